@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace Quenmar::Savric {
+
+class Command;
+class Node;
+
+// The undo list and the redo list; the last element of each is the next to
+// undo or redo. Both own their commands.
+class CommandHistory {
+public:
+    CommandHistory();
+    ~CommandHistory();
+    CommandHistory(const CommandHistory&) = delete;
+    CommandHistory& operator=(const CommandHistory&) = delete;
+
+    // Runs the command; keeps it on success, deletes it on failure. Either way
+    // the redo list is emptied.
+    Node* Execute(std::unique_ptr<Command> pCommand);
+    Node* Undo();
+    Node* Redo();
+    void Clear();
+    bool CanUndo() const { return !undo_.empty(); }
+    bool CanRedo() const { return !redo_.empty(); }
+    std::size_t UndoCount() const { return undo_.size(); }
+    std::size_t RedoCount() const { return redo_.size(); }
+
+    // The saved position: the map is unmodified exactly when the history stands
+    // where it stood at the last MarkSaved. A dropped redo list can make that
+    // position unreachable; then the map stays modified until the next save.
+    void MarkSaved();
+    bool IsAtSavedPosition() const;
+
+private:
+    std::vector<std::unique_ptr<Command>> undo_;
+    std::vector<std::unique_ptr<Command>> redo_;
+    // The command on top of the undo list at the last save (null: empty list).
+    const Command* pSavedTop_ = nullptr;
+    bool bSavedReachable_ = true;
+};
+
+} // namespace Quenmar::Savric

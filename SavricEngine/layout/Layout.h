@@ -1,0 +1,47 @@
+#pragma once
+
+#include "base/Types.h"
+
+#include <cstddef>
+#include <set>
+
+namespace Quenmar::Savric {
+
+class Glyph;
+class Character;
+
+// Measures text elements: sets a character's bounds to (0, 0, advance, height).
+class IBounds {
+public:
+    virtual ~IBounds() = default;
+    virtual void Measure(Character* pChar, const WString& strFamily) = 0;
+};
+
+// Content layout handed to every arrangement.
+class Layout {
+public:
+    using GlyphSet = std::set<Glyph*>;
+
+    virtual ~Layout() = default;
+    // Reads the glyph's bounds, which makes a dirty node re-measure itself.
+    virtual bool LayoutGlyph(Glyph* pGlyph, int nA, int nB) = 0;
+    virtual std::size_t Size() const = 0;
+    virtual GlyphSet::const_iterator begin() const = 0;
+    virtual GlyphSet::const_iterator end() const = 0;
+};
+
+class TetragonLayout : public Layout {
+public:
+    explicit TetragonLayout(int nLength) : nLength_(nLength) {}
+    bool LayoutGlyph(Glyph* pGlyph, int nA, int nB) override;
+    std::size_t Size() const override { return glyphs_.size(); }
+    GlyphSet::const_iterator begin() const override { return glyphs_.begin(); }
+    GlyphSet::const_iterator end() const override { return glyphs_.end(); }
+    int Length() const { return nLength_; }
+
+private:
+    int nLength_;
+    GlyphSet glyphs_;
+};
+
+} // namespace Quenmar::Savric

@@ -1,0 +1,132 @@
+#pragma once
+
+#include "base/Types.h"
+#include "commands/CommandHistory.h"
+#include "model/Node.h"
+#include "painter/Painter.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace Quenmar::Savric {
+
+class Preferences;
+class Template;
+class Theme;
+class ICharacterConverter;
+class IBounds;
+class TetragonLayout;
+class GlyphFactory;
+class GlyphContent;
+class Character;
+class Image;
+class ISelectable;
+
+// The map being edited: root, node selection (its last element is the active
+// node), command history, and every edit as a command or a primitive.
+class Document {
+public:
+    using NodeList = Node::NodeList;
+
+    Document(Preferences* pPreferences, Template* pTemplate, ICharacterConverter* pConverter, IBounds* pBounds);
+    ~Document();
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+
+    // Queries.
+    Node* Root();
+    bool IsRoot(const Node* pNode) const;
+    Node* ActiveNode() const;
+    const NodeList& SelectedNodes() const { return selectedNodes_; }
+    const NodeList& Roots() const { return roots_; }
+    class Theme* Theme() const;
+    bool FontFamily(Int16 nIndex, WString& strFamily) const;
+    void SetDriver(PainterDriver* pDriver);
+    bool CanUndo() const { return history_.CanUndo(); }
+    bool CanRedo() const { return history_.CanRedo(); }
+    Node* Undo();
+    Node* Redo();
+    CommandHistory& History() { return history_; }
+    const CommandHistory& History() const { return history_; }
+    void Clear();
+    Color BackgroundColor() const { return backgroundColor_; }
+    void SetBackgroundColor(Color color) { backgroundColor_ = color; }
+    ICharacterConverter* Converter() const { return pConverter_; }
+    IBounds* Bounds() const { return pBounds_; }
+    GlyphFactory* Factory() const { return pGlyphFactory_.get(); }
+    Preferences* GetPreferences() const { return pPreferences_; }
+
+    // Layout, painting and geometry.
+    void UpdateLayout();
+    void Paint();
+    void Translate(int nDx, int nDy);
+    void Bounds(int& nX, int& nY, int& nWidth, int& nHeight);
+    ISelectable* HitTest(int nX, int nY, PainterDriver* pDriver);
+    void SelectInRect(int nX1, int nY1, int nX2, int nY2, NodeList& vNodes);
+
+    // Selection.
+    void SetActiveNode(Node* pNode);
+    void SetSelectedNodes(const NodeList& vNodes);
+
+    // Commands: each returns the command's result node, or null when it failed.
+    Node* CreateNode();
+    Node* CreateNodeBefore();
+    Node* CreateChildNode();
+    Node* DeleteNode();
+    Node* MoveNode(Node* pNode, Node* pDestinationParent, Node* pPrevious);
+    Node* InsertCharacter(WChar nChar);
+    Node* InsertImage(const WString& strPath, const unsigned char* pImageData, int nBytes, int nWidth,
+                      int nHeight);
+    // Direction 1 removes backwards, 0 forwards.
+    Node* RemoveContent(std::uint8_t nDirection);
+    Node* Paste(const WString& strText, bool bAsText);
+    Node* SetFont(const WString& strFamily, Int16 nHeight, Int16 nStyle, Color color, Color backColor);
+
+    // Primitives (no history).
+    Node* NewNode(Node* pParent);
+    Node* NewChild(Node* pParent) { return NewNode(pParent); }
+    Character* NewCharacter(Node* pParent, WChar nChar);
+    Image* NewImage(Node* pParent, const WString& strPath, const unsigned char* pImageData, int nBytes,
+                    int nWidth, int nHeight);
+    Character* AddCharacter(Node* pGlyph, WChar nChar);
+    bool AddContent(Node* pGlyph, GlyphContent* pContent);
+    bool RemoveContent(Node* pGlyph, GlyphContent* pContent);
+    bool RemoveContentFromEnd(Node* pGlyph, GlyphContent* pContent);
+    bool DestroyContent(GlyphContent* pContent);
+    Character* CloneCharacter(Character* pChar);
+    bool AppendText(Node* pGlyph, const WString& strText);
+    Node* AppendTextTo(Node* pParent, const WString& strText);
+    void ReplaceText(Node* pGlyph, const WString& strText);
+    void CopyContent(Node* pSrc, Node* pDest);
+    bool DetachNode(Node* pGlyph);
+    bool AttachNode(Node* pGlyph, Node* pNewParent, Node* pPrevious);
+    Node* CloneNode(Node* pGlyph);
+    bool ApplyFont(Node* pGlyph, const WString& strFamily, Int16 nHeight, Int16 nStyle, Color color,
+                   Color backColor);
+    // Builds a subtree from indented lines; returns the first created node.
+    // When pTopNodes is given it receives every node created directly under pParent.
+    Node* ImportText(Node* pParent, const WString& strText, NodeList* pTopNodes = nullptr);
+    bool IsLineBreak(GlyphContent* pContent, int nIndex) const;
+    void CaretLeft(Node* pGlyph);
+    void CaretRight(Node* pGlyph);
+    void CaretHome(Node* pGlyph);
+    void CaretEnd(Node* pGlyph);
+    bool CanMove(Node* pSource, Node* pTarget, Node* pPrevious);
+    Node* FindDropTarget(int nX, int nY, Node* pSelectedNode, Node** ppPreviousNode, bool bReverse);
+
+private:
+    Preferences* pPreferences_ = nullptr;
+    Template* pTemplate_ = nullptr;
+    ICharacterConverter* pConverter_ = nullptr;
+    IBounds* pBounds_ = nullptr;
+    std::unique_ptr<TetragonLayout> pLayout_;
+    std::unique_ptr<GlyphFactory> pGlyphFactory_;
+    Painter painter_;
+    CommandHistory history_;
+    Color backgroundColor_ = 0xFF000000;
+    NodeList roots_;
+    NodeList selectedNodes_;
+};
+
+} // namespace Quenmar::Savric

@@ -1,0 +1,142 @@
+#pragma once
+
+#include "base/Types.h"
+#include "model/Glyph.h"
+#include "style/Style.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Quenmar::Savric {
+
+class Connector;
+class Document;
+class GlyphTopology;
+class GlyphDecorator;
+class GlyphContent;
+class Character;
+class CompositeGlyphContent;
+class Layout;
+
+// A map node. The tree only links: the glyph factory owns every node, content
+// element, connector and decorator, so unlinked nodes survive for undo.
+class Node : public Glyph {
+public:
+    using NodeList = std::vector<Node*>;
+    using ContentList = std::vector<GlyphContent*>;
+    using DecoratorList = std::vector<GlyphDecorator*>;
+
+    explicit Node(int nX = 0, int nY = 0);
+    ~Node() override;
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+
+    ISelectable* HitTest(int nX, int nY) override;
+    // Makes this node the document's active node.
+    void Select() override;
+    bool Paint(Painter* pPainter, bool bFlag) override;
+    int Accept(GlyphVisitor* pVisitor, bool bRecursive) override;
+    int Traverse(GlyphVisitor* pVisitor, bool bRecursive) override;
+    // Measures the node from its rows (see the layout notes in Node.cpp).
+    void GetBounds(int& nX, int& nY, int& nWidth, int& nHeight) override;
+
+    // Links.
+    Node* Parent() const { return pParent_; }
+    // Sets the parent link only (the theme's child sample uses it).
+    void SetParent(Node* pParent) { pParent_ = pParent; }
+    Connector* GetConnector() const { return pConnector_; }
+    void SetConnector(Connector* pConnector) { pConnector_ = pConnector; }
+    Document* GetDocument() const { return pDocument_; }
+    void SetDocument(Document* pDocument);
+    GlyphTopology* Topology() const { return pTopology_; }
+    void SetTopology(GlyphTopology* pTopology) { pTopology_ = pTopology; }
+
+    int Level() const;
+    bool AddChild(Node* pGlyph);
+    bool InsertChild(Node* pInsertGlyph, Node* pPrevious);
+    bool RemoveChild(Node* pGlyph);
+    Node* FirstChild() const;
+    Node* LastChild() const;
+    bool HasChildren() const { return !children_.empty(); }
+    Node* PreviousSibling() const;
+    Node* NextSibling() const;
+    int ChildIndex() const;
+    bool IsAncestor(const Node* pNode) const;
+    bool IsSibling(const Node* pNode) const;
+    bool HasFolder() const;
+    void AddDecorator(GlyphDecorator* pDecorator);
+    const NodeList& Children() const { return children_; }
+    const ContentList& Contents() const { return contents_; }
+    const DecoratorList& Decorators() const { return decorators_; }
+
+    // Geometry.
+    bool Arrange(Layout* pLayout, bool bUp, bool bDown);
+    void Translate(int nDx, int nDy);
+    void SubtreeBounds(int& nX, int& nY, int& nWidth, int& nHeight);
+    void SelectInRect(int nX1, int nY1, int nX2, int nY2, NodeList& vNodes);
+    void CopyFrom(const Node& other);
+
+    // Flags and style.
+    bool IsSelected() const { return bSelected_; }
+    void SetSelected(bool bSelected) { bSelected_ = bSelected; }
+    bool IsActive() const { return bActive_; }
+    void SetActive(bool bActive) { bActive_ = bActive; }
+    bool IsFolded() const { return bFolded_; }
+    void SetFolded(bool bFolded) { bFolded_ = bFolded; }
+    std::uint8_t LineSpacing() const { return nLineSpacing_; }
+    void SetLineSpacing(std::uint8_t nSpacing) { nLineSpacing_ = nSpacing; }
+    std::uint8_t EmptyLineHeight() const { return nEmptyLineHeight_; }
+    void SetEmptyLineHeight(std::uint8_t nHeight) { nEmptyLineHeight_ = nHeight; }
+    std::uint32_t StyleChanges() const { return nStyleChanges_; }
+    void RaiseStyleChanges() { ++nStyleChanges_; }
+    // Never below 0.
+    void LowerStyleChanges();
+    ShapeStyle& Border() { return border_; }
+    const ShapeStyle& Border() const { return border_; }
+    FontSpec& Font() { return font_; }
+    const FontSpec& Font() const { return font_; }
+
+    // Content: positions are indices between elements, 0 .. ContentCount().
+    std::uint32_t SelectionStart() const { return nSelectionStart_; }
+    std::uint32_t SelectionEnd() const { return nSelectionEnd_; }
+    std::uint32_t ContentCount() const { return static_cast<std::uint32_t>(contents_.size()); }
+    bool HasContent() const { return !contents_.empty(); }
+    bool AddContent(GlyphContent* pContent);
+    bool AddContents(const ContentList& vContents);
+    bool InsertContent(std::uint32_t nIndex, GlyphContent* pContent);
+    bool RemoveContent(GlyphContent* pContent);
+    // Same effect, searching from the end of the list (undo of an insertion).
+    bool RemoveContentFromEnd(GlyphContent* pContent);
+    void ClearContent();
+    GlyphContent* ContentAt(bool bBefore) const;
+    Character* FirstCharacter() const;
+    void SetSelection(std::uint32_t nStart, std::uint32_t nEnd);
+    void CollectText(WString& strOut, bool bRecursive, int nDepth) const;
+    // The rows of the content.
+    CompositeGlyphContent* Composition() const { return pGlyphContentsComposition_; }
+
+private:
+    void InsertAtCaret(GlyphContent* pContent);
+    void RebuildRows();
+
+    bool bSelected_ = false;
+    bool bActive_ = false;
+    std::uint32_t nSelectionStart_ = 0;
+    std::uint32_t nSelectionEnd_ = 0;
+    Node* pParent_ = nullptr;
+    Connector* pConnector_ = nullptr;
+    std::uint8_t nLineSpacing_ = 20;
+    std::uint8_t nEmptyLineHeight_ = 0;
+    bool bFolded_ = false;
+    std::uint32_t nStyleChanges_ = 0;
+    ShapeStyle border_;
+    FontSpec font_;
+    Document* pDocument_ = nullptr;
+    GlyphTopology* pTopology_ = nullptr;
+    NodeList children_;
+    ContentList contents_;
+    DecoratorList decorators_;
+    CompositeGlyphContent* pGlyphContentsComposition_ = nullptr;  // owned
+};
+
+} // namespace Quenmar::Savric

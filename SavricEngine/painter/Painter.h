@@ -1,0 +1,67 @@
+#pragma once
+
+namespace Quenmar::Savric {
+
+class ISelectable;
+class Glyph;
+class Node;
+class Connector;
+class Character;
+class Image;
+class Folder;
+class GlyphContent;
+
+// Knows how to draw: the screen, a node image, a printer. Picking is for
+// drivers that can find glyphs under a window point (x, y in pixels, y down).
+class PainterDriver {
+public:
+    virtual ~PainterDriver() = default;
+    virtual Node* PickNode(int nX, int nY, Node* pNode) = 0;
+    virtual ISelectable* PickGlyph(int nX, int nY) = 0;
+    // False: the node's frame and content need not be drawn now.
+    virtual bool BeginGlyph(Glyph* pGlyph);
+    virtual void EndGlyph(Glyph* pGlyph);
+    // False: the connector is not drawn.
+    virtual bool BeginConnector(Connector* pConnector);
+    virtual void EndConnector(Connector* pConnector);
+    virtual void DrawNodeFrame(Node* pNode);
+    virtual void DrawActiveMark(Node* pNode);
+    virtual void DrawSelectionMark(Node* pNode);
+    // The node is the connector's end node (the child).
+    virtual void DrawElbowConnector(Node* pNode, Connector* pConnector);
+    virtual void DrawCurveConnector(Node* pNode, Connector* pConnector);
+    virtual void DrawCharacter(Glyph* pGlyph, Character* pChar);
+    virtual void DrawImage(Glyph* pGlyph, Image* pImage);
+    virtual void DrawFolder(Node* pNode, Folder* pFolder);
+    virtual void DrawCaret(Glyph* pGlyph, GlyphContent* pCaret);
+};
+
+// Checks drawing requests from the glyphs and turns them into driver calls.
+// The driver is not owned and can be exchanged between paints.
+class Painter {
+public:
+    virtual ~Painter() = default;
+
+    virtual bool BeginGlyph(Glyph* pGlyph, bool bFlag);
+    virtual void DrawConnector(Connector* pConnector, bool bFlag);
+    // Frame, then every visible content element at its placed position.
+    virtual void DrawNode(Node* pNode, bool bFlag);
+    // End of the node, its decorators, then the active or selection mark.
+    virtual void DrawNodeOverlay(Node* pNode, bool bFlag);
+    virtual void DrawImage(Glyph* pGlyph, Image* pImage);
+    virtual void DrawCharacter(Glyph* pGlyph, Character* pChar);
+    virtual void DrawCaret(Glyph* pGlyph, GlyphContent* pCaret, bool bVisible);
+    virtual void DrawFolder(Node* pNode, Folder* pFolder, int nUnused);
+
+    // Positions each visible element of the node's rows, bottom row first, and
+    // lets it draw itself.
+    void PlaceContent(Node* pGlyph, bool bFlag);
+
+    void SetDriver(PainterDriver* pDriver) { pDriver_ = pDriver; }
+    PainterDriver* Driver() const { return pDriver_; }
+
+private:
+    PainterDriver* pDriver_ = nullptr;
+};
+
+} // namespace Quenmar::Savric
