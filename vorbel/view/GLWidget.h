@@ -1,0 +1,113 @@
+#pragma once
+
+#include "model/IView.h"
+
+#include <QImage>
+#include <QOpenGLWidget>
+#include <QRgb>
+
+class Model;
+class OpenGLPainter;
+class QTPainter;
+class SceneState;
+class MouseInputStrategy;
+class QPrinter;
+class QTextCharFormat;
+
+namespace Quenmar::Savric {
+class Node;
+class Preferences;
+class Template;
+} // namespace Quenmar::Savric
+
+// The camera position in map units; the camera looks straight down at (x, y, 0).
+struct Eye {
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 1200.0f;
+};
+
+// The one view of the map: an OpenGL widget with a perspective camera looking
+// down at the map plane. Turns mouse, wheel, key, input-method and drag-and-drop
+// events into operations on the Model; keys and text go to the current scene
+// state, drags to a mouse input strategy.
+class GLWidget : public QOpenGLWidget, public Quenmar::Savric::IView {
+    Q_OBJECT
+
+public:
+    GLWidget(QWidget* pParent, Quenmar::Savric::Preferences* pPreferences, Quenmar::Savric::Template* pTemplate);
+    ~GLWidget() override;
+
+    // IView: schedules a repaint.
+    void Update() override;
+
+    Model* document() const;
+    static void setSceneState(SceneState* pSceneState, Model* pModel);
+    static SceneState* sceneState() { return pSceneState_; }
+    void print(QPrinter* pPrinter);
+    void setBackgroundColor(QRgb color);
+    void mapFromView(int x, int y, int& nMapX, int& nMapY);
+    void ensureVisible(const Quenmar::Savric::Node* pGlyph);
+    bool applyCharFormat(const QTextCharFormat& format);
+    void newMap();
+
+    const Eye& eye() const { return eye_; }
+    int zoomStep() const { return nZoom_; }
+    // Camera distance for a zoom step 0..99 (step 50 is 1200).
+    static float zoomDistance(int nStep);
+    OpenGLPainter* openGLPainter() const { return pOpenGLPainter_; }
+
+signals:
+    void zoomChanged(int nZoom);
+
+public slots:
+    void zoom(int nZoom);
+    bool redo();
+    bool undo();
+    void cut();
+    void copy();
+    void paste();
+    void createNode();
+    void createNodeBefore();
+    void createChildNode();
+    void deleteNode();
+    void foldingNode();
+    void determineMouseScrolling();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void initializeGL() override;
+    void resizeGL(int w, int h) override;
+    void paintGL() override;
+
+private:
+    Quenmar::Savric::Node* dropNodeAt(int x, int y);
+    void drawDropMarkers();
+
+    static SceneState* pSceneState_;
+
+    int nViewWidth_ = 0;
+    int nViewHeight_ = 0;
+    Eye eye_;
+    bool bMousePressed_ = false;
+    bool bScrollPending_ = false;
+    int nPressX_ = 0;
+    int nPressY_ = 0;
+    qint16 nZoom_ = 50;
+    Model* pModel_ = nullptr;                           // owned
+    OpenGLPainter* pOpenGLPainter_ = nullptr;           // owned
+    QTPainter* pQTPainter_ = nullptr;                   // owned
+    MouseInputStrategy* pMouseInputStrategy_ = nullptr; // owned, while a drag runs
+    Quenmar::Savric::Node* pDragNode_ = nullptr;
+    Quenmar::Savric::Node* pDropParent_ = nullptr;
+    Quenmar::Savric::Node* pDropBefore_ = nullptr;
+    QImage image_;
+};

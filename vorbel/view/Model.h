@@ -1,0 +1,131 @@
+#pragma once
+
+#include "base/Types.h"
+#include "drivers/QTBounds.h"
+#include "files/WinCharacterConverter.h"
+#include "model/IView.h"
+#include "model/Node.h"
+
+#include <QObject>
+#include <QString>
+#include <memory>
+
+class QTextCharFormat;
+class SceneState;
+
+namespace Quenmar::Savric {
+class Document;
+class Preferences;
+class Template;
+class Character;
+class ISelectable;
+class PainterDriver;
+class ICharFormatState;
+} // namespace Quenmar::Savric
+
+// The controller between the Qt side (view, scene states, main window) and the
+// engine's document. Owns the document, keeps the modified state and the
+// pending input-method character, and reports through signals.
+class Model : public QObject, public Quenmar::Savric::IController {
+    Q_OBJECT
+    Q_INTERFACES(Quenmar::Savric::IController)
+
+public:
+    using Node = Quenmar::Savric::Node;
+    using NodeList = Quenmar::Savric::Node::NodeList;
+    using Int16 = Quenmar::Savric::Int16;
+
+    Model(Quenmar::Savric::Preferences* pPreferences, Quenmar::Savric::Template* pTemplate);
+    ~Model() override;
+
+    // Accessors and document plumbing.
+    Quenmar::Savric::Document* GetDocument() const { return pDocument_.get(); }
+    // Whether the map differs from what was last saved, loaded or newly made.
+    bool IsModified() const;
+    void SetModified(bool bModified);
+    void GetFontFamily(Int16 nIndex, Quenmar::Savric::WString& strFamily) const;
+    Node* ActiveNode() const;
+    Node* Root() const;
+    const NodeList& SelectedNodes() const;
+    void SetPainterDriver(Quenmar::Savric::PainterDriver* pDriver);
+    void Paint();
+    void UpdateLayout();
+    void MapBounds(int& nX, int& nY, int& nWidth, int& nHeight);
+    void TranslateMap(int nDx, int nDy);
+    Quenmar::Savric::ISelectable* GlyphAt(int x, int y, Quenmar::Savric::PainterDriver* pPainter);
+    Quenmar::Savric::ISelectable* HitSelection(int x, int y);
+    bool CanMove(Node* pSource, Node* pTarget, Node* pPrevious);
+    Node* FindDropTarget(int x, int y, Node* pNode, Node** ppPreviousNode);
+    void SetCharFormatState(Quenmar::Savric::ICharFormatState* pCharFormatState);
+    void NotifySceneStateChanged(const SceneState* pSceneState);
+    bool CanUndo() const;
+    bool CanRedo() const;
+
+    // Selection and navigation.
+    void SetActiveNode(Node* pNode);
+    void SetSelectedNodes(const NodeList& vNodes);
+    bool SelectInRect(int nX1, int nY1, int nX2, int nY2, NodeList& vNodes);
+    bool SelectPreviousSibling();
+    bool SelectNextSibling();
+    bool SelectParent();
+    bool SelectFirstChild();
+    bool ToggleFolding();
+
+    // Editing; all need an active node.
+    bool CreateNode();
+    bool CreateNodeBefore();
+    bool CreateChildNode();
+    bool DeleteNode();
+    bool MoveNode(Node* pGlyph, Node* pDestinationParent, Node* pPrevious);
+    bool DeleteForward();
+    bool DeleteBackward();
+    bool CaretLeft();
+    bool CaretRight();
+    bool CaretHome();
+    bool CaretEnd();
+    bool InsertCharacter(Int16 nChar, bool bPreedit);
+    bool InsertImage(const Quenmar::Savric::WString& strPath, const unsigned char* pImageData, int nBytes,
+                     int nWidth, int nHeight);
+    bool ApplyCurrentCharFormat();
+    bool ApplyCharFormat(const QTextCharFormat& format);
+    bool Undo();
+    bool Redo();
+    bool Cut();
+    bool Copy();
+    bool Paste(bool bText);
+
+    // Map and file operations. The file operations report a failure reason
+    // through LastError() (empty after success).
+    void Clear();
+    bool NewMap();
+    bool Open(const QString& qstrFileName);
+    bool Save(const QString& qstrFileName);
+    bool ImportFreeMind(const QString& qstrFile);
+    bool ImportLegacy(const QString& qstrFile);
+    bool ExportFreeMind(const QString& qstrFile);
+    bool ExportLegacy(const QString& qstrFile);
+    QString LastError() const { return qstrLastError_; }
+
+signals:
+    void undoAvailable(bool bAvailable);
+    void redoAvailable(bool bAvailable);
+    void nodeTextStyleChanged(Int16 nStyles);
+    void activeNodeChanged(const Node* pNode);
+    void copyAvailable(bool bAvailable);
+    void sceneStateChanged(const SceneState* pSceneState);
+
+private:
+    void Activate(Node* pNode);
+    void UpdateCharFormat(Node* pNode);
+    void Deselect();
+    void EmitUndoRedoState();
+    // Activate the node, announce undo/redo, mark the map modified.
+    void Commit(Node* pNode);
+
+    Quenmar::Savric::Preferences* pPreferences_ = nullptr;
+    WinCharacterConverter converter_;
+    QTBounds bounds_;
+    std::unique_ptr<Quenmar::Savric::Document> pDocument_;
+    Quenmar::Savric::Character* pPreeditChar_ = nullptr;
+    QString qstrLastError_;
+};
