@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QPixmap>
+#include <memory>
+
+class Model;
+class QPaintDevice;
+
+namespace Quenmar::Savric {
+class ISelectable;
+class Glyph;
+class Node;
+class Connector;
+class Character;
+class Image;
+class Folder;
+class GlyphContent;
+} // namespace Quenmar::Savric
+
+// Renders one node at a time into an off-screen, initially transparent pixmap:
+// the node's frame and fill, its characters and its images, in the node's own
+// frame (0, 0 at its top-left corner, y downward). Offers the same operations,
+// in the same order, as a PainterDriver without being one: the OpenGL painter
+// turns the pixmap into a texture, the paint-device painter places it on a page.
+class QTPainter {
+public:
+    using ISelectable = Quenmar::Savric::ISelectable;
+    using Glyph = Quenmar::Savric::Glyph;
+    using Node = Quenmar::Savric::Node;
+    using Connector = Quenmar::Savric::Connector;
+    using Character = Quenmar::Savric::Character;
+    using Image = Quenmar::Savric::Image;
+    using Folder = Quenmar::Savric::Folder;
+    using GlyphContent = Quenmar::Savric::GlyphContent;
+
+    QTPainter(Model* pModel, QPaintDevice* pPaintDevice);
+    virtual ~QTPainter();
+    QTPainter(const QTPainter&) = delete;
+    QTPainter& operator=(const QTPainter&) = delete;
+
+    virtual Node* PickNode(int nX, int nY, Node* pNode);
+    virtual ISelectable* PickGlyph(int nX, int nY);
+    // Starts the node's pixmap (ending one still held first).
+    virtual bool BeginGlyph(Glyph* pGlyph);
+    // Deletes the node's pixmap.
+    virtual void EndGlyph(Glyph* pGlyph);
+    virtual bool BeginConnector(Connector* pConnector);
+    virtual void EndConnector(Connector* pConnector);
+    virtual void DrawNodeFrame(Node* pNode);
+    virtual void DrawActiveMark(Node* pNode);
+    virtual void DrawSelectionMark(Node* pNode);
+    virtual void DrawElbowConnector(Node* pNode, Connector* pConnector);
+    virtual void DrawCurveConnector(Node* pNode, Connector* pConnector);
+    virtual void DrawCharacter(Glyph* pGlyph, Character* pChar);
+    virtual void DrawImage(Glyph* pGlyph, Image* pImage);
+    virtual void DrawFolder(Node* pNode, Folder* pFolder);
+    virtual void DrawCaret(Glyph* pGlyph, GlyphContent* pCaret);
+
+    // The pixmap of the node being rendered; null between nodes.
+    QPixmap* NodePixmap() const { return pNodePixmap_.get(); }
+
+private:
+    Model* pModel_ = nullptr;
+    QPaintDevice* pPaintDevice_ = nullptr;
+    std::unique_ptr<QPixmap> pNodePixmap_;
+};
