@@ -11,6 +11,7 @@ namespace Quenmar::Savric {
 class Document;
 class Preferences;
 class Template;
+class Theme;
 class Layout;
 class IBounds;
 class Glyph;
@@ -54,6 +55,9 @@ public:
     std::size_t DecoratorCount() const { return decorators_.size(); }
 
 private:
+    // The template's theme; reports a missing template or theme.
+    class Theme* TemplateTheme() const;
+
     int nLastId_ = 0;
     Document* pDocument_;
     Preferences* pPreferences_;

@@ -45,13 +45,13 @@ public:
     virtual bool BeginGlyph(Glyph* pGlyph, bool bFlag);
     virtual void DrawConnector(Connector* pConnector, bool bFlag);
     // Frame, then every visible content element at its placed position.
-    virtual void DrawNode(Node* pNode, bool bFlag);
+    virtual void DrawNode(Node* pGlyph, bool bFlag);
     // End of the node, its decorators, then the active or selection mark.
-    virtual void DrawNodeOverlay(Node* pNode, bool bFlag);
+    virtual void DrawNodeOverlay(Node* pGlyph, bool bFlag);
     virtual void DrawImage(Glyph* pGlyph, Image* pImage);
     virtual void DrawCharacter(Glyph* pGlyph, Character* pChar);
     virtual void DrawCaret(Glyph* pGlyph, GlyphContent* pCaret, bool bVisible);
-    virtual void DrawFolder(Node* pNode, Folder* pFolder, int nUnused);
+    virtual void DrawFolder(Node* pGlyph, Folder* pFolder, int nUnused);
 
     // Positions each visible element of the node's rows, bottom row first, and
     // lets it draw itself.

@@ -1,0 +1,255 @@
+#include "layout/Topology.h"
+
+#include "base/Assert.h"
+#include "model/Node.h"
+
+namespace Quenmar::Savric {
+
+namespace {
+
+// Connector box and end points between a parent and a child. The connector
+// starts at the parent's centre (star) or at the middle of the parent's side
+// facing the child (hierarchy), and ends at the middle of the child's side
+// facing the parent.
+bool ComputeConnectorGeometry(Node* pParent, Node* pChild, bool bFromCentre, int& nX, int& nY, int& nW, int& nH,
+                              int& nX1, int& nY1, int& nX2, int& nY2)
+{
+    const bool bParent = SAVRIC_CHECK(pParent);
+    const bool bChild = SAVRIC_CHECK(pChild);
+    if (!bParent || !bChild)
+        return false;
+    int nPx = 0, nPy = 0, nPw = 0, nPh = 0;
+    int nCx = 0, nCy = 0, nCw = 0, nCh = 0;
+    pParent->GetBounds(nPx, nPy, nPw, nPh);
+    pChild->GetBounds(nCx, nCy, nCw, nCh);
+
+    const bool bRight = nPx < nCx;
+    if (bFromCentre)
+        nX1 = nPx + nPw / 2;
+    else
+        nX1 = bRight ? nPx + nPw : nPx;
+    nY1 = nPy + nPh / 2;
+    nX2 = bRight ? nCx : nCx + nCw;
+    nY2 = nCy + nCh / 2;
+
+    if (bRight) {
+        nX = nX1;
+        nW = nX2 - nX1;
+    } else {
+        nX = nX2;
+        nW = nX1 - nX2;
+    }
+    // Compares the lower edges, not the centres: a tall parent beside a short
+    // child can give a negative height, which is passed on as it is.
+    if (nPy < nCy) {
+        nY = nPy + nPh / 2;
+        nH = (nCy + nCh / 2) - (nPy + nPh / 2);
+    } else {
+        nY = nCy + nCh / 2;
+        nH = (nPy + nPh / 2) - (nCy + nCh / 2);
+    }
+    return true;
+}
+
+// Sets each child's x beside the parent: right of it (x + w + gap) when
+// bRight(index) holds, else left of it (x - gap - child width). Only the
+// child's own x changes; its subtree is moved by its own arrangement.
+template <typename RightOf> void PlaceColumns(Node* pGlyph, int nGap, RightOf bRight)
+{
+    int nX = 0, nY = 0, nW = 0, nH = 0;
+    pGlyph->GetBounds(nX, nY, nW, nH);
+    const Node::NodeList& vChildren = pGlyph->Children();
+    for (std::size_t i = 0; i < vChildren.size(); ++i) {
+        Node* pChild = vChildren[i];
+        int nCx = 0, nCy = 0, nCw = 0, nCh = 0;
+        pChild->GetBounds(nCx, nCy, nCw, nCh);
+        pChild->SetX(bRight(i) ? nX + nW + nGap : nX - nGap - nCw);
+    }
+}
+
+// Stacks the slots of each side from the parent's vertical centre: downward
+// from the top for the top-down flow, upward from the bottom otherwise. A
+// child with children is centred in its slot, a leaf sits at the slot's edge.
+bool StackSlots(Node* pGlyph, const std::vector<ChildSlot>& vSlots, unsigned nLeftHeight, unsigned nRightHeight,
+                int nVerticalGap, bool bTopDown)
+{
+    if (!SAVRIC_CHECK(pGlyph))
+        return false;
+    int nX = 0, nY = 0, nW = 0, nH = 0;
+    pGlyph->GetBounds(nX, nY, nW, nH);
+    const int nCentre = nY + nH / 2;
+    const int nLeftHalf = static_cast<int>(nLeftHeight / 2u);
+    const int nRightHalf = static_cast<int>(nRightHeight / 2u);
+    int nLeftCursor = bTopDown ? nCentre + nLeftHalf : nCentre - nLeftHalf;
+    int nRightCursor = bTopDown ? nCentre + nRightHalf : nCentre - nRightHalf;
+    for (const ChildSlot& slot : vSlots) {
+        Node* pChildGlyph = slot.pGlyph;
+        if (!SAVRIC_CHECK(pChildGlyph))
+            return false;
+        int& nCursor = nX < slot.nX ? nRightCursor : nLeftCursor;
+        int nCx = 0, nCy = 0, nCw = 0, nCh = 0;
+        pChildGlyph->GetBounds(nCx, nCy, nCw, nCh);
+        const int nSh = slot.nHeight;
+        int nTarget = 0;
+        if (bTopDown) {
+            nTarget = pChildGlyph->HasChildren() ? nCursor - nSh / 2 - nCh / 2 : nCursor - nSh;
+            nCursor -= nSh + nVerticalGap;
+        } else {
+            nTarget = pChildGlyph->HasChildren() ? nCursor + nSh / 2 - nCh / 2 : nCursor;
+            nCursor += nSh + nVerticalGap;
+        }
+        pChildGlyph->Translate(0, nTarget - nCy);
+    }
+    return true;
+}
+
+// The arrangement shared by both topologies: forwards to their composite.
+bool ForwardArrange(CompositeGlyphTopologyImp* pTopologyImp, Node* pGlyph, bool bUp, bool bDown, Layout* pLayout)
+{
+    const bool bGlyph = SAVRIC_CHECK(pGlyph);
+    if (!pTopologyImp)
+        SAVRIC_FAIL("pTopologyImp_");
+    if (!bGlyph || !pTopologyImp)
+        return false;
+    return pTopologyImp->Arrange(pGlyph, bUp, bDown, pLayout);
+}
+
+} // namespace
+
+bool GlyphTopologyImp::IsRightOfParent(Node* pGlyph)
+{
+    if (!SAVRIC_CHECK(pGlyph))
+        return true;
+    const Node* pParent = pGlyph->Parent();
+    return !pParent || pGlyph->X() >= pParent->X();
+}
+
+bool GlyphTopologyImp::Add(GlyphTopologyImp*)
+{
+    return false;
+}
+
+bool XFlowGlyphTopologyImp::Arrange(Node* pGlyph, bool, bool, Layout*)
+{
+    if (!SAVRIC_CHECK(pGlyph))
+        return false;
+    const bool bRight = IsRightOfParent(pGlyph);
+    PlaceColumns(pGlyph, nGap_, [bRight](std::size_t) { return bRight; });
+    return true;
+}
+
+bool YCrossGlyphTopologyImp::Arrange(Node* pGlyph, bool, bool, Layout*)
+{
+    if (!SAVRIC_CHECK(pGlyph))
+        return false;
+    PlaceColumns(pGlyph, nGap_, [](std::size_t nIndex) { return nIndex % 2 == 0; });
+    return true;
+}
+
+bool YFlowGlyphTopologyBaseImp::Arrange(Node* pGlyph, bool, bool, Layout*)
+{
+    if (!SAVRIC_CHECK(pGlyph))
+        return false;
+    int nX = 0, nY = 0, nW = 0, nH = 0;
+    pGlyph->GetBounds(nX, nY, nW, nH);
+
+    // Each child adds one vertical gap to its side, the last one included.
+    std::vector<ChildSlot> vSlots;
+    vSlots.reserve(pGlyph->Children().size());
+    unsigned nLeftWidth = 0, nLeftHeight = 0, nRightWidth = 0, nRightHeight = 0;
+    for (Node* pChild : pGlyph->Children()) {
+        ChildSlot slot{0, 0, 0, 0, pChild};
+        if (pChild)
+            pChild->SubtreeBounds(slot.nX, slot.nY, slot.nWidth, slot.nHeight);
+        vSlots.push_back(slot);
+        if (nX < slot.nX) {
+            nRightWidth += slot.nWidth;
+            nRightHeight += slot.nHeight + nVerticalGap_;
+        } else {
+            nLeftWidth += slot.nWidth;
+            nLeftHeight += slot.nHeight + nVerticalGap_;
+        }
+    }
+    return PlaceChildren(pGlyph, vSlots, nLeftWidth, nLeftHeight, nRightWidth, nRightHeight);
+}
+
+bool YFlowGlyphTopologyImp::PlaceChildren(Node* pGlyph, std::vector<ChildSlot>& vSlots, unsigned, unsigned nLeftHeight,
+                                          unsigned, unsigned nRightHeight)
+{
+    return StackSlots(pGlyph, vSlots, nLeftHeight, nRightHeight, nVerticalGap_, true);
+}
+
+bool ReverseYFlowGlyphTopologyImp::PlaceChildren(Node* pGlyph, std::vector<ChildSlot>& vSlots, unsigned,
+                                                 unsigned nLeftHeight, unsigned, unsigned nRightHeight)
+{
+    return StackSlots(pGlyph, vSlots, nLeftHeight, nRightHeight, nVerticalGap_, false);
+}
+
+bool CompositeGlyphTopologyImp::Add(GlyphTopologyImp* pTopology)
+{
+    if (!SAVRIC_CHECK(pTopology))
+        return false;
+    vTopologies_.push_back(pTopology);
+    return true;
+}
+
+bool CompositeGlyphTopologyImp::Arrange(Node* pGlyph, bool bUp, bool bDown, Layout* pLayout)
+{
+    if (!SAVRIC_CHECK(pGlyph))
+        return false;
+    SAVRIC_CHECK(!vTopologies_.empty());
+    if (!SAVRIC_CHECK(2 <= vTopologies_.size()))
+        return false;
+
+    // The steps' own results do not stop the arrangement.
+    vTopologies_[0]->Arrange(pGlyph, bUp, bDown, pLayout);
+    if (bDown) {
+        // Completes the subtrees before the vertical step measures them.
+        const Node::NodeList& vChildren = pGlyph->Children();
+        for (std::size_t i = 0; i < vChildren.size(); ++i)
+            vChildren[i]->Arrange(pLayout, false, true);
+    }
+    if (bUp && pGlyph->Parent())
+        pGlyph->Parent()->Arrange(pLayout, true, false);
+    vTopologies_[1]->Arrange(pGlyph, bUp, bDown, pLayout);
+    return true;
+}
+
+bool CompositeGlyphTopologyImp::Replace(GlyphTopologyImp* pOldTopology, GlyphTopologyImp* pNewTopology)
+{
+    const bool bOld = SAVRIC_CHECK(pOldTopology);
+    const bool bNew = SAVRIC_CHECK(pNewTopology);
+    if (!bOld || !bNew)
+        return false;
+    for (GlyphTopologyImp*& pEntry : vTopologies_) {
+        if (pEntry == pOldTopology) {
+            pEntry = pNewTopology;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool StarGlyphTopology::Arrange(Node* pGlyph, bool bUp, bool bDown, Layout* pLayout)
+{
+    return ForwardArrange(pTopologyImp_, pGlyph, bUp, bDown, pLayout);
+}
+
+bool StarGlyphTopology::ConnectorGeometry(Node* pParent, Node* pChild, int& nX, int& nY, int& nW, int& nH, int& nX1,
+                                          int& nY1, int& nX2, int& nY2)
+{
+    return ComputeConnectorGeometry(pParent, pChild, true, nX, nY, nW, nH, nX1, nY1, nX2, nY2);
+}
+
+bool HierarchyGlyphTopology::Arrange(Node* pGlyph, bool bUp, bool bDown, Layout* pLayout)
+{
+    return ForwardArrange(pTopologyImp_, pGlyph, bUp, bDown, pLayout);
+}
+
+bool HierarchyGlyphTopology::ConnectorGeometry(Node* pParent, Node* pChild, int& nX, int& nY, int& nW, int& nH,
+                                               int& nX1, int& nY1, int& nX2, int& nY2)
+{
+    return ComputeConnectorGeometry(pParent, pChild, false, nX, nY, nW, nH, nX1, nY1, nX2, nY2);
+}
+
+} // namespace Quenmar::Savric

@@ -1,0 +1,276 @@
+#include "model/Factory.h"
+
+#include "base/Assert.h"
+#include "layout/Layout.h"
+#include "model/Connector.h"
+#include "model/GlyphContent.h"
+#include "model/GlyphDecorator.h"
+#include "model/Node.h"
+#include "style/CharFormatState.h"
+#include "style/Preferences.h"
+#include "style/Theme.h"
+
+#include <algorithm>
+#include <new>
+
+namespace Quenmar::Savric {
+
+GlyphFactory::GlyphFactory(Document* pDocument, Preferences* pPreferences, Template* pTemplate, Layout* pLayout)
+    : pDocument_(pDocument), pPreferences_(pPreferences), pTemplate_(pTemplate), pLayout_(pLayout)
+{
+}
+
+GlyphFactory::~GlyphFactory()
+{
+    // Glyphs first, then the family table, the content and the folders.
+    glyphs_.clear();
+    vFontFamiles_.clear();
+    contents_.clear();
+    decorators_.clear();
+}
+
+namespace {
+
+// Makes the node-level format state carry the node's font and makes it the
+// preferences' current state, so the next typed character uses that font.
+void HandOverNodeFont(Preferences* pPreferences, const Node* pNode)
+{
+    const FontSpec& font = pNode->Font();
+    NodeLevelFormatState& state = NodeLevelFormatState::Instance();
+    state.Set(font.family.c_str(), font.height, font.style, font.color, font.backColor);
+    pPreferences->SetCharFormatState(&state);
+}
+
+} // namespace
+
+Theme* GlyphFactory::TemplateTheme() const
+{
+    if (!SAVRIC_CHECK(pTemplate_))
+        return nullptr;
+    Theme* pTheme = pTemplate_->Theme();
+    if (!SAVRIC_CHECK(pTheme))
+        return nullptr;
+    return pTheme;
+}
+
+Node* GlyphFactory::CreateRootNode()
+{
+    const bool bPreferences = SAVRIC_CHECK(pPreferences_);
+    Theme* pTheme = TemplateTheme();
+    if (!bPreferences || !pTheme)
+        return nullptr;
+    Node* pRoot = CloneNode(pTheme->RootNodeSample());
+    if (!pRoot)
+        return nullptr;
+    HandOverNodeFont(pPreferences_, pRoot);
+    pRoot->SetEmptyLineHeight(22);
+    return pRoot;
+}
+
+Node* GlyphFactory::CreateChildNode(Node* pParent)
+{
+    const bool bPreferences = SAVRIC_CHECK(pPreferences_);
+    Theme* pTheme = TemplateTheme();
+    if (!bPreferences || !pTheme || !SAVRIC_CHECK(pParent))
+        return nullptr;
+    Node* pNode = CloneNode(pTheme->ChildNodeSample(pParent));
+    if (!pNode)
+        return nullptr;
+    pParent->AddChild(pNode);
+    if (!HasFolder(pParent))
+        pParent->AddDecorator(CreateFolder(pParent));
+    HandOverNodeFont(pPreferences_, pNode);
+    return pNode;
+}
+
+Node* GlyphFactory::CloneNode(Node* pGlyph)
+{
+    if (!SAVRIC_CHECK(pGlyph))
+        return nullptr;
+    auto pOwned = std::unique_ptr<Node>(new (std::nothrow) Node(0, 0));
+    Node* pClone = pOwned.get();
+    if (!SAVRIC_CHECK(pClone))
+        return nullptr;
+    pClone->CopyFrom(*pGlyph);
+    pClone->SetId(++nLastId_);
+    if (pDocument_)
+        pClone->SetDocument(pDocument_);
+    pClone->SetTopology(pGlyph->Topology());
+    glyphs_.push_back(std::move(pOwned));
+
+    // The copy has its own connector; it is not yet among the parent's children.
+    pClone->SetConnector(nullptr);
+    if (Node* pParent = pGlyph->Parent()) {
+        Connector* pConnector = CreateConnector(pParent, pClone);
+        if (SAVRIC_CHECK(pConnector)) {
+            pConnector->SetEndNode(pClone);
+            pClone->SetConnector(pConnector);
+        }
+    }
+    return pClone;
+}
+
+Connector* GlyphFactory::CreateConnector(Node* pParent, Node* pChild)
+{
+    const bool bParent = SAVRIC_CHECK(pParent);
+    const bool bChild = SAVRIC_CHECK(pChild);
+    if (!bParent || !bChild)
+        return nullptr;
+    Theme* pTheme = TemplateTheme();
+    if (!pTheme)
+        return nullptr;
+    Connector* pClone = CloneConnector(pTheme->ConnectorSample(pParent, pChild));
+    if (!SAVRIC_CHECK(pClone))
+        return nullptr;
+    return pClone;
+}
+
+Connector* GlyphFactory::CloneConnector(Connector* pConnector)
+{
+    if (!SAVRIC_CHECK(pConnector))
+        return nullptr;
+    auto pOwned =
+        std::unique_ptr<Connector>(new (std::nothrow) Connector(pConnector->BeginNode(), pConnector->EndNode()));
+    Connector* pClone = pOwned.get();
+    if (!SAVRIC_CHECK(pClone))
+        return nullptr;
+    pClone->CopyFrom(*pConnector);
+    glyphs_.push_back(std::move(pOwned));
+    return pClone;
+}
+
+Folder* GlyphFactory::CreateFolder(Node* pParentGlyph)
+{
+    if (!SAVRIC_CHECK(pParentGlyph))
+        return nullptr;
+    Theme* pTheme = TemplateTheme();
+    if (!pTheme)
+        return nullptr;
+    std::uint8_t nKind = 0, nWidth = 0, nHeight = 0, nDistance = 0;
+    pTheme->FolderStyle(nKind, nWidth, nHeight, nDistance);
+    auto pOwned = std::make_unique<Folder>(pParentGlyph, nWidth, nHeight, nDistance);
+    Folder* pFolder = pOwned.get();
+    decorators_.push_back(std::move(pOwned));
+    return pFolder;
+}
+
+bool GlyphFactory::HasFolder(Node* pGlyph)
+{
+    if (!SAVRIC_CHECK(pGlyph))
+        return false;
+    return pGlyph->HasFolder();
+}
+
+Character* GlyphFactory::CreateCharacter(Node* pParent, WChar nChar, IBounds* pBounds)
+{
+    const bool bParent = SAVRIC_CHECK(pParent);
+    const bool bBounds = SAVRIC_CHECK(pBounds);
+    if (!bParent || !bBounds)
+        return nullptr;
+    const FontSpec& font = pParent->Font();
+    const Int16 nFamily = FontFamilyIndex(font.family);
+    auto pOwned = std::unique_ptr<Character>(
+        new (std::nothrow) Character(pParent, nChar, nFamily, font.height, font.style, font.color, font.backColor));
+    Character* pChar = pOwned.get();
+    if (!SAVRIC_CHECK(pChar))
+        return nullptr;
+    // Control characters (line breaks, tabs) take no room in their row.
+    if (nChar < 32)
+        pChar->SetVisible(false);
+    pBounds->Measure(pChar, font.family);
+    contents_.emplace(pChar, std::move(pOwned));
+    return pChar;
+}
+
+Character* GlyphFactory::CreateText(Node* pParent, const WChar* pszContents, IBounds* pBounds)
+{
+    const bool bParent = SAVRIC_CHECK(pParent);
+    const bool bContents = SAVRIC_CHECK(pszContents);
+    const bool bBounds = SAVRIC_CHECK(pBounds);
+    if (!bParent || !bContents || !bBounds)
+        return nullptr;
+    const FontSpec& font = pParent->Font();
+    const Int16 nFamily = FontFamilyIndex(font.family);
+    auto pOwned = std::unique_ptr<Character>(new (std::nothrow) Character(
+        pParent, WString(pszContents), nFamily, font.height, font.style, font.color, font.backColor));
+    Character* pChars = pOwned.get();
+    if (!SAVRIC_CHECK(pChars))
+        return nullptr;
+    pChars->SetVisible(true);
+    pBounds->Measure(pChars, font.family);
+    contents_.emplace(pChars, std::move(pOwned));
+    return pChars;
+}
+
+Character* GlyphFactory::CloneCharacter(Character* pChar)
+{
+    if (!SAVRIC_CHECK(pChar))
+        return nullptr;
+    auto pOwned = std::unique_ptr<Character>(new (std::nothrow) Character(*pChar));
+    Character* pClone = pOwned.get();
+    if (!SAVRIC_CHECK(pClone))
+        return nullptr;
+    contents_.emplace(pClone, std::move(pOwned));
+    return pClone;
+}
+
+Image* GlyphFactory::CreateImage(Node* pParent, const WString& strFilePath, const unsigned char* pImageData, int nBytes,
+                                 int nWidth, int nHeight)
+{
+    // Every check is reported; the reports quote the conditions without spaces.
+    bool bValid = SAVRIC_CHECK(pParent);
+    bValid = SAVRIC_CHECK(!strFilePath.empty()) && bValid;
+    bValid = SAVRIC_CHECK(pImageData) && bValid;
+    if (nBytes < 0) {
+        SAVRIC_FAIL("0<=nBytes");
+        bValid = false;
+    }
+    if (nWidth <= 0) {
+        SAVRIC_FAIL("0<nWidth");
+        bValid = false;
+    }
+    if (nHeight <= 0) {
+        SAVRIC_FAIL("0<nHeight");
+        bValid = false;
+    }
+    if (!bValid)
+        return nullptr;
+    auto pOwned =
+        std::unique_ptr<Image>(new (std::nothrow) Image(pParent, strFilePath, pImageData, nBytes, nWidth, nHeight));
+    Image* pImage = pOwned.get();
+    if (!SAVRIC_CHECK(pImage))
+        return nullptr;
+    contents_.emplace(pImage, std::move(pOwned));
+    return pImage;
+}
+
+bool GlyphFactory::DestroyContent(GlyphContent* pContent)
+{
+    if (!SAVRIC_CHECK(pContent))
+        return false;
+    return contents_.erase(pContent) != 0;
+}
+
+Int16 GlyphFactory::FontFamilyIndex(const WString& strFamily)
+{
+    if (!SAVRIC_CHECK(!strFamily.empty()))
+        return 0;
+    const auto it = std::find(vFontFamiles_.begin(), vFontFamiles_.end(), strFamily);
+    if (it != vFontFamiles_.end())
+        return static_cast<Int16>(it - vFontFamiles_.begin());
+    vFontFamiles_.push_back(strFamily);
+    return static_cast<Int16>(vFontFamiles_.size() - 1);
+}
+
+WString GlyphFactory::FontFamily(Int16 nIndex) const
+{
+    if (nIndex < 0) {
+        SAVRIC_FAIL("0<=nIndex");
+        return WString();
+    }
+    if (!SAVRIC_CHECK(nIndex < (Int16)vFontFamiles_.size()))
+        return WString();
+    return vFontFamiles_[static_cast<std::size_t>(nIndex)];
+}
+
+} // namespace Quenmar::Savric

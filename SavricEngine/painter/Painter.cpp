@@ -1,0 +1,169 @@
+#include "painter/Painter.h"
+
+#include "base/Assert.h"
+#include "model/Connector.h"
+#include "model/GlyphContent.h"
+#include "model/GlyphDecorator.h"
+#include "model/Node.h"
+
+#include <algorithm>
+
+namespace Quenmar::Savric {
+
+bool PainterDriver::BeginGlyph(Glyph*)
+{
+    return true;
+}
+
+void PainterDriver::EndGlyph(Glyph*) {}
+
+bool PainterDriver::BeginConnector(Connector*)
+{
+    return true;
+}
+
+void PainterDriver::EndConnector(Connector*) {}
+void PainterDriver::DrawNodeFrame(Node*) {}
+void PainterDriver::DrawActiveMark(Node*) {}
+void PainterDriver::DrawSelectionMark(Node*) {}
+void PainterDriver::DrawElbowConnector(Node*, Connector*) {}
+void PainterDriver::DrawCurveConnector(Node*, Connector*) {}
+void PainterDriver::DrawCharacter(Glyph*, Character*) {}
+void PainterDriver::DrawImage(Glyph*, Image*) {}
+void PainterDriver::DrawFolder(Node*, Folder*) {}
+void PainterDriver::DrawCaret(Glyph*, GlyphContent*) {}
+
+bool Painter::BeginGlyph(Glyph* pGlyph, bool)
+{
+    if (!SAVRIC_CHECK(pDriver_) || !SAVRIC_CHECK(pGlyph))
+        return false;
+    return pDriver_->BeginGlyph(pGlyph);
+}
+
+void Painter::DrawConnector(Connector* pConnector, bool)
+{
+    if (!SAVRIC_CHECK(pDriver_) || !SAVRIC_CHECK(pConnector))
+        return;
+    // The line is drawn toward its end node, the child.
+    Node* pParent = pConnector->EndNode();
+    if (!SAVRIC_CHECK(pParent))
+        return;
+    if (!pDriver_->BeginConnector(pConnector)) {
+        pDriver_->EndConnector(pConnector);
+        return;
+    }
+    const std::uint8_t nKind = pConnector->EdgeType();
+    if (nKind == 0)
+        return;
+    if (nKind == 4)
+        pDriver_->DrawElbowConnector(pParent, pConnector);
+    else
+        pDriver_->DrawCurveConnector(pParent, pConnector);
+    pDriver_->EndConnector(pConnector);
+}
+
+void Painter::DrawNode(Node* pGlyph, bool bFlag)
+{
+    if (!SAVRIC_CHECK(pDriver_) || !SAVRIC_CHECK(pGlyph))
+        return;
+    pDriver_->DrawNodeFrame(pGlyph);
+    PlaceContent(pGlyph, bFlag);
+}
+
+void Painter::DrawNodeOverlay(Node* pGlyph, bool bFlag)
+{
+    if (!SAVRIC_CHECK(pDriver_) || !SAVRIC_CHECK(pGlyph))
+        return;
+    pDriver_->EndGlyph(pGlyph);
+    for (GlyphDecorator* pDecorator : pGlyph->Decorators())
+        if (pDecorator)
+            pDecorator->Paint(this, bFlag);
+    // The active mark covers the selection mark.
+    if (pGlyph->IsActive())
+        pDriver_->DrawActiveMark(pGlyph);
+    else if (pGlyph->IsSelected())
+        pDriver_->DrawSelectionMark(pGlyph);
+}
+
+void Painter::DrawImage(Glyph* pGlyph, Image* pImage)
+{
+    if (!SAVRIC_CHECK(pDriver_) || !SAVRIC_CHECK(pGlyph) || !SAVRIC_CHECK(pImage))
+        return;
+    pDriver_->DrawImage(pGlyph, pImage);
+}
+
+void Painter::DrawCharacter(Glyph* pGlyph, Character* pChar)
+{
+    if (!SAVRIC_CHECK(pDriver_) || !SAVRIC_CHECK(pGlyph) || !SAVRIC_CHECK(pChar))
+        return;
+    pDriver_->DrawCharacter(pGlyph, pChar);
+}
+
+void Painter::DrawCaret(Glyph* pGlyph, GlyphContent* pCaret, bool bVisible)
+{
+    if (!SAVRIC_CHECK(pDriver_) || !SAVRIC_CHECK(pCaret))
+        return;
+    if (bVisible)
+        pDriver_->DrawCaret(pGlyph, pCaret);
+}
+
+void Painter::DrawFolder(Node* pGlyph, Folder* pFolder, int)
+{
+    if (!SAVRIC_CHECK(pDriver_) || !SAVRIC_CHECK(pFolder))
+        return;
+    pDriver_->DrawFolder(pGlyph, pFolder);
+}
+
+void Painter::PlaceContent(Node* pGlyph, bool bFlag)
+{
+    if (!SAVRIC_CHECK(pGlyph))
+        return;
+    int nNodeX = 0, nNodeY = 0, nNodeWidth = 0, nNodeHeight = 0;
+    pGlyph->GetBounds(nNodeX, nNodeY, nNodeWidth, nNodeHeight);
+    const int nPaddingLeft = pGlyph->PaddingLeft();
+    const int nPaddingTop = pGlyph->PaddingTop();
+    const int nSpacing = pGlyph->LineSpacing();
+    const int nEmpty = pGlyph->EmptyLineHeight();
+    CompositeGlyphContent* pRows = pGlyph->Composition();
+    if (!pRows)
+        return;
+
+    // Rows are laid from the bottom up; an element's y is its row's bottom edge.
+    int nYOffset = 0;
+    int nPrevHeight = 0;
+    int nPrevTextHeight = 0;
+    const GlyphContent::ContentList& vRows = pRows->Elements();
+    for (auto itRow = vRows.rbegin(); itRow != vRows.rend(); ++itRow) {
+        const GlyphContent::ContentList& vElements = (*itRow)->Elements();
+        if (vElements.empty()) {
+            // An empty row counts as m high, with m as its text height.
+            nPrevHeight = nEmpty;
+            nPrevTextHeight = nEmpty;
+            continue;
+        }
+        if (nPrevHeight != 0 && nPrevHeight <= nEmpty)
+            nYOffset += nEmpty + nEmpty * nSpacing / 100;
+        else
+            nYOffset += nPrevHeight + nPrevTextHeight * nSpacing / 100;
+        nPrevHeight = 0;
+        nPrevTextHeight = 0;
+
+        int nX = nPaddingLeft;
+        for (GlyphContent* pElement : vElements) {
+            if (!pElement || !pElement->IsVisible())
+                continue;
+            int nEx = 0, nEy = 0, nW = 0, nH = 0;
+            pElement->GetBounds(nEx, nEy, nW, nH, this);
+            nPrevHeight = std::max(nPrevHeight, nH);
+            if (pElement->IsText())
+                nPrevTextHeight = std::max(nPrevTextHeight, nH);
+            pElement->SetPosition(nX, nNodeHeight - nYOffset - nPaddingTop);
+            int nWidth = nNodeWidth;
+            int nHeight = nNodeHeight;
+            pElement->Paint(nNodeX, nNodeY, nWidth, nHeight, this, bFlag);
+            nX += nW;
+        }
+    }
+}
+
+} // namespace Quenmar::Savric

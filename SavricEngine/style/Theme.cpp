@@ -1,0 +1,285 @@
+#include "style/Theme.h"
+
+#include "base/Assert.h"
+#include "model/Connector.h"
+#include "model/Node.h"
+
+namespace Quenmar::Savric {
+
+namespace {
+
+constexpr Color kBlack = 0xFF000000;
+constexpr Color kWhite = 0xFFFFFFFF;
+constexpr Color kGrey120 = 0xFF787878;
+
+void SetStops(ShapeStyle& style, std::vector<float> vPositions, std::vector<Color> vColors)
+{
+    style.stopPositions = std::move(vPositions);
+    style.stopColors = std::move(vColors);
+}
+
+} // namespace
+
+Theme::Theme() = default;
+
+// The samples and the two topologies go with the unique pointers; the steps
+// and composites are members.
+Theme::~Theme() = default;
+
+WString Theme::Name() const
+{
+    return u"DefaultTheme";
+}
+
+void Theme::ApplyNodeStyle(Node* pNode)
+{
+    if (!SAVRIC_CHECK(pNode))
+        return;
+    const int nLevel = pNode->Level();
+    const int nIndex = pNode->ChildIndex();
+    const bool bRoot = nLevel == 0;
+
+    int nHorizontal = 0, nVertical = 0;
+    Padding(nLevel, nIndex, bRoot, nHorizontal, nVertical);
+    pNode->SetPadding(static_cast<std::uint8_t>(nHorizontal), static_cast<std::uint8_t>(nVertical));
+
+    FontSpec font;
+    FontStyle(nLevel, nIndex, bRoot, font);
+    pNode->Font() = font;
+
+    ShapeStyle border;
+    BorderStyle(nLevel, nIndex, bRoot, border);
+    pNode->Border() = border;
+
+    GlyphTopology* pTopology = nullptr;
+    Topology(nLevel, nIndex, bRoot, pTopology);
+    pNode->SetTopology(pTopology);
+
+    if (pNode->GetConnector())
+        ApplyConnectorStyle(pNode);
+}
+
+void Theme::ApplyConnectorStyle(Node* pNode)
+{
+    if (!SAVRIC_CHECK(pNode))
+        return;
+    Connector* pConnector = pNode->GetConnector();
+    if (!pNode->Parent() || !pConnector || !pConnector->BeginNode())
+        return;
+    const int nLevel = pConnector->BeginNode()->Level();
+    const int nIndex = pNode->ChildIndex();
+    const bool bRoot = nLevel == 0;
+
+    std::uint8_t nEdgeType = 9;
+    EdgeType(nLevel, nIndex, bRoot, nEdgeType);
+    pConnector->SetEdgeType(nEdgeType);
+
+    ShapeStyle style;
+    EdgeStyle(nLevel, nIndex, bRoot, style);
+    pConnector->Style() = style;
+}
+
+void Theme::ToggleFlowDirection() {}
+
+void Theme::BackgroundColor(Color& color)
+{
+    color = kWhite;
+}
+
+void Theme::FolderStyle(std::uint8_t& nKind, std::uint8_t& nWidth, std::uint8_t& nHeight, std::uint8_t& nDistance)
+{
+    nKind = 0;
+    nWidth = 14;
+    nHeight = 14;
+    nDistance = 10;
+}
+
+void Theme::Padding(int, int, bool bRoot, int& nHorizontal, int& nVertical)
+{
+    nHorizontal = 20;
+    nVertical = bRoot ? 20 : 10;
+}
+
+void Theme::FontStyle(int, int, bool bRoot, FontSpec& font)
+{
+    font.family = u"Tahoma";
+    font.height = bRoot ? 20 : 12;
+    font.style = bRoot ? 1 : 0;
+    font.color = kBlack;
+}
+
+void Theme::BorderStyle(int, int, bool bRoot, ShapeStyle& border)
+{
+    border.penStyle = 1;
+    border.penColor = kBlack;
+    if (bRoot) {
+        border.shape = 3;
+        border.penWidth = 0;
+        border.fillStyle = 15;
+        SetStops(border, {0.0f, 0.5f, 1.0f}, {0xFFC8C8C8, 0xFFA0A0A0, kGrey120});
+    } else {
+        border.shape = 1;
+        border.penWidth = 2;
+        border.fillStyle = 0;
+    }
+}
+
+void Theme::Topology(int, int, bool bRoot, GlyphTopology*& pTopology)
+{
+    pTopology = bRoot ? StarTopology() : HierarchyTopology();
+}
+
+void Theme::EdgeType(int, int, bool bRoot, std::uint8_t& nEdgeType)
+{
+    nEdgeType = bRoot ? 9 : 4;
+}
+
+void Theme::EdgeStyle(int, int, bool bRoot, ShapeStyle& style)
+{
+    style.penWidth = 2;
+    style.penColor = kGrey120;
+    style.stopColors.clear();
+    style.stopColors.push_back(kGrey120);
+    if (!bRoot) {
+        style.shape = 1;
+        style.penStyle = 1;
+    }
+}
+
+Node* Theme::RootNodeSample()
+{
+    if (!pRootSample_) {
+        pRootSample_ = std::make_unique<Node>(0, 0);
+        ApplyNodeStyle(pRootSample_.get());
+    }
+    return pRootSample_.get();
+}
+
+Node* Theme::ChildNodeSample(Node* pParent)
+{
+    if (!SAVRIC_CHECK(pParent))
+        return nullptr;
+    if (!pChildSample_)
+        pChildSample_ = std::make_unique<Node>(0, 0);
+    // The sample is linked upward only, so its level is the parent's plus one.
+    pChildSample_->SetParent(pParent);
+    ApplyNodeStyle(pChildSample_.get());
+    return pChildSample_.get();
+}
+
+Connector* Theme::ConnectorSample(Node* pParent, Node* pChild)
+{
+    const bool bParent = SAVRIC_CHECK(pParent);
+    const bool bChild = SAVRIC_CHECK(pChild);
+    if (!bParent || !bChild)
+        return nullptr;
+    const bool bRoot = pParent->Parent() == nullptr;
+    std::unique_ptr<Connector>& pSample = bRoot ? pRootConnectorSample_ : pConnectorSample_;
+    if (!pSample) {
+        pSample = std::make_unique<Connector>(pParent, pChild);
+    } else {
+        pSample->SetBeginNode(pParent);
+        pSample->SetEndNode(pChild);
+    }
+    const int nLevel = pParent->Level();
+    const int nIndex = pChild->ChildIndex();
+
+    std::uint8_t nEdgeType = 9;
+    EdgeType(nLevel, nIndex, bRoot, nEdgeType);
+    pSample->SetEdgeType(nEdgeType);
+
+    ShapeStyle style;
+    EdgeStyle(nLevel, nIndex, bRoot, style);
+    pSample->Style() = style;
+    return pSample.get();
+}
+
+GlyphTopologyImp* Theme::VerticalStep()
+{
+    if (bTopDown_)
+        return &yFlow_;
+    return &reverseYFlow_;
+}
+
+GlyphTopology* Theme::StarTopology()
+{
+    if (!pStarTopology_) {
+        starComposite_.Add(&yCross_);
+        starComposite_.Add(VerticalStep());
+        pStarTopology_ = std::make_unique<StarGlyphTopology>(&starComposite_);
+    }
+    return pStarTopology_.get();
+}
+
+GlyphTopology* Theme::HierarchyTopology()
+{
+    if (!pHierarchyTopology_) {
+        hierarchyComposite_.Add(&xFlow_);
+        hierarchyComposite_.Add(VerticalStep());
+        pHierarchyTopology_ = std::make_unique<HierarchyGlyphTopology>(&hierarchyComposite_);
+    }
+    return pHierarchyTopology_.get();
+}
+
+void DefaultTheme::ToggleFlowDirection()
+{
+    bTopDown_ = !bTopDown_;
+    GlyphTopologyImp* pNew = VerticalStep();
+    GlyphTopologyImp* pOld = bTopDown_ ? static_cast<GlyphTopologyImp*>(&reverseYFlow_) : &yFlow_;
+    // A composite not built yet finds nothing and is built later with the new step.
+    starComposite_.Replace(pOld, pNew);
+    hierarchyComposite_.Replace(pOld, pNew);
+}
+
+void DefaultTheme::Padding(int nLevel, int, bool bRoot, int& nHorizontal, int& nVertical)
+{
+    if (bRoot) {
+        nHorizontal = 20;
+        nVertical = 20;
+    } else if (nLevel == 1) {
+        nHorizontal = 30;
+        nVertical = 20;
+    } else {
+        nHorizontal = 20;
+        nVertical = 10;
+    }
+}
+
+void DefaultTheme::FontStyle(int, int, bool bRoot, FontSpec& font)
+{
+    font.family = u"Tahoma";
+    if (bRoot) {
+        font.height = 30;
+        font.style = 1;
+        font.color = kWhite;
+    } else {
+        font.height = 18;
+        font.style = 0;
+        font.color = kBlack;
+    }
+}
+
+void DefaultTheme::BorderStyle(int nLevel, int, bool bRoot, ShapeStyle& border)
+{
+    border.penStyle = 1;
+    border.penWidth = 3;
+    if (bRoot) {
+        border.shape = 3;
+        border.penColor = kWhite;
+        border.penWidth = 5;
+        border.fillStyle = 15;
+        SetStops(border, {0.0f, 0.3f, 0.7f, 1.0f}, {0xFF00FF00, 0xFF00E600, 0xFF00C800, 0xFF00AA00});
+    } else if (nLevel == 1) {
+        border.shape = 3;
+        border.penColor = kBlack;
+        border.fillStyle = 15;
+        SetStops(border, {0.0f, 0.6f, 1.0f}, {kWhite, 0xFFC8C8C8, 0xFFA0A0A0});
+    } else {
+        border.shape = 1;
+        border.penColor = kBlack;
+        border.fillStyle = 0;
+        SetStops(border, {}, {});
+    }
+}
+
+} // namespace Quenmar::Savric
