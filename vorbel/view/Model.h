@@ -23,6 +23,9 @@ class PainterDriver;
 class ICharFormatState;
 } // namespace Quenmar::Savric
 
+// Lets the meta-object system answer "IController" for the Model.
+Q_DECLARE_INTERFACE(Quenmar::Savric::IController, "org.example.vorbel.IController")
+
 // The controller between the Qt side (view, scene states, main window) and the
 // engine's document. Owns the document, keeps the modified state and the
 // pending input-method character, and reports through signals.
