@@ -5,6 +5,7 @@
 #include "style/Style.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Quenmar::Savric {
@@ -113,7 +114,7 @@ public:
     void SetSelection(std::uint32_t nStart, std::uint32_t nEnd);
     void CollectText(WString& strOut, bool bRecursive, int nDepth) const;
     // The rows of the content.
-    CompositeGlyphContent* Composition() const { return pGlyphContentsComposition_; }
+    CompositeGlyphContent* Composition() const { return pGlyphContentsComposition_.get(); }
 
 private:
     void InsertAtCaret(GlyphContent* pContent);
@@ -136,7 +137,7 @@ private:
     NodeList children_;
     ContentList contents_;
     DecoratorList decorators_;
-    CompositeGlyphContent* pGlyphContentsComposition_ = nullptr;  // owned
+    std::unique_ptr<CompositeGlyphContent> pGlyphContentsComposition_;
 };
 
 } // namespace Quenmar::Savric

@@ -1,0 +1,377 @@
+#include "model/Node.h"
+
+#include "base/Assert.h"
+#include "layout/Topology.h"
+#include "model/Connector.h"
+#include "model/Document.h"
+#include "model/GlyphContent.h"
+#include "model/GlyphDecorator.h"
+#include "model/GlyphVisitor.h"
+#include "model/TreeWalk.h"
+#include "painter/Painter.h"
+
+#include <algorithm>
+
+namespace Quenmar::Savric {
+
+Node::Node(int nX, int nY) : Glyph(nX, nY), pGlyphContentsComposition_(std::make_unique<CompositeGlyphContent>(this)) {}
+
+Node::~Node() = default;
+
+void Node::SetDocument(Document* pDocument)
+{
+    if (!SAVRIC_CHECK(pDocument))
+        return;
+    pDocument_ = pDocument;
+}
+
+// Measuring runs at every ancestor level during arrangement, so it walks the
+// rows in place and allocates nothing.
+void Node::GetBounds(int& nX, int& nY, int& nWidth, int& nHeight)
+{
+    nX = nX_;
+    nY = nY_;
+    if (!bDirty_) {
+        nWidth = nWidth_;
+        nHeight = nHeight_;
+        return;
+    }
+    int nW = 0;
+    int nH = 0;
+    const GlyphContent::ContentList& rows = pGlyphContentsComposition_->Elements();
+    const bool bSeveralRows = rows.size() > 1;
+    for (GlyphContent* pRow : rows) {
+        const GlyphContent::ContentList& elements = pRow->Elements();
+        if (elements.empty())
+            break;
+        int nRowWidth = 0;
+        int nRowHeight = 0;
+        int nTextHeight = 0;
+        for (GlyphContent* pElement : elements) {
+            int nEx = 0, nEy = 0, nEw = 0, nEh = 0;
+            pElement->GetBounds(nEx, nEy, nEw, nEh, nullptr);
+            nRowWidth += nEw;
+            nRowHeight = std::max(nRowHeight, nEh);
+            if (pElement->IsText())
+                nTextHeight = std::max(nTextHeight, nEh);
+        }
+        nW = std::max(nW, nRowWidth);
+        if (bSeveralRows)
+            nH += nLineSpacing_ * nTextHeight / 100 + nRowHeight;
+        else
+            nH = nRowHeight;
+    }
+    if (contents_.empty()) {
+        nW = font_.height;
+        nH = font_.height;
+    }
+    nWidth_ = nW + 2 * nPaddingLeft_;
+    nHeight_ = nH + 2 * nPaddingTop_;
+    nWidth = nWidth_;
+    nHeight = nHeight_;
+}
+
+ISelectable* Node::HitTest(int nX, int nY)
+{
+    ISelectable* pHit = nullptr;
+    WalkTree(this, [&](Node* pNode, int) {
+        int nBx = 0, nBy = 0, nBw = 0, nBh = 0;
+        pNode->GetBounds(nBx, nBy, nBw, nBh);
+        if (nBx <= nX && nX <= nBx + nBw && nBy <= nY && nY <= nBy + nBh) {
+            pHit = pNode;
+            return WalkStep::Stop;
+        }
+        if (pNode->pParent_) {
+            for (GlyphDecorator* pDecorator : pNode->decorators_) {
+                pHit = pDecorator->HitTest(nX, nY);
+                if (pHit)
+                    return WalkStep::Stop;
+            }
+        }
+        return WalkStep::Descend;
+    });
+    return pHit;
+}
+
+void Node::Select()
+{
+    if (!SAVRIC_CHECK(pDocument_))
+        return;
+    pDocument_->SetActiveNode(this);
+}
+
+// Children first (unless folded), then the connector, then the node itself, so
+// that ancestors cover their descendants.
+bool Node::Paint(Painter* pPainter, bool bFlag)
+{
+    if (!SAVRIC_CHECK(pPainter))
+        return false;
+    WalkTree(
+        this,
+        [](Node* pNode, int) {
+            return pNode->bFolded_ || pNode->children_.empty() ? WalkStep::Skip : WalkStep::Descend;
+        },
+        [&](Node* pNode, int) {
+            if (pNode->pConnector_)
+                pNode->pConnector_->Paint(pPainter, bFlag);
+            if (pPainter->BeginGlyph(pNode, bFlag))
+                pPainter->DrawNode(pNode, bFlag);
+            pPainter->DrawNodeOverlay(pNode, bFlag);
+            pNode->bDirty_ = false;
+        });
+    return true;
+}
+
+// The answer of the last VisitNode, which is also the last call of a
+// recursive visit.
+int Node::Accept(GlyphVisitor* pVisitor, bool bRecursive)
+{
+    if (!SAVRIC_CHECK(pVisitor))
+        return -1;
+    int nResult = 0;
+    WalkTree(this, [&](Node* pNode, int) {
+        nResult = pVisitor->VisitNode(pNode);
+        return bRecursive ? WalkStep::Descend : WalkStep::Skip;
+    });
+    return nResult;
+}
+
+int Node::Traverse(GlyphVisitor* pVisitor, bool bRecursive)
+{
+    if (!SAVRIC_CHECK(pVisitor))
+        return -1;
+    int nResult = 0;
+    WalkTree(
+        this,
+        [&](Node* pNode, int) {
+            pVisitor->EnterNode(pNode);
+            return bRecursive ? WalkStep::Descend : WalkStep::Skip;
+        },
+        [&](Node* pNode, int nLevel) {
+            const int nLeave = pVisitor->LeaveNode(pNode);
+            if (nLevel == 0)
+                nResult = nLeave;
+        });
+    return nResult;
+}
+
+int Node::Level() const
+{
+    int nLevel = 0;
+    for (const Node* pNode = pParent_; pNode; pNode = pNode->pParent_)
+        ++nLevel;
+    return nLevel;
+}
+
+bool Node::AddChild(Node* pGlyph)
+{
+    if (!SAVRIC_CHECK(pGlyph))
+        return false;
+    pGlyph->pParent_ = this;
+    children_.push_back(pGlyph);
+    bFolded_ = false;
+    return true;
+}
+
+bool Node::InsertChild(Node* pInsertGlyph, Node* pPrevious)
+{
+    if (!SAVRIC_CHECK(pInsertGlyph))
+        return false;
+    bFolded_ = false;
+    pInsertGlyph->pParent_ = this;
+    auto position = children_.begin();
+    if (pPrevious) {
+        auto previous = std::find(children_.begin(), children_.end(), pPrevious);
+        if (previous == children_.end())
+            SAVRIC_FAIL("0");
+        else
+            position = previous + 1;
+    }
+    children_.insert(position, pInsertGlyph);
+    return true;
+}
+
+bool Node::RemoveChild(Node* pGlyph)
+{
+    if (!SAVRIC_CHECK(pGlyph))
+        return false;
+    auto position = std::find(children_.begin(), children_.end(), pGlyph);
+    if (position == children_.end())
+        return false;
+    children_.erase(position);
+    pGlyph->pParent_ = nullptr;
+    return true;
+}
+
+Node* Node::FirstChild() const
+{
+    return children_.empty() ? nullptr : children_.front();
+}
+
+Node* Node::LastChild() const
+{
+    return children_.empty() ? nullptr : children_.back();
+}
+
+Node* Node::PreviousSibling() const
+{
+    if (!pParent_)
+        return nullptr;
+    const NodeList& siblings = pParent_->children_;
+    auto position = std::find(siblings.begin(), siblings.end(), this);
+    if (position == siblings.end() || position == siblings.begin())
+        return nullptr;
+    return *(position - 1);
+}
+
+Node* Node::NextSibling() const
+{
+    if (!pParent_)
+        return nullptr;
+    const NodeList& siblings = pParent_->children_;
+    auto position = std::find(siblings.begin(), siblings.end(), this);
+    if (position == siblings.end() || position + 1 == siblings.end())
+        return nullptr;
+    return *(position + 1);
+}
+
+int Node::ChildIndex() const
+{
+    if (!pParent_)
+        return 0;
+    const NodeList& siblings = pParent_->children_;
+    auto position = std::find(siblings.begin(), siblings.end(), this);
+    return position == siblings.end() ? 0 : static_cast<int>(position - siblings.begin());
+}
+
+bool Node::IsAncestor(const Node* pNode) const
+{
+    if (!pNode)
+        return false;
+    for (const Node* pAncestor = pParent_; pAncestor; pAncestor = pAncestor->pParent_)
+        if (pAncestor == pNode)
+            return true;
+    return false;
+}
+
+bool Node::IsSibling(const Node* pNode) const
+{
+    return pNode && pNode->pParent_ == pParent_;
+}
+
+bool Node::HasFolder() const
+{
+    CheckFolderDecoratorVisitor visitor;
+    for (GlyphDecorator* pDecorator : decorators_) {
+        pDecorator->Accept(&visitor);
+        if (visitor.Found())
+            return true;
+    }
+    return false;
+}
+
+void Node::AddDecorator(GlyphDecorator* pDecorator)
+{
+    if (!SAVRIC_CHECK(pDecorator))
+        return;
+    pDecorator->SetParent(this);
+    decorators_.push_back(pDecorator);
+}
+
+bool Node::Arrange(Layout* pLayout, bool bUp, bool bDown)
+{
+    if (!SAVRIC_CHECK(pTopology_))
+        return false;
+    return pTopology_->Arrange(this, bUp, bDown, pLayout);
+}
+
+void Node::Translate(int nDx, int nDy)
+{
+    WalkTree(this, [&](Node* pNode, int) {
+        pNode->nX_ += nDx;
+        pNode->nY_ += nDy;
+        return WalkStep::Descend;
+    });
+}
+
+void Node::SubtreeBounds(int& nX, int& nY, int& nWidth, int& nHeight)
+{
+    GetBounds(nX, nY, nWidth, nHeight);
+    if (children_.empty())
+        return;
+    int nRight = nX + nWidth;
+    int nTop = nY + nHeight;
+    WalkTree(this, [&](Node* pNode, int nLevel) {
+        if (nLevel > 0) {
+            int nBx = 0, nBy = 0, nBw = 0, nBh = 0;
+            pNode->GetBounds(nBx, nBy, nBw, nBh);
+            nX = std::min(nX, nBx);
+            nY = std::min(nY, nBy);
+            nRight = std::max(nRight, nBx + nBw);
+            nTop = std::max(nTop, nBy + nBh);
+        }
+        return WalkStep::Descend;
+    });
+    nWidth = nRight - nX;
+    nHeight = nTop - nY;
+}
+
+void Node::SelectInRect(int nX1, int nY1, int nX2, int nY2, NodeList& vNodes)
+{
+    WalkTree(this, [&](Node* pNode, int) {
+        int nX = 0, nY = 0, nW = 0, nH = 0;
+        pNode->GetBounds(nX, nY, nW, nH);
+        const bool bTouchesX = (nX1 >= nX || nX2 >= nX) && (nX + nW >= nX1 || nX + nW >= nX2);
+        const bool bTouchesY = (nY1 >= nY || nY2 >= nY) && (nY + nH >= nY1 || nY + nH >= nY2);
+        auto position = std::find(vNodes.begin(), vNodes.end(), pNode);
+        if (bTouchesX && bTouchesY) {
+            if (position == vNodes.end())
+                vNodes.push_back(pNode);
+        } else if (position != vNodes.end()) {
+            vNodes.erase(position);
+        }
+        return WalkStep::Descend;
+    });
+}
+
+void Node::CopyFrom(const Node& other)
+{
+    if (&other == this)
+        return;
+    nId_ = other.nId_;
+    nX_ = other.nX_;
+    nY_ = other.nY_;
+    nWidth_ = other.nWidth_;
+    nHeight_ = other.nHeight_;
+    nPaddingLeft_ = other.nPaddingLeft_;
+    nPaddingTop_ = other.nPaddingTop_;
+    bDirty_ = other.bDirty_;
+    bSelected_ = other.bSelected_;
+    bActive_ = other.bActive_;
+    nSelectionStart_ = other.nSelectionStart_;
+    nSelectionEnd_ = other.nSelectionEnd_;
+    pParent_ = other.pParent_;
+    pConnector_ = other.pConnector_;
+    nLineSpacing_ = other.nLineSpacing_;
+    nEmptyLineHeight_ = other.nEmptyLineHeight_;
+    bFolded_ = other.bFolded_;
+    nStyleChanges_ = other.nStyleChanges_;
+    border_ = other.border_;
+    font_ = other.font_;
+    pDocument_ = other.pDocument_;
+    pTopology_ = other.pTopology_;
+    children_ = other.children_;
+    contents_ = other.contents_;
+    decorators_ = other.decorators_;
+    // The copy measures and paints from rows of its own.
+    RebuildRows();
+    bDirty_ = other.bDirty_;
+}
+
+void Node::LowerStyleChanges()
+{
+    if (nStyleChanges_ > 0)
+        --nStyleChanges_;
+}
+
+} // namespace Quenmar::Savric
