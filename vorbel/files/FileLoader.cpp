@@ -1,0 +1,153 @@
+#include "files/FileLoader.h"
+
+#include "base/Assert.h"
+#include "files/FormatVersion.h"
+#include "model/Document.h"
+#include "model/GlyphContent.h"
+#include "model/Node.h"
+
+#include <QFile>
+#include <QImage>
+#include <QXmlStreamReader>
+#include <QtDebug>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+using namespace Quenmar::Savric;
+
+bool FileLoader::Load(const QString& qstrFileName, Document* pDocument, QString* pVersion)
+{
+    if (!SAVRIC_CHECK(!qstrFileName.isEmpty()) || !SAVRIC_CHECK(pDocument))
+        return false;
+
+    QFile file(qstrFileName);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+
+    QXmlStreamReader reader(&file);
+    reader.readNext();
+    while (!reader.atEnd()) {
+        if (reader.isStartElement()) {
+            if (reader.name() != QLatin1String("map"))
+                reader.raiseError(QStringLiteral("Invalid file format - map element"));
+            else if (!ReadMap(reader, pDocument, pVersion))
+                return false;
+        }
+        reader.readNext();
+    }
+
+    // Closing resets the file's error state, so read it first.
+    const QFileDevice::FileError fileError = file.error();
+    const QString qstrFileError = file.errorString();
+    file.close();
+    if (reader.hasError()) {
+        qWarning().noquote()
+            << QStringLiteral("Error: Failed to parse file %1: %2").arg(qstrFileName, reader.errorString());
+        return false;
+    }
+    if (fileError != QFileDevice::NoError) {
+        qWarning().noquote() << QStringLiteral("Error: Cannot read file %1: %2").arg(qstrFileName, qstrFileError);
+        return false;
+    }
+    pDocument->UpdateLayout();
+    return true;
+}
+
+// Reads the map element's attributes and its node elements. The nesting is
+// followed with an explicit list of open nodes rather than by recursion, so a
+// hostile file cannot exhaust the stack here; its depth is bounded for the
+// engine's recursive walks after loading.
+bool FileLoader::ReadMap(QXmlStreamReader& reader, Document* pDocument, QString* pVersion)
+{
+    if (!pDocument) {
+        reader.raiseError(QStringLiteral("Failed to init document"));
+        return false;
+    }
+    const QXmlStreamAttributes attributes = reader.attributes();
+    const QString qstrVersion = attributes.value(QLatin1String("version")).toString();
+    if (pVersion)
+        *pVersion = qstrVersion;
+    // Plain code-unit comparison: "0.5" and "0.10" are older, "0.9" and "1.0" are not.
+    if (qstrVersion < QLatin1String(FormatVersion::Current))
+        return false;
+    bool bOk = false;
+    const Color background = attributes.value(QLatin1String("background-color")).toUInt(&bOk);
+    pDocument->SetBackgroundColor(bOk ? background : 0);
+
+    std::vector<Node*> vOpenNodes;
+    reader.readNext();
+    while (!reader.atEnd()) {
+        if (reader.isEndElement()) {
+            if (vOpenNodes.empty())
+                return true; // the end of map
+            vOpenNodes.pop_back();
+        } else if (reader.isStartElement()) {
+            Node* pParent = vOpenNodes.empty() ? nullptr : vOpenNodes.back();
+            if (reader.name() == QLatin1String("node")) {
+                if (static_cast<int>(vOpenNodes.size()) >= MaxNodeDepth) {
+                    reader.raiseError(QStringLiteral("Node elements nested deeper than %1 levels").arg(MaxNodeDepth));
+                    break;
+                }
+                if (Node* pNode = ReadNode(reader, pDocument, pParent))
+                    vOpenNodes.push_back(pNode);
+                else
+                    reader.skipCurrentElement();
+            } else if (pParent && reader.name() == QLatin1String("image")) {
+                ReadImage(reader, pDocument, pParent);
+            } else {
+                // Unknown content, possibly from a later version: skipped whole,
+                // so its children cannot end up in the wrong node.
+                reader.skipCurrentElement();
+            }
+        }
+        reader.readNext();
+    }
+    return true; // a stream error is reported by the caller
+}
+
+// Starts a node element: a new last child of the parent, or the root (both
+// top-level elements of a map address the one root).
+Node* FileLoader::ReadNode(QXmlStreamReader& reader, Document* pDocument, Node* pParent)
+{
+    const QString qstrText = reader.attributes().value(QLatin1String("text")).toString();
+    Node* pNode = nullptr;
+    if (pParent) {
+        pNode = pDocument->NewNode(pParent);
+    } else {
+        pNode = pDocument->Root();
+        if (pNode)
+            pNode->ClearContent();
+    }
+    if (pNode)
+        pDocument->ReplaceText(pNode, qstrText.toStdU16String());
+    return pNode;
+}
+
+// Reads an image element into the node and skips to its end. The index counts
+// content elements of the node as it was saved, while a loaded text is one
+// element: an index beyond the content puts the image at the end, so it keeps
+// its order among the node's images instead of being lost.
+void FileLoader::ReadImage(QXmlStreamReader& reader, Document* pDocument, Node* pNode)
+{
+    const QXmlStreamAttributes attributes = reader.attributes();
+    const int nIndex = attributes.value(QLatin1String("index")).toInt();
+    const QString qstrPath = attributes.value(QLatin1String("path")).toString();
+    reader.skipCurrentElement();
+    if (nIndex < 0 || qstrPath.isEmpty())
+        return;
+
+    QImage image(qstrPath);
+    if (image.isNull())
+        return;
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    if (image.isNull())
+        return;
+    Image* pImage = pDocument->NewImage(pNode, qstrPath.toStdU16String(), image.constBits(),
+                                        static_cast<int>(image.sizeInBytes()), image.width(), image.height());
+    if (!pImage)
+        return;
+    const std::uint32_t nPosition = std::min(static_cast<std::uint32_t>(nIndex), pNode->ContentCount());
+    pNode->InsertContent(nPosition, pImage);
+}

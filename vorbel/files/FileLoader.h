@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+class QXmlStreamReader;
+
+namespace Quenmar::Savric {
+class Document;
+class Node;
+} // namespace Quenmar::Savric
+
+// Reads a .vrb file into a document the caller has prepared (emptied and
+// given a root). Keeps no state between calls.
+class FileLoader {
+public:
+    // Node elements nested deeper than this are refused: the engine walks the
+    // tree recursively, so an unbounded depth would end in a stack overflow.
+    static constexpr int MaxNodeDepth = 2000;
+
+    // True when the whole file was read. *pVersion receives the version of the
+    // map element once it is reached and keeps the caller's value otherwise.
+    // A version lower than the current one gives false without a message;
+    // malformed or unreadable files give false and one line on the diagnostic
+    // output.
+    static bool Load(const QString& qstrFileName, Quenmar::Savric::Document* pDocument, QString* pVersion);
+
+private:
+    static bool ReadMap(QXmlStreamReader& reader, Quenmar::Savric::Document* pDocument, QString* pVersion);
+    static Quenmar::Savric::Node* ReadNode(QXmlStreamReader& reader, Quenmar::Savric::Document* pDocument,
+                                           Quenmar::Savric::Node* pParent);
+    static void ReadImage(QXmlStreamReader& reader, Quenmar::Savric::Document* pDocument, Quenmar::Savric::Node* pNode);
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "model/GlyphVisitor.h"
+
+class QXmlStreamWriter;
+
+// Walks one node's content for the .vrb writer: writes an image element for
+// every image, counting all elements so each image knows its position.
+class XmlWriteContentVisitor : public Quenmar::Savric::GlyphContentVisitor {
+public:
+    explicit XmlWriteContentVisitor(QXmlStreamWriter* pXmlWriter) : pXmlWriter_(pXmlWriter) {}
+
+    int VisitImage(Quenmar::Savric::Image* pImage) override;
+    int VisitCharacter(Quenmar::Savric::Character* pChar) override;
+
+private:
+    QXmlStreamWriter* pXmlWriter_; // borrowed
+    int nIndex_ = 0;               // content elements seen so far in this node
+};

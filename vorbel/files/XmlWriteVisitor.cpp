@@ -1,0 +1,108 @@
+#include "files/XmlWriteVisitor.h"
+
+#include "base/Assert.h"
+#include "files/FormatVersion.h"
+#include "files/XmlWriteContentVisitor.h"
+#include "model/Document.h"
+#include "model/GlyphContent.h"
+#include "model/Node.h"
+
+#include <QSaveFile>
+#include <QXmlStreamWriter>
+
+using namespace Quenmar::Savric;
+
+namespace {
+
+// Colour of a first character that the writer leaves out.
+constexpr Color kOpaqueBlack = 0xFF000000;
+
+} // namespace
+
+XmlWriteVisitor::XmlWriteVisitor() = default;
+
+XmlWriteVisitor::~XmlWriteVisitor()
+{
+    pXmlWriter_.reset();
+    pFile_.reset(); // an uncommitted file removes its temporary copy
+}
+
+bool XmlWriteVisitor::Write(const QString& qstrFileName, Document* pDocument)
+{
+    if (!SAVRIC_CHECK(!qstrFileName.isEmpty()) || !SAVRIC_CHECK(pDocument))
+        return false;
+
+    pXmlWriter_.reset();
+    // The map goes to a temporary file beside the target, which replaces the
+    // target only when everything was written and flushed: a full disk or a
+    // crash halfway must not cost the user the previous version.
+    pFile_ = std::make_unique<QSaveFile>(qstrFileName);
+    if (!pFile_->open(QIODevice::WriteOnly | QIODevice::Text))
+        return false;
+
+    pXmlWriter_ = std::make_unique<QXmlStreamWriter>(pFile_.get());
+    pXmlWriter_->setAutoFormatting(true);
+    pXmlWriter_->writeStartDocument(QStringLiteral("1.0"));
+
+    pXmlWriter_->writeStartElement(QStringLiteral("map"));
+    pXmlWriter_->writeAttribute(QStringLiteral("version"), QString::fromLatin1(FormatVersion::Current));
+    pXmlWriter_->writeAttribute(QStringLiteral("background-color"), QString::number(pDocument->BackgroundColor()));
+    for (Node* pRoot : pDocument->Roots())
+        if (pRoot)
+            pRoot->Traverse(this, true);
+    pXmlWriter_->writeEndDocument(); // closes map, ends with a line feed
+
+    if (pXmlWriter_->hasError()) {
+        pXmlWriter_.reset();
+        pFile_.reset(); // discards the temporary file
+        return false;
+    }
+    return pFile_->commit();
+}
+
+int XmlWriteVisitor::EnterNode(Node* pNode)
+{
+    if (!SAVRIC_CHECK(pNode) || !SAVRIC_CHECK(pXmlWriter_) || !SAVRIC_CHECK(pFile_))
+        return -1;
+
+    pXmlWriter_->writeStartElement(QStringLiteral("node"));
+    pXmlWriter_->writeAttribute(QStringLiteral("id"), QString::number(static_cast<unsigned>(pNode->Id())));
+    WString strText;
+    pNode->CollectText(strText, false, 0);
+    pXmlWriter_->writeAttribute(QStringLiteral("text"), QString::fromStdU16String(strText));
+    if (const Character* pChar = pNode->FirstCharacter()) {
+        pXmlWriter_->writeAttribute(QStringLiteral("text-height"), QString::number(pChar->FontHeight()));
+        if (pChar->Style() != 0)
+            pXmlWriter_->writeAttribute(QStringLiteral("text-style"), QString::number(pChar->Style()));
+        if (pChar->GetColor() != kOpaqueBlack)
+            pXmlWriter_->writeAttribute(QStringLiteral("text-color"), QString::number(pChar->GetColor()));
+    }
+
+    XmlWriteContentVisitor contentVisitor(pXmlWriter_.get());
+    for (GlyphContent* pContent : pNode->Contents())
+        if (pContent)
+            pContent->Accept(&contentVisitor);
+    return 1;
+}
+
+int XmlWriteVisitor::LeaveNode(Node* pNode)
+{
+    if (!SAVRIC_CHECK(pNode) || !SAVRIC_CHECK(pXmlWriter_) || !SAVRIC_CHECK(pFile_))
+        return -1;
+    pXmlWriter_->writeEndElement();
+    return 1;
+}
+
+int XmlWriteVisitor::EnterConnector(Connector* pConnector)
+{
+    if (!SAVRIC_CHECK(pConnector) || !SAVRIC_CHECK(pXmlWriter_) || !SAVRIC_CHECK(pFile_))
+        return -1;
+    return 0;
+}
+
+int XmlWriteVisitor::LeaveConnector(Connector* pConnector)
+{
+    if (!SAVRIC_CHECK(pConnector) || !SAVRIC_CHECK(pXmlWriter_) || !SAVRIC_CHECK(pFile_))
+        return -1;
+    return 0;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "model/GlyphVisitor.h"
+
+#include <QString>
+#include <memory>
+
+class QSaveFile;
+class QXmlStreamWriter;
+
+namespace Quenmar::Savric {
+class Document;
+}
+
+// Writes a document as a .vrb file: walks the node tree and writes one node
+// element per node, its images first and its children nested inside.
+class XmlWriteVisitor : public Quenmar::Savric::GlyphVisitor {
+public:
+    XmlWriteVisitor();
+    ~XmlWriteVisitor() override;
+    XmlWriteVisitor(const XmlWriteVisitor&) = delete;
+    XmlWriteVisitor& operator=(const XmlWriteVisitor&) = delete;
+
+    // Writes the whole document. The target is replaced only once the new
+    // file is complete on disk; on any failure the previous file stays as it
+    // was and the result is false.
+    bool Write(const QString& qstrFileName, Quenmar::Savric::Document* pDocument);
+
+    int EnterNode(Quenmar::Savric::Node* pNode) override;
+    int LeaveNode(Quenmar::Savric::Node* pNode) override;
+    int EnterConnector(Quenmar::Savric::Connector* pConnector) override;
+    int LeaveConnector(Quenmar::Savric::Connector* pConnector) override;
+
+private:
+    // Declared in this order so the writer goes before the file it writes to.
+    std::unique_ptr<QSaveFile> pFile_;
+    std::unique_ptr<QXmlStreamWriter> pXmlWriter_;
+};
