@@ -1,0 +1,460 @@
+#include "layout/Topology.h"
+#include "layout/Layout.h"
+#include "model/Node.h"
+
+#include "TreeBuilder.h"
+#include "support/AssertRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace Quenmar::Savric {
+namespace {
+
+using Support::AssertRecorder;
+using Support::BoundsOf;
+using Support::Box;
+using Support::Topologies;
+using Support::TreeBuilder;
+
+struct Position {
+    int nX, nY;
+    bool operator==(const Position& other) const { return nX == other.nX && nY == other.nY; }
+};
+
+std::ostream& operator<<(std::ostream& os, const Position& position)
+{
+    return os << "(" << position.nX << ", " << position.nY << ")";
+}
+
+Position PositionOf(const Node* pNode)
+{
+    return {pNode->X(), pNode->Y()};
+}
+
+// ---------------------------------------------------------------- placement
+
+TEST(TopologyArrange, NodeWithoutChildrenStaysWhereItIs)
+{
+    for (bool bTopDown : {true, false}) {
+        Topologies topologies(bTopDown);
+        TreeBuilder tree(&topologies.star, &topologies.hierarchy);
+        Node* pRoot = tree.Root(100, 40, 7, -3);
+        Node* pLeaf = tree.Make(40, 20, &topologies.hierarchy, 11, 13);
+        AssertRecorder asserts;
+        EXPECT_TRUE(pRoot->Arrange(nullptr, true, true));
+        EXPECT_TRUE(pLeaf->Arrange(nullptr, false, false));
+        EXPECT_EQ(PositionOf(pRoot), (Position{7, -3}));
+        EXPECT_EQ(PositionOf(pLeaf), (Position{11, 13}));
+        EXPECT_TRUE(asserts.Empty());
+    }
+}
+
+// Root (0, 0, 100, 40) with leaves c0 (50x20), c1 (60x30), c2 (40x24): even
+// children go right, odd ones left, and each column is stacked about the root's
+// centre line y = 20, offset by half a gap because every child adds one gap.
+TEST(TopologyArrange, RootChildrenAlternateSidesAndEachColumnIsCentred)
+{
+    struct Case {
+        bool bTopDown;
+        Position c0, c1, c2;
+    };
+    const Case cases[] = {
+        // Right column: 64 high, cursor 20 + 32; left column: 40 high, cursor 20 + 20.
+        {true, {180, 32}, {-140, 10}, {180, -2}},
+        // Bottom-up: cursors 20 - 32 and 20 - 20, growing by each slot plus the gap.
+        {false, {180, -12}, {-140, 0}, {180, 18}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bTopDown ? "top-down" : "bottom-up");
+        Topologies topologies(c.bTopDown);
+        TreeBuilder tree(&topologies.star, &topologies.hierarchy);
+        Node* pRoot = tree.Root(100, 40);
+        Node* p0 = tree.Child(pRoot, 50, 20);
+        Node* p1 = tree.Child(pRoot, 60, 30);
+        Node* p2 = tree.Child(pRoot, 40, 24);
+        EXPECT_TRUE(pRoot->Arrange(nullptr, true, true));
+        EXPECT_EQ(PositionOf(p0), c.c0);
+        EXPECT_EQ(PositionOf(p1), c.c1);
+        EXPECT_EQ(PositionOf(p2), c.c2);
+    }
+}
+
+// Root (0, 0, 100, 40) -> A (51x21) -> A1 (31x11), A2 (31x13). A child with
+// children is centred in its slot, with every halving truncated: A's subtree is
+// 34 high, so A goes to 42 - 34/2 - 21/2 = 15. Folding A changes nothing.
+TEST(TopologyArrange, ChildWithChildrenIsCentredInItsSlotFoldedOrNot)
+{
+    struct Case {
+        bool bTopDown;
+        bool bFolded;
+        Position a, a1, a2;
+    };
+    const Case cases[] = {
+        {true, false, {180, 15}, {311, 36}, {311, 13}},
+        {true, true, {180, 15}, {311, 36}, {311, 13}},
+        {false, false, {180, 5}, {311, -7}, {311, 14}},
+        {false, true, {180, 5}, {311, -7}, {311, 14}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.bTopDown ? "top-down" : "bottom-up") + (c.bFolded ? ", folded" : ""));
+        Topologies topologies(c.bTopDown);
+        TreeBuilder tree(&topologies.star, &topologies.hierarchy);
+        Node* pRoot = tree.Root(100, 40);
+        Node* pA = tree.Child(pRoot, 51, 21);
+        Node* pA1 = tree.Child(pA, 31, 11);
+        Node* pA2 = tree.Child(pA, 31, 13);
+        pA->SetFolded(c.bFolded);
+        EXPECT_TRUE(pRoot->Arrange(nullptr, true, true));
+        EXPECT_EQ(PositionOf(pA), c.a);
+        EXPECT_EQ(PositionOf(pA1), c.a1);
+        EXPECT_EQ(PositionOf(pA2), c.a2);
+    }
+}
+
+TEST(TopologyArrange, NodeLeftOfItsParentPlacesItsChildrenFurtherLeftRightAligned)
+{
+    Topologies topologies;
+    TreeBuilder tree(&topologies.star, &topologies.hierarchy);
+    Node* pRoot = tree.Root(100, 40);
+    tree.Child(pRoot, 50, 20);
+    Node* pLeft = tree.Child(pRoot, 60, 30);
+    Node* pD0 = tree.Child(pLeft, 40, 20);
+    Node* pD1 = tree.Child(pLeft, 30, 20);
+    EXPECT_TRUE(pRoot->Arrange(nullptr, true, true));
+    EXPECT_EQ(pLeft->X(), -140);
+    // Right edges at the left node's x minus the gap.
+    EXPECT_EQ(pD0->X() + 40, -140 - 80);
+    EXPECT_EQ(pD1->X() + 30, -140 - 80);
+}
+
+// Without bDown the children are placed and their subtrees moved vertically,
+// but the grandchildren keep their x.
+TEST(TopologyArrange, WithoutDownGrandchildrenKeepTheirX)
+{
+    Topologies topologies;
+    TreeBuilder tree(&topologies.star, &topologies.hierarchy);
+    Node* pA = tree.Make(41, 21, &topologies.hierarchy, 0, 0);
+    Node* pA1 = tree.Child(pA, 31, 11);
+    Node* pA11 = tree.Child(pA1, 21, 11);
+    pA11->SetX(999);
+    EXPECT_TRUE(pA->Arrange(nullptr, false, false));
+    EXPECT_EQ(PositionOf(pA1), (Position{121, 10}));
+    EXPECT_EQ(PositionOf(pA11), (Position{999, 10}));
+}
+
+// Every level of a chain sits half a gap above its parent's centre; the
+// arrangement recurses once per level in both directions.
+TEST(TopologyArrange, DeepChainArrangesDownFromTheRootAndUpFromTheLeaf)
+{
+    constexpr int nDepth = 1500;
+    Topologies topologies;
+    TreeBuilder tree(&topologies.star, &topologies.hierarchy);
+    Node* pRoot = tree.Root(20, 20);
+    std::vector<Node*> chain{pRoot};
+    for (int i = 0; i < nDepth; ++i)
+        chain.push_back(tree.Child(chain.back(), 20, 20));
+
+    auto expectChainPlaced = [&]() {
+        for (int d = 0; d <= nDepth; ++d) {
+            if (PositionOf(chain[d]) != (Position{100 * d, 5 * d})) {
+                ADD_FAILURE() << "level " << d << " at " << PositionOf(chain[d]);
+                return;
+            }
+        }
+    };
+    EXPECT_TRUE(pRoot->Arrange(nullptr, true, true));
+    expectChainPlaced();
+    EXPECT_TRUE(chain.back()->Arrange(nullptr, true, true));
+    expectChainPlaced();
+}
+
+// ------------------------------------------------------- composite and steps
+
+// A step that logs "<tag><node id>" and the layout it was given.
+class RecordingStep : public GlyphTopologyImp {
+public:
+    RecordingStep(std::vector<std::string>& vLog, char cTag, bool bResult = true)
+        : vLog_(vLog), cTag_(cTag), bResult_(bResult)
+    {
+    }
+    bool Arrange(Node* pGlyph, bool, bool, Layout* pLayout) override
+    {
+        vLog_.push_back(cTag_ + std::to_string(pGlyph->Id()));
+        vLayouts.push_back(pLayout);
+        return bResult_;
+    }
+    std::vector<Layout*> vLayouts;
+
+private:
+    std::vector<std::string>& vLog_;
+    char cTag_;
+    bool bResult_;
+};
+
+struct RecordedChain {
+    explicit RecordedChain(bool bHorizontalResult = true)
+        : horizontal(vLog, 'H', bHorizontalResult), vertical(vLog, 'V'), ignored(vLog, 'X')
+    {
+        composite.Add(&horizontal);
+        composite.Add(&vertical);
+        composite.Add(&ignored);
+        pRoot = tree.Make(20, 20, &topology, 0, 0);
+        pParent = tree.Child(pRoot, 20, 20);
+        pGrandchild = tree.Child(pParent, 20, 20);
+        pRoot->SetId(1);
+        pParent->SetId(2);
+        pGrandchild->SetId(3);
+    }
+
+    std::vector<std::string> vLog;
+    RecordingStep horizontal;
+    RecordingStep vertical;
+    RecordingStep ignored;
+    CompositeGlyphTopologyImp composite;
+    HierarchyGlyphTopology topology{&composite};
+    TreeBuilder tree{&topology, &topology};
+    Node* pRoot;
+    Node* pParent;
+    Node* pGrandchild;
+};
+
+// Horizontal step, then the subtrees below, then the ancestors above, then the
+// vertical step; entries after the second are never run.
+TEST(CompositeTopology, RunsHorizontalThenDescendantsThenAncestorsThenVertical)
+{
+    struct Case {
+        const char* pszName;
+        int nStart;
+        bool bUp, bDown;
+        std::vector<std::string> vExpected;
+    };
+    const Case cases[] = {
+        {"down from the root", 1, false, true, {"H1", "H2", "H3", "V3", "V2", "V1"}},
+        {"up from the leaf", 3, true, false, {"H3", "H2", "H1", "V1", "V2", "V3"}},
+        {"both from the middle", 2, true, true, {"H2", "H3", "V3", "H1", "V1", "V2"}},
+        {"neither", 2, false, false, {"H2", "V2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        RecordedChain chain;
+        Node* pStart = c.nStart == 1 ? chain.pRoot : c.nStart == 2 ? chain.pParent : chain.pGrandchild;
+        TetragonLayout layout(30);
+        EXPECT_TRUE(pStart->Arrange(&layout, c.bUp, c.bDown));
+        EXPECT_EQ(chain.vLog, c.vExpected);
+        // Every nested call gets the same layout.
+        for (Layout* pLayout : chain.horizontal.vLayouts)
+            EXPECT_EQ(pLayout, &layout);
+        for (Layout* pLayout : chain.vertical.vLayouts)
+            EXPECT_EQ(pLayout, &layout);
+    }
+}
+
+TEST(CompositeTopology, FailedStepDoesNotStopTheArrangement)
+{
+    RecordedChain chain(false);
+    EXPECT_TRUE(chain.pParent->Arrange(nullptr, false, false));
+    EXPECT_EQ(chain.vLog, (std::vector<std::string>{"H2", "V2"}));
+}
+
+TEST(CompositeTopology, FewerThanTwoStepsArrangeNothing)
+{
+    struct Case {
+        int nSteps;
+        std::vector<std::string> vAsserts;
+    };
+    const Case cases[] = {
+        {0, {"!vTopologies_.empty()", "2 <= vTopologies_.size()"}},
+        {1, {"2 <= vTopologies_.size()"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nSteps);
+        XFlowGlyphTopologyImp xFlow(80);
+        CompositeGlyphTopologyImp composite;
+        for (int i = 0; i < c.nSteps; ++i)
+            composite.Add(&xFlow);
+        HierarchyGlyphTopology topology(&composite);
+        TreeBuilder tree(&topology, &topology);
+        Node* pNode = tree.Make(20, 20, &topology, 0, 0);
+        Node* pChild = tree.Child(pNode, 20, 20);
+        AssertRecorder asserts;
+        EXPECT_FALSE(pNode->Arrange(nullptr, true, true));
+        EXPECT_EQ(asserts.Expressions(), c.vAsserts);
+        EXPECT_EQ(PositionOf(pChild), (Position{0, 0}));
+    }
+}
+
+TEST(CompositeTopology, AddAndReplaceReportMissingSteps)
+{
+    XFlowGlyphTopologyImp xFlow(80);
+    YFlowGlyphTopologyImp yFlow(80, 10);
+    ReverseYFlowGlyphTopologyImp reverse(80, 10);
+    CompositeGlyphTopologyImp composite;
+    AssertRecorder asserts;
+
+    EXPECT_FALSE(composite.Add(nullptr));
+    EXPECT_EQ(asserts.Expressions(), std::vector<std::string>{"pTopology"});
+    EXPECT_TRUE(composite.Add(&xFlow));
+    EXPECT_TRUE(composite.Add(&yFlow));
+    // Only the composite stores steps.
+    EXPECT_FALSE(xFlow.Add(&yFlow));
+
+    asserts.Clear();
+    EXPECT_FALSE(composite.Replace(nullptr, nullptr));
+    EXPECT_EQ(asserts.Expressions(), (std::vector<std::string>{"pOldTopology", "pNewTopology"}));
+
+    asserts.Clear();
+    EXPECT_FALSE(composite.Replace(&reverse, &xFlow));
+    EXPECT_EQ(composite.Steps(), (std::vector<GlyphTopologyImp*>{&xFlow, &yFlow}));
+    EXPECT_TRUE(composite.Replace(&yFlow, &reverse));
+    EXPECT_EQ(composite.Steps(), (std::vector<GlyphTopologyImp*>{&xFlow, &reverse}));
+    EXPECT_TRUE(asserts.Empty());
+}
+
+TEST(CompositeTopology, ReplaceOverwritesOnlyTheFirstMatch)
+{
+    XFlowGlyphTopologyImp xFlow(80);
+    YFlowGlyphTopologyImp yFlow(80, 10);
+    CompositeGlyphTopologyImp composite;
+    composite.Add(&xFlow);
+    composite.Add(&xFlow);
+    EXPECT_TRUE(composite.Replace(&xFlow, &yFlow));
+    EXPECT_EQ(composite.Steps(), (std::vector<GlyphTopologyImp*>{&yFlow, &xFlow}));
+}
+
+TEST(TopologySteps, NullGlyphIsReportedByEveryStep)
+{
+    Topologies topologies;
+    GlyphTopologyImp* steps[] = {&topologies.xFlow, &topologies.yCross, &topologies.yFlow, &topologies.reverseYFlow,
+                                 &topologies.starComposite};
+    for (GlyphTopologyImp* pStep : steps) {
+        AssertRecorder asserts;
+        EXPECT_FALSE(pStep->Arrange(nullptr, true, true, nullptr));
+        EXPECT_EQ(asserts.Expressions(), std::vector<std::string>{"pGlyph"});
+    }
+    AssertRecorder asserts;
+    EXPECT_FALSE(topologies.star.Arrange(nullptr, true, true, nullptr));
+    EXPECT_FALSE(topologies.hierarchy.Arrange(nullptr, true, true, nullptr));
+    EXPECT_EQ(asserts.Expressions(), (std::vector<std::string>{"pGlyph", "pGlyph"}));
+}
+
+TEST(TopologySteps, TopologyWithoutCompositeReportsIt)
+{
+    StarGlyphTopology star(nullptr);
+    HierarchyGlyphTopology hierarchy(nullptr);
+    Node node;
+    AssertRecorder asserts;
+    EXPECT_FALSE(star.Arrange(&node, true, true, nullptr));
+    EXPECT_FALSE(hierarchy.Arrange(&node, true, true, nullptr));
+    EXPECT_EQ(asserts.Expressions(), (std::vector<std::string>{"pTopologyImp_", "pTopologyImp_"}));
+    EXPECT_EQ(asserts.Entries().front().file, "Topology.cpp");
+}
+
+TEST(TopologySteps, VerticalStepReportsMissingChildAndKeepsWhatItPlaced)
+{
+    Topologies topologies;
+    TreeBuilder tree(&topologies.star, &topologies.hierarchy);
+    Node* pParent = tree.Make(40, 20, &topologies.hierarchy, 0, 0);
+    Node* pChild = tree.Make(20, 20, &topologies.hierarchy, 200, 0);
+    std::vector<ChildSlot> vSlots{{200, 0, 20, 20, pChild}, {200, 0, 20, 20, nullptr}};
+    AssertRecorder asserts;
+    EXPECT_FALSE(topologies.yFlow.PlaceChildren(pParent, vSlots, 0, 0, 40, 60));
+    EXPECT_EQ(asserts.Expressions(), std::vector<std::string>{"pChildGlyph"});
+    // Cursor 10 + 30; the leaf's top edge is at the cursor.
+    EXPECT_EQ(PositionOf(pChild), (Position{200, 20}));
+}
+
+TEST(TopologySteps, IsRightOfParentComparesTheXOfChildAndParent)
+{
+    struct Case {
+        int nParentX, nChildX;
+        bool bRight;
+    };
+    const Case cases[] = {{0, 10, true}, {0, 0, true}, {0, -10, false}};
+    Topologies topologies;
+    for (const Case& c : cases) {
+        TreeBuilder tree(&topologies.star, &topologies.hierarchy);
+        Node* pParent = tree.Make(20, 20, &topologies.hierarchy, c.nParentX, 0);
+        Node* pChild = tree.Child(pParent, 20, 20);
+        pChild->SetX(c.nChildX);
+        EXPECT_EQ(topologies.xFlow.IsRightOfParent(pChild), c.bRight) << c.nChildX;
+        EXPECT_TRUE(topologies.xFlow.IsRightOfParent(pParent));
+    }
+    AssertRecorder asserts;
+    EXPECT_TRUE(topologies.xFlow.IsRightOfParent(nullptr));
+    EXPECT_EQ(asserts.Expressions(), std::vector<std::string>{"pGlyph"});
+}
+
+// ------------------------------------------------------- connector geometry
+
+TEST(ConnectorGeometry, StartsAtTheCentreOrTheFacingSideAndEndsAtTheChildsFacingSide)
+{
+    struct Case {
+        const char* pszName;
+        bool bStar;
+        Box parent, child;
+        Box box;
+        Position start, end;
+    };
+    const Case cases[] = {
+        {"star, right child", true, {0, 0, 100, 40}, {180, 10, 50, 20}, {50, 20, 130, 0}, {50, 20}, {180, 20}},
+        {"hierarchy, right child", false, {0, 0, 100, 40}, {180, 10, 50, 20}, {100, 20, 80, 0}, {100, 20}, {180, 20}},
+        {"hierarchy, left child below",
+         false,
+         {0, 0, 100, 40},
+         {-140, -30, 60, 30},
+         {-80, -15, 80, 35},
+         {0, 20},
+         {-80, -15}},
+        {"star, left child below",
+         true,
+         {0, 0, 100, 40},
+         {-140, -30, 60, 30},
+         {-80, -15, 130, 35},
+         {50, 20},
+         {-80, -15}},
+        {"star, odd sizes truncate", true, {0, 0, 101, 41}, {181, 31, 51, 21}, {50, 20, 131, 21}, {50, 20}, {181, 41}},
+        // The lower edges decide: the tall parent's centre lies above the
+        // child's, so the height comes out negative.
+        {"tall parent, short child",
+         false,
+         {0, 0, 100, 100},
+         {180, 10, 50, 20},
+         {100, 50, 80, -30},
+         {100, 50},
+         {180, 20}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        Topologies topologies;
+        TreeBuilder tree(&topologies.star, &topologies.hierarchy);
+        Node* pParent = tree.Make(c.parent.nWidth, c.parent.nHeight, nullptr, c.parent.nX, c.parent.nY);
+        Node* pChild = tree.Make(c.child.nWidth, c.child.nHeight, nullptr, c.child.nX, c.child.nY);
+        GlyphTopology& topology =
+            c.bStar ? static_cast<GlyphTopology&>(topologies.star) : static_cast<GlyphTopology&>(topologies.hierarchy);
+        Box box{};
+        Position start{}, end{};
+        EXPECT_TRUE(topology.ConnectorGeometry(pParent, pChild, box.nX, box.nY, box.nWidth, box.nHeight, start.nX,
+                                               start.nY, end.nX, end.nY));
+        EXPECT_EQ(box, c.box);
+        EXPECT_EQ(start, c.start);
+        EXPECT_EQ(end, c.end);
+    }
+}
+
+TEST(ConnectorGeometry, MissingEndsAreReported)
+{
+    Topologies topologies;
+    Node node;
+    int n[8] = {};
+    AssertRecorder asserts;
+    EXPECT_FALSE(topologies.star.ConnectorGeometry(nullptr, &node, n[0], n[1], n[2], n[3], n[4], n[5], n[6], n[7]));
+    EXPECT_FALSE(
+        topologies.hierarchy.ConnectorGeometry(&node, nullptr, n[0], n[1], n[2], n[3], n[4], n[5], n[6], n[7]));
+    EXPECT_EQ(asserts.Expressions(), (std::vector<std::string>{"pParent", "pChild"}));
+}
+
+} // namespace
+} // namespace Quenmar::Savric
