@@ -237,13 +237,17 @@ void CompositeGlyphContent::Remove(GlyphContent* pContent)
     SAVRIC_CHECK(pContent);
 }
 
-// A composition owns its rows; a row does not own its elements.
+// A composition owns its rows; a row does not own its elements. Each row's
+// list is emptied before the row goes, so deleting rows never looks at their
+// elements: the factory may already have destroyed them.
 void CompositeGlyphContent::Clear()
 {
     if (contents_.empty() || !contents_.front()->IsComposite())
         return;
-    for (GlyphContent* pRow : contents_)
+    for (GlyphContent* pRow : contents_) {
+        static_cast<CompositeGlyphContent*>(pRow)->contents_.clear();
         delete pRow;
+    }
     contents_.clear();
 }
 
