@@ -30,12 +30,16 @@ public:
     std::size_t RedoCount() const { return redo_.size(); }
 
     // The saved position: the map is unmodified exactly when the history stands
-    // where it stood at the last MarkSaved. A dropped redo list can make that
-    // position unreachable; then the map stays modified until the next save.
+    // where it stood at the last MarkSaved. A dropped redo list or a dropped
+    // command can make that position unreachable; then the map stays modified
+    // until the next save. A new or cleared history stands at its saved position.
     void MarkSaved();
     bool IsAtSavedPosition() const;
 
 private:
+    const Command* Top() const;
+    void DropRedo();
+
     std::vector<std::unique_ptr<Command>> undo_;
     std::vector<std::unique_ptr<Command>> redo_;
     // The command on top of the undo list at the last save (null: empty list).

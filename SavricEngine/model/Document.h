@@ -76,8 +76,7 @@ public:
     Node* DeleteNode();
     Node* MoveNode(Node* pNode, Node* pDestinationParent, Node* pPrevious);
     Node* InsertCharacter(WChar nChar);
-    Node* InsertImage(const WString& strPath, const unsigned char* pImageData, int nBytes, int nWidth,
-                      int nHeight);
+    Node* InsertImage(const WString& strPath, const unsigned char* pImageData, int nBytes, int nWidth, int nHeight);
     // Direction 1 removes backwards, 0 forwards.
     Node* RemoveContent(std::uint8_t nDirection);
     Node* Paste(const WString& strText, bool bAsText);
@@ -87,8 +86,8 @@ public:
     Node* NewNode(Node* pParent);
     Node* NewChild(Node* pParent) { return NewNode(pParent); }
     Character* NewCharacter(Node* pParent, WChar nChar);
-    Image* NewImage(Node* pParent, const WString& strPath, const unsigned char* pImageData, int nBytes,
-                    int nWidth, int nHeight);
+    Image* NewImage(Node* pParent, const WString& strPath, const unsigned char* pImageData, int nBytes, int nWidth,
+                    int nHeight);
     Character* AddCharacter(Node* pGlyph, WChar nChar);
     bool AddContent(Node* pGlyph, GlyphContent* pContent);
     bool RemoveContent(Node* pGlyph, GlyphContent* pContent);
@@ -102,12 +101,20 @@ public:
     bool DetachNode(Node* pGlyph);
     bool AttachNode(Node* pGlyph, Node* pNewParent, Node* pPrevious);
     Node* CloneNode(Node* pGlyph);
-    bool ApplyFont(Node* pGlyph, const WString& strFamily, Int16 nHeight, Int16 nStyle, Color color,
-                   Color backColor);
+    bool ApplyFont(Node* pGlyph, const WString& strFamily, Int16 nHeight, Int16 nStyle, Color color, Color backColor);
     // Builds a subtree from indented lines; returns the first created node.
     // When pTopNodes is given it receives every node created directly under pParent.
     Node* ImportText(Node* pParent, const WString& strText, NodeList* pTopNodes = nullptr);
     bool IsLineBreak(GlyphContent* pContent, int nIndex) const;
+    // Editing works per character as the user sees it: one element per
+    // character, a CR LF pair and a surrogate pair each counting as one.
+    // Splits the node's multi-character runs (loaded or imported text) into
+    // such elements, each keeping the run's format; the selection positions
+    // follow. True when something was split. Every content command and caret
+    // operation of the document does this first.
+    bool SplitTextRuns(Node* pGlyph);
+    // New elements for the text in the node's font, one per character as above.
+    Node::ContentList MakeTextElements(Node* pGlyph, const WString& strText);
     void CaretLeft(Node* pGlyph);
     void CaretRight(Node* pGlyph);
     void CaretHome(Node* pGlyph);

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "commands/Command.h"
+
+namespace Quenmar::Savric {
+
+class Document;
+class GlyphContent;
+
+// Types one character or adds one image at the caret, replacing the selected text.
+class ContentCommand : public Command {
+public:
+    ContentCommand(Document* pDocument, Node* pGlyph, GlyphContent* pContent);
+
+    Node* Execute() override;
+    Node* Unexecute() override;
+
+private:
+    Document* pDocument_;
+    Node* pGlyph_;
+    GlyphContent* pContent_;
+    // Holds the node's elements and selection from before the edit when the
+    // edit replaced a selection (null otherwise).
+    Node* pSnapshot_ = nullptr;
+    bool bReplacedSelection_ = false;
+};
+
+} // namespace Quenmar::Savric

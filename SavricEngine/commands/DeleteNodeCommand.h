@@ -1,0 +1,26 @@
+#pragma once
+
+#include "commands/Command.h"
+
+namespace Quenmar::Savric {
+
+class Document;
+
+// Unlinks a node (with its subtree) from its parent; undo puts it back in its place.
+class DeleteNodeCommand : public Command {
+public:
+    DeleteNodeCommand(Document* pDocument, Node* pGlyph);
+
+    // The former parent; null for the root.
+    Node* Execute() override;
+    // The node again.
+    Node* Unexecute() override;
+
+private:
+    Document* pDocument_;
+    Node* pGlyph_;
+    Node* pTargetParent_ = nullptr;
+    Node* pPrevious_ = nullptr;
+};
+
+} // namespace Quenmar::Savric

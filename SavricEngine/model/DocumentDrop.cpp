@@ -1,0 +1,67 @@
+// Where a dragged node may go and where a drop puts it.
+#include "model/Document.h"
+
+#include "base/Assert.h"
+
+namespace Quenmar::Savric {
+
+bool Document::CanMove(Node* pSource, Node* pTarget, Node* pPrevious)
+{
+    if (!SAVRIC_CHECK(pSource) || !SAVRIC_CHECK(pTarget))
+        return false;
+    if (pSource == pTarget || pSource == pPrevious)
+        return false;
+    // The move would change nothing.
+    if (pSource->PreviousSibling() == pPrevious && pPrevious && pSource->Parent() == pPrevious->Parent())
+        return false;
+    if (IsRoot(pSource))
+        return false;
+    // It would cut the subtree off the map.
+    if (pTarget->IsAncestor(pSource))
+        return false;
+    if (!pPrevious && pTarget->FirstChild() == pSource)
+        return false;
+    return true;
+}
+
+Node* Document::FindDropTarget(int nX, int nY, Node* pSelectedNode, Node** pPreviousNode, bool bReverse)
+{
+    Node* pUnwanted = nullptr;
+    if (!pPreviousNode)
+        pPreviousNode = &pUnwanted;
+    *pPreviousNode = nullptr;
+    if (!SAVRIC_CHECK(pSelectedNode))
+        return nullptr;
+    int nNodeX = 0, nNodeY = 0, nWidth = 0, nHeight = 0;
+    pSelectedNode->GetBounds(nNodeX, nNodeY, nWidth, nHeight);
+    if (nX < nNodeX || nX > nNodeX + nWidth || nY < nNodeY || nY > nNodeY + nHeight)
+        return nullptr;
+
+    Node* pParent = pSelectedNode->Parent();
+    const bool bRight = pParent && nNodeX > pParent->X();
+    const int nMiddleX = nNodeX + nWidth / 2;
+    const int nMiddleY = nNodeY + nHeight / 2;
+    const bool bOuter = bRight ? nX > nMiddleX : nX < nMiddleX;
+    const bool bLowerHalf = nY < nMiddleY;
+
+    Node* pTarget = nullptr;
+    Node* pPrevious = nullptr;
+    if (IsRoot(pSelectedNode)) {
+        pTarget = pSelectedNode;
+        pPrevious = pSelectedNode->LastChild();
+    } else if (!bOuter && !bLowerHalf) {
+        pTarget = pParent;
+        pPrevious = bReverse ? pSelectedNode->PreviousSibling() : pSelectedNode;
+    } else if (!bOuter) {
+        pTarget = pParent;
+        pPrevious = bReverse ? pSelectedNode : pSelectedNode->PreviousSibling();
+    } else {
+        pTarget = pSelectedNode;
+        pPrevious = pSelectedNode->LastChild();
+    }
+    *pPreviousNode = pPrevious;
+    (void)SAVRIC_CHECK(pTarget != *pPreviousNode);
+    return pTarget;
+}
+
+} // namespace Quenmar::Savric

@@ -1,0 +1,152 @@
+// Whole texts in nodes, the import of indented text as nodes, and the caret.
+#include "model/Document.h"
+
+#include "base/Assert.h"
+#include "model/Factory.h"
+#include "model/GlyphContent.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <utility>
+
+namespace Quenmar::Savric {
+
+namespace {
+
+// Leaves the caret at nPosition with nothing selected.
+void PlaceCaret(Node* pGlyph, std::uint32_t nPosition)
+{
+    // A collapsed selection marks nothing; stale marks would make the next
+    // typed character replace text that is no longer selected.
+    for (GlyphContent* pContent : pGlyph->Contents())
+        pContent->SetSelected(false);
+    pGlyph->SetSelection(nPosition, nPosition);
+}
+
+} // namespace
+
+bool Document::AppendText(Node* pGlyph, const WString& strText)
+{
+    if (!SAVRIC_CHECK(pGlyphFactory_) || !SAVRIC_CHECK(pGlyph) || !SAVRIC_CHECK(pBounds_))
+        return false;
+    if (strText.empty())
+        return true;
+    Character* pContent = pGlyphFactory_->CreateText(pGlyph, strText.c_str(), pBounds_);
+    if (!SAVRIC_CHECK(pContent))
+        return false;
+    return pGlyph->AddContent(pContent);
+}
+
+Node* Document::AppendTextTo(Node* pParent, const WString& strText)
+{
+    if (!SAVRIC_CHECK(pParent))
+        return nullptr;
+    AppendText(pParent, strText);
+    return pParent;
+}
+
+void Document::ReplaceText(Node* pGlyph, const WString& strText)
+{
+    if (!SAVRIC_CHECK(pGlyph))
+        return;
+    pGlyph->ClearContent();
+    AppendText(pGlyph, strText);
+}
+
+Node* Document::ImportText(Node* pParent, const WString& strText, NodeList* pTopNodes)
+{
+    if (pTopNodes)
+        pTopNodes->clear();
+    if (!SAVRIC_CHECK(pParent))
+        return nullptr;
+    // The chain of nodes a following line can hang under, each with the
+    // indentation of its line. A deeper line goes under the last node however
+    // much deeper it is; a shallower one goes back to the nearest line that
+    // is less indented, however many levels that is.
+    std::vector<std::pair<Node*, std::size_t>> vOpen;
+    Node* pFirst = nullptr;
+    const std::size_t nSize = strText.size();
+    std::size_t i = 0;
+    // Each pass reads one line; text ending with a line break makes no empty last node.
+    while (i < nSize) {
+        std::size_t nLevel = 0;
+        for (;;) {
+            if (i < nSize && strText[i] == u'\t') {
+                ++nLevel;
+                ++i;
+            } else if (strText.compare(i, 4, u"    ") == 0) {
+                ++nLevel;
+                i += 4;
+            } else {
+                break;
+            }
+        }
+        const std::size_t nStart = i;
+        while (i < nSize && strText[i] != u'\n' && strText[i] != u'\r')
+            ++i;
+        const std::size_t nEnd = i;
+        // LF, CR LF and a lone CR each end a line.
+        if (i < nSize)
+            i += (strText[i] == u'\r' && i + 1 < nSize && strText[i + 1] == u'\n') ? 2 : 1;
+
+        while (!vOpen.empty() && vOpen.back().second >= nLevel)
+            vOpen.pop_back();
+        Node* pLineParent = vOpen.empty() ? pParent : vOpen.back().first;
+        Node* pNode = NewNode(pLineParent);
+        if (!pNode)
+            break;
+        if (nEnd > nStart)
+            ReplaceText(pNode, strText.substr(nStart, nEnd - nStart));
+        if (!pFirst)
+            pFirst = pNode;
+        if (pTopNodes && pLineParent == pParent)
+            pTopNodes->push_back(pNode);
+        vOpen.emplace_back(pNode, nLevel);
+    }
+    return pFirst;
+}
+
+void Document::CaretLeft(Node* pGlyph)
+{
+    if (!SAVRIC_CHECK(pGlyph))
+        return;
+    SplitTextRuns(pGlyph);
+    const std::uint32_t nStart = pGlyph->SelectionStart();
+    const std::uint32_t nEnd = pGlyph->SelectionEnd();
+    if (nStart != nEnd)
+        PlaceCaret(pGlyph, std::min(nStart, nEnd));
+    else
+        PlaceCaret(pGlyph, nStart > 0 ? std::min(nStart - 1, pGlyph->ContentCount()) : 0);
+}
+
+void Document::CaretRight(Node* pGlyph)
+{
+    if (!SAVRIC_CHECK(pGlyph))
+        return;
+    SplitTextRuns(pGlyph);
+    const std::uint32_t nStart = pGlyph->SelectionStart();
+    const std::uint32_t nEnd = pGlyph->SelectionEnd();
+    const std::uint32_t nCount = pGlyph->ContentCount();
+    if (nStart != nEnd)
+        PlaceCaret(pGlyph, std::min(std::max(nStart, nEnd), nCount));
+    else
+        PlaceCaret(pGlyph, std::min(nStart + 1, nCount));
+}
+
+void Document::CaretHome(Node* pGlyph)
+{
+    if (!SAVRIC_CHECK(pGlyph))
+        return;
+    SplitTextRuns(pGlyph);
+    PlaceCaret(pGlyph, 0);
+}
+
+void Document::CaretEnd(Node* pGlyph)
+{
+    if (!SAVRIC_CHECK(pGlyph))
+        return;
+    SplitTextRuns(pGlyph);
+    PlaceCaret(pGlyph, pGlyph->ContentCount());
+}
+
+} // namespace Quenmar::Savric
