@@ -5,6 +5,9 @@
 #include <QImage>
 #include <QOpenGLWidget>
 #include <QRgb>
+#include <QSurfaceFormat>
+
+#include <memory>
 
 class Model;
 class OpenGLPainter;
@@ -55,7 +58,10 @@ public:
     int zoomStep() const { return nZoom_; }
     // Camera distance for a zoom step 0..99 (step 50 is 1200).
     static float zoomDistance(int nStep);
-    OpenGLPainter* openGLPainter() const { return pOpenGLPainter_; }
+    OpenGLPainter* openGLPainter() const { return pOpenGLPainter_.get(); }
+    // The format the view needs: compatibility profile 2.1, 8 stencil bits,
+    // 4 samples. Make it the default before the QApplication exists.
+    static QSurfaceFormat surfaceFormat();
 
 signals:
     void zoomChanged(int nZoom);
@@ -88,9 +94,14 @@ protected:
     void resizeGL(int w, int h) override;
     void paintGL() override;
 
+private slots:
+    // The context is about to go (the widget moved to another window).
+    void releaseTextures();
+
 private:
     Quenmar::Savric::Node* dropNodeAt(int x, int y);
     void drawDropMarkers();
+    void startNodeDrag(Quenmar::Savric::Node* pNode);
 
     static SceneState* pSceneState_;
 
@@ -102,12 +113,19 @@ private:
     int nPressX_ = 0;
     int nPressY_ = 0;
     qint16 nZoom_ = 50;
-    Model* pModel_ = nullptr;                           // owned
-    OpenGLPainter* pOpenGLPainter_ = nullptr;           // owned
-    QTPainter* pQTPainter_ = nullptr;                   // owned
-    MouseInputStrategy* pMouseInputStrategy_ = nullptr; // owned, while a drag runs
+    std::unique_ptr<Model> pModel_;
+    std::unique_ptr<OpenGLPainter> pOpenGLPainter_;
+    std::unique_ptr<QTPainter> pQTPainter_;
+    std::unique_ptr<MouseInputStrategy> pMouseInputStrategy_; // while a drag runs
     Quenmar::Savric::Node* pDragNode_ = nullptr;
     Quenmar::Savric::Node* pDropParent_ = nullptr;
     Quenmar::Savric::Node* pDropBefore_ = nullptr;
     QImage image_;
+    // The map is started by the first initializeGL only: a context made
+    // again later (reparenting) must not replace the user's map.
+    bool bMapStarted_ = false;
+    // Matrices and viewport of the last paint, for mapFromView.
+    double modelView_[16] = {};
+    double projection_[16] = {};
+    int viewport_[4] = {};
 };

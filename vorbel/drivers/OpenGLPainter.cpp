@@ -1,0 +1,602 @@
+#include "drivers/OpenGLPainter.h"
+
+#include "base/Assert.h"
+#include "drivers/QTPainter.h"
+#include "model/Connector.h"
+#include "model/Document.h"
+#include "model/GlyphDecorator.h"
+#include "model/Node.h"
+#include "model/TreeWalk.h"
+#include "view/Model.h"
+
+#include <QImage>
+#include <QOpenGLContext>
+#include <QOpenGLWidget>
+#include <QPixmap>
+
+#include <GL/glu.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+using namespace Quenmar::Savric;
+
+namespace {
+
+constexpr int kDiscPoints = 80;
+constexpr int kRibbonGrid = 20;
+constexpr GLsizei kSelectBufferSize = 64;
+constexpr Color kActiveFill = 0x642E8AF4;    // (46, 138, 244, 100)
+constexpr Color kSelectionFill = 0x644CA8FF; // (76, 168, 255, 100)
+constexpr Color kMarkOutline = 0xFF1652B2;
+constexpr int kMarkMargin = 5;
+
+void SetColor(Color color)
+{
+    glColor4ub(GLubyte(color >> 16), GLubyte(color >> 8), GLubyte(color), GLubyte(color >> 24));
+}
+
+UIntPtr Key(const Glyph* pGlyph)
+{
+    return reinterpret_cast<UIntPtr>(pGlyph);
+}
+
+bool InSubtree(const Node* pNode, const Node* pTop)
+{
+    for (; pNode; pNode = pNode->Parent())
+        if (pNode == pTop)
+            return true;
+    return false;
+}
+
+} // namespace
+
+OpenGLPainter::OpenGLPainter(QTPainter* pPainter, Model* pModel, std::size_t nCacheBudget)
+    : pPainter_(pPainter), pModel_(pModel), cache_(nCacheBudget)
+{
+    vUnitDisc_.reserve(2 * kDiscPoints);
+    for (int i = 0; i < kDiscPoints; ++i) {
+        const double fAngle = 2.0 * M_PI * i / (kDiscPoints - 1);
+        vUnitDisc_.push_back(float(std::cos(fAngle)));
+        vUnitDisc_.push_back(float(std::sin(fAngle)));
+    }
+    vDiscVertices_.resize(vUnitDisc_.size());
+    vPickNames_.reserve(256);
+    UpdateHalfExtents();
+}
+
+OpenGLPainter::~OpenGLPainter() = default;
+
+bool OpenGLPainter::Initialize()
+{
+    if (!SAVRIC_CHECK(pModel_))
+        return false;
+    Document* pDocument = pModel_->GetDocument();
+    Preferences* pPrefs = pDocument ? pDocument->GetPreferences() : nullptr;
+    return SAVRIC_CHECK(pPrefs);
+}
+
+void OpenGLPainter::BeginFrame()
+{
+    Document* pDocument = pModel_ ? pModel_->GetDocument() : nullptr;
+    const void* pStore = pDocument ? pDocument->Factory() : nullptr;
+    const void* pRoot = pDocument && !pDocument->Roots().empty() ? pDocument->Roots().front() : nullptr;
+    // A new root only comes with a cleared document: the old nodes are never
+    // drawn again, so their textures go now rather than by the budget.
+    if (pStore != pCachedStore_ || pRoot != pCachedRoot_) {
+        cache_.Clear();
+        pCachedStore_ = pStore;
+        pCachedRoot_ = pRoot;
+    }
+    cache_.NextFrame();
+    pActiveCacheData_ = nullptr;
+    pVisibleGlyph_ = nullptr;
+}
+
+void OpenGLPainter::MarkChangedNodes()
+{
+    Document* pDocument = pModel_ ? pModel_->GetDocument() : nullptr;
+    if (!pDocument || cache_.Count() == 0)
+        return;
+    for (Node* pRoot : pDocument->Roots())
+        WalkTree(
+            pRoot,
+            [this](Node* pNode, int) {
+                if (pNode->IsDirty())
+                    if (CacheData* pData = cache_.Find(Key(pNode)))
+                        pData->bStale = true;
+                return WalkStep::Descend;
+            },
+            [](Node*, int) {});
+}
+
+void OpenGLPainter::SetPerspective(double fovy, double aspect, double zNear, double zFar)
+{
+    perspective_[0] = fovy;
+    perspective_[1] = aspect;
+    perspective_[2] = zNear;
+    perspective_[3] = zFar;
+    UpdateHalfExtents();
+    if (QOpenGLContext::currentContext())
+        gluPerspective(fovy, aspect, zNear, zFar);
+}
+
+void OpenGLPainter::SetLookAt(double eyeX, double eyeY, double eyeZ, double centerX, double centerY, double centerZ,
+                              double upX, double upY, double upZ)
+{
+    const double camera[9] = {eyeX, eyeY, eyeZ, centerX, centerY, centerZ, upX, upY, upZ};
+    std::copy(camera, camera + 9, camera_);
+    UpdateHalfExtents();
+    if (QOpenGLContext::currentContext())
+        gluLookAt(eyeX, eyeY, eyeZ, centerX, centerY, centerZ, upX, upY, upZ);
+}
+
+void OpenGLPainter::UpdateHalfExtents()
+{
+    fHalfHeight_ = std::trunc(std::tan(perspective_[0] / 2.0 * M_PI / 180.0) * camera_[2]);
+    fHalfWidth_ = std::trunc(fHalfHeight_ * perspective_[1]);
+}
+
+void OpenGLPainter::SetOrtho(double left, double right, double bottom, double top, double zNear, double zFar)
+{
+    const double box[6] = {left, right, bottom, top, zNear, zFar};
+    std::copy(box, box + 6, ortho_);
+    if (QOpenGLContext::currentContext())
+        glOrtho(left, right, bottom, top, zNear, zFar);
+}
+
+void OpenGLPainter::DrawRectOutline(int x, int y, int w, int h, Color color)
+{
+    SetColor(color);
+    glBegin(GL_LINE_LOOP);
+    glVertex2i(x, y);
+    glVertex2i(x + w, y);
+    glVertex2i(x + w, y + h);
+    glVertex2i(x, y + h);
+    glEnd();
+}
+
+void OpenGLPainter::FillRect(int x, int y, int w, int h, Color outline, Color fill)
+{
+    SetColor(fill);
+    glBegin(GL_QUADS);
+    glVertex2i(x, y);
+    glVertex2i(x + w, y);
+    glVertex2i(x + w, y + h);
+    glVertex2i(x, y + h);
+    glEnd();
+    DrawRectOutline(x, y, w, h, outline);
+}
+
+void OpenGLPainter::DrawLine(int x1, int y1, int x2, int y2)
+{
+    glEnable(GL_LINE_SMOOTH);
+    glBegin(GL_LINES);
+    glVertex2i(x1, y1);
+    glVertex2i(x2, y2);
+    glEnd();
+    glDisable(GL_LINE_SMOOTH);
+}
+
+bool OpenGLPainter::IsVisible(int x, int y, int w, int h) const
+{
+    const double fEyeX = camera_[0];
+    const double fEyeY = camera_[1];
+    return !(x > fEyeX + fHalfWidth_ || x + w < fEyeX - fHalfWidth_ || y > fEyeY + fHalfHeight_ ||
+             y + h < fEyeY - fHalfHeight_);
+}
+
+bool OpenGLPainter::IsVisible(Glyph* pGlyph)
+{
+    if (!SAVRIC_CHECK(pGlyph))
+        return false;
+    int x = 0, y = 0, w = 0, h = 0;
+    pGlyph->GetBounds(x, y, w, h);
+    return IsVisible(x, y, w, h);
+}
+
+bool OpenGLPainter::NodeVisible(Glyph* pGlyph)
+{
+    if (pGlyph != pVisibleGlyph_) {
+        pVisibleGlyph_ = pGlyph;
+        bVisibleGlyph_ = IsVisible(pGlyph);
+    }
+    return bVisibleGlyph_;
+}
+
+void OpenGLPainter::RibbonControlPoints(int x1, int y1, int x2, int y2, float points[2][4][3])
+{
+    const int dx = x2 - x1;
+    const int dy = y2 - y1;
+    const float s = ((dx > 0 && dy > 0) || (dx < 0 && dy < 0)) ? 1.0f : -1.0f;
+    const float fY03 = float(y2 - 0.7 * dy);
+    const float fX03 = float(x2 - 0.7 * dx);
+    const float edges[2][4][2] = {
+        {{x1 - 10.0f, y1 + s * 10}, {x1 - 10.0f, fY03}, {fX03, y2 + s * 2}, {float(x2), y2 + s * 2}},
+        {{x1 + 10.0f, y1 - s * 10}, {x1 + 10.0f, fY03}, {fX03, y2 - s * 2}, {float(x2), y2 - s * 2}},
+    };
+    for (int nEdge = 0; nEdge < 2; ++nEdge)
+        for (int nPoint = 0; nPoint < 4; ++nPoint) {
+            points[nEdge][nPoint][0] = edges[nEdge][nPoint][0];
+            points[nEdge][nPoint][1] = edges[nEdge][nPoint][1];
+            points[nEdge][nPoint][2] = 0.0f;
+        }
+}
+
+Node* OpenGLPainter::PickNode(int nX, int nY, Node* pNode)
+{
+    if (!SAVRIC_CHECK(pNode))
+        return nullptr;
+    ISelectable* pHit = PickGlyph(nX, nY);
+    if (auto* pFolder = dynamic_cast<Folder*>(pHit)) {
+        Node* pOwner = pFolder->Parent();
+        if (!InSubtree(pOwner, pNode))
+            return nullptr;
+        pFolder->Select();
+        return pOwner;
+    }
+    auto* pHitNode = dynamic_cast<Node*>(pHit);
+    return InSubtree(pHitNode, pNode) ? pHitNode : nullptr;
+}
+
+ISelectable* OpenGLPainter::PickGlyph(int nX, int nY)
+{
+    if (!SAVRIC_CHECK(pModel_))
+        return nullptr;
+    // Picks from mouse handlers come outside a paint.
+    QOpenGLContext* pContext = pContextWidget_ ? pContextWidget_->context() : nullptr;
+    const bool bMakeCurrent = pContext && QOpenGLContext::currentContext() != pContext;
+    if (bMakeCurrent)
+        pContextWidget_->makeCurrent();
+    if (!QOpenGLContext::currentContext())
+        return nullptr;
+
+    GLuint buffer[kSelectBufferSize] = {};
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glSelectBuffer(kSelectBufferSize, buffer);
+    glRenderMode(GL_SELECT);
+    glInitNames();
+    glPushName(0);
+
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    gluPickMatrix(nX, viewport[3] - nY, 1, 1, viewport);
+    gluPerspective(perspective_[0], perspective_[1], perspective_[2], perspective_[3]);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    gluLookAt(camera_[0], camera_[1], camera_[2], camera_[3], camera_[4], camera_[5], camera_[6], camera_[7],
+              camera_[8]);
+
+    BeginFrame();
+    vPickNames_.clear();
+    bPicking_ = true;
+    pModel_->Paint();
+    bPicking_ = false;
+
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glFlush();
+    const GLint nHits = glRenderMode(GL_RENDER);
+
+    // Records: name count, min z, max z, names. An overflow (-1) still leaves
+    // the records that fit. Name 0 marks drawing that belongs to no glyph.
+    ISelectable* pResult = nullptr;
+    GLint nRecord = 0;
+    for (GLsizei nPos = 0; nHits != 0 && (nHits < 0 || nRecord < nHits); ++nRecord) {
+        if (nPos + 3 >= kSelectBufferSize)
+            break;
+        const GLuint nNames = buffer[nPos];
+        if (nNames == 0 || nPos + 3 + GLsizei(nNames) > kSelectBufferSize)
+            break;
+        const GLuint nName = buffer[nPos + 3 + nNames - 1];
+        if (nName != 0 && nName <= vPickNames_.size()) {
+            pResult = vPickNames_[nName - 1];
+            break;
+        }
+        nPos += 3 + GLsizei(nNames);
+    }
+    vPickNames_.clear();
+    if (bMakeCurrent)
+        pContextWidget_->doneCurrent();
+    return pResult;
+}
+
+void OpenGLPainter::LoadName(ISelectable* pSelectable)
+{
+    if (!bPicking_)
+        return;
+    if (!pSelectable) {
+        glLoadName(0);
+        return;
+    }
+    vPickNames_.push_back(pSelectable);
+    glLoadName(GLuint(vPickNames_.size()));
+}
+
+bool OpenGLPainter::HasCache(UIntPtr nKey, int nWidth, int nHeight)
+{
+    CacheData* pData = cache_.Find(nKey);
+    if (!pData || pData->nWidth != nWidth || pData->nHeight != nHeight)
+        return false;
+    pActiveCacheData_ = pData;
+    return true;
+}
+
+bool OpenGLPainter::CreateCache(UIntPtr nKey, int nWidth, int nHeight)
+{
+    pActiveCacheData_ = cache_.Create(nKey, nWidth, nHeight);
+    return pActiveCacheData_ != nullptr;
+}
+
+void OpenGLPainter::DeleteCache(UIntPtr nKey)
+{
+    if (pActiveCacheData_ && pActiveCacheData_ == cache_.Find(nKey))
+        pActiveCacheData_ = nullptr;
+    cache_.Delete(nKey);
+}
+
+bool OpenGLPainter::BeginGlyph(Glyph* pGlyph)
+{
+    if (!SAVRIC_CHECK(pPainter_) || !SAVRIC_CHECK(pGlyph))
+        return false;
+    pVisibleGlyph_ = pGlyph;
+    bVisibleGlyph_ = IsVisible(pGlyph);
+    if (!bVisibleGlyph_) {
+        // Painting clears the dirty mark even for a culled node: remember
+        // that its texture is out of date for when it shows again.
+        if (pGlyph->IsDirty())
+            if (CacheData* pData = cache_.Find(Key(pGlyph)))
+                pData->bStale = true;
+        return false;
+    }
+    // A pixmap still held here was left by a print and belongs to no texture.
+    if (pPainter_->NodePixmap())
+        pPainter_->EndGlyph(pGlyph);
+
+    int x = 0, y = 0, nWidth = 0, nHeight = 0;
+    pGlyph->GetBounds(x, y, nWidth, nHeight);
+    LoadName(pGlyph);
+    if (HasCache(Key(pGlyph), nWidth, nHeight) && !pGlyph->IsDirty() && !pActiveCacheData_->bStale) {
+        cache_.Touch(pActiveCacheData_);
+        return false;
+    }
+    DeleteCache(Key(pGlyph));
+    if (!CreateCache(Key(pGlyph), nWidth, nHeight))
+        return false;
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_ALWAYS, 0, 0);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    pPainter_->BeginGlyph(pGlyph);
+    return true;
+}
+
+bool OpenGLPainter::CopyNodeImage()
+{
+    const QPixmap* pPixmap = pPainter_->NodePixmap();
+    CacheData* pData = pActiveCacheData_;
+    if (pPixmap->isNull())
+        return true;
+    const QImage image = pPixmap->toImage().convertToFormat(QImage::Format_RGBA8888);
+    const int nRows = std::min(image.height(), pData->nHeight);
+    const std::size_t nRowBytes = std::size_t(std::min(image.width(), pData->nWidth)) * 4;
+    const std::size_t nStride = std::size_t(pData->nTextureWidth) * 4;
+    // Rows bottom-up: the image's last row goes first.
+    for (int nRow = 0; nRow < nRows; ++nRow)
+        std::memcpy(pData->pTexture.get() + nRow * nStride, image.constScanLine(image.height() - 1 - nRow), nRowBytes);
+    pData->bUploaded = false;
+    pData->bStale = false;
+    return true;
+}
+
+void OpenGLPainter::UploadTexture(CacheData* pData)
+{
+    const unsigned char* pBuffer = pData->pTexture.get();
+    if (!SAVRIC_CHECK(pBuffer))
+        return;
+    cache_.Bind(pData);
+}
+
+void OpenGLPainter::EndGlyph(Glyph* pGlyph)
+{
+    if (!SAVRIC_CHECK(pPainter_) || !SAVRIC_CHECK(pGlyph))
+        return;
+    if (!NodeVisible(pGlyph))
+        return;
+    int x = 0, y = 0, nWidth = 0, nHeight = 0;
+    pGlyph->GetBounds(x, y, nWidth, nHeight);
+    if (!SAVRIC_CHECK(HasCache((UIntPtr)pGlyph, nWidth, nHeight)))
+        return;
+    if (pPainter_->NodePixmap()) {
+        if (!SAVRIC_CHECK(pActiveCacheData_->pTexture))
+            return;
+        CopyNodeImage();
+        pPainter_->EndGlyph(pGlyph);
+    }
+    UploadTexture(pActiveCacheData_);
+    cache_.Touch(pActiveCacheData_);
+
+    const float fRight = float(nWidth) / pActiveCacheData_->nTextureWidth;
+    const float fTop = float(nHeight) / pActiveCacheData_->nTextureHeight;
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glColor4ub(255, 255, 255, 255);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex2i(x, y);
+    glTexCoord2f(fRight, 0.0f);
+    glVertex2i(x + nWidth, y);
+    glTexCoord2f(fRight, fTop);
+    glVertex2i(x + nWidth, y + nHeight);
+    glTexCoord2f(0.0f, fTop);
+    glVertex2i(x, y + nHeight);
+    glEnd();
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_STENCIL_TEST);
+}
+
+bool OpenGLPainter::BeginConnector(Connector* pGlyph)
+{
+    if (!SAVRIC_CHECK(pGlyph))
+        return false;
+    // A connector belongs to no glyph a click could select.
+    LoadName(nullptr);
+    return IsVisible(pGlyph);
+}
+
+void OpenGLPainter::EndConnector(Connector*) {}
+
+void OpenGLPainter::DrawNodeFrame(Node* pGlyph)
+{
+    if (!SAVRIC_CHECK(pPainter_) || !SAVRIC_CHECK(pGlyph))
+        return;
+    pPainter_->DrawNodeFrame(pGlyph);
+}
+
+void OpenGLPainter::DrawMark(Node* pNode, Color fill, float fLineWidth)
+{
+    if (!SAVRIC_CHECK(pNode))
+        return;
+    int x = 0, y = 0, w = 0, h = 0;
+    pNode->GetBounds(x, y, w, h);
+    x -= kMarkMargin;
+    y -= kMarkMargin;
+    w += 2 * kMarkMargin;
+    h += 2 * kMarkMargin;
+    if (!IsVisible(x, y, w, h))
+        return;
+    // The mark is drawn after the folder: a click on it means the node.
+    LoadName(pNode);
+    glLineWidth(fLineWidth);
+    FillRect(x, y, w, h, kMarkOutline, fill);
+    glLineWidth(1.0f);
+}
+
+void OpenGLPainter::DrawActiveMark(Node* pNode)
+{
+    DrawMark(pNode, kActiveFill, 3.0f);
+}
+
+void OpenGLPainter::DrawSelectionMark(Node* pNode)
+{
+    DrawMark(pNode, kSelectionFill, 1.0f);
+}
+
+void OpenGLPainter::DrawElbowConnector(Node*, Connector* pConnector)
+{
+    if (!SAVRIC_CHECK(pConnector) || !IsVisible(pConnector))
+        return;
+    Node* pFirst = pConnector->BeginNode();
+    Node* pLast = pConnector->EndNode();
+    if (!SAVRIC_CHECK(pFirst) || !SAVRIC_CHECK(pLast))
+        return;
+    int px = 0, py = 0, pw = 0, ph = 0, cx = 0, cy = 0, cw = 0, ch = 0;
+    pFirst->GetBounds(px, py, pw, ph);
+    pLast->GetBounds(cx, cy, cw, ch);
+    SetColor(pConnector->Style().FirstStopColor());
+    glLineWidth(pConnector->Style().penWidth);
+    const int nParentY = py + ph / 2;
+    const int nChildY = cy + ch / 2;
+    if (px + pw < cx) {
+        const int m = (cx - px - pw) / 2;
+        DrawLine(px + pw, nParentY, px + pw + m, nParentY);
+        DrawLine(px + pw + m, nParentY, px + pw + m, nChildY);
+        DrawLine(px + pw + m, nChildY, cx, nChildY);
+    } else {
+        const int m = (px - cx - cw) / 2;
+        DrawLine(px, nParentY, px - m, nParentY);
+        DrawLine(px - m, nParentY, px - m, nChildY);
+        DrawLine(px - m, nChildY, cx + cw, nChildY);
+    }
+    glLineWidth(1.0f);
+}
+
+void OpenGLPainter::DrawCurveConnector(Node*, Connector* pConnector)
+{
+    if (!SAVRIC_CHECK(pConnector) || !IsVisible(pConnector))
+        return;
+    Node* pStart = pConnector->BeginNode();
+    Node* pEnd = pConnector->EndNode();
+    if (!SAVRIC_CHECK(pStart) || !SAVRIC_CHECK(pEnd))
+        return;
+    int x = 0, y = 0, w = 0, h = 0;
+    pConnector->GetBounds(x, y, w, h);
+    SetColor(pConnector->Style().FirstStopColor());
+    DrawRibbon(pConnector->StartX(), pConnector->StartY(), pConnector->EndX(), pConnector->EndY());
+}
+
+void OpenGLPainter::DrawRibbon(int x1, int y1, int x2, int y2)
+{
+    float points[2][4][3];
+    RibbonControlPoints(x1, y1, x2, y2, points);
+    glMap2f(GL_MAP2_VERTEX_3, 0.0f, 1.0f, 3, 4, 0.0f, 1.0f, 12, 2, &points[0][0][0]);
+    glEnable(GL_MAP2_VERTEX_3);
+    glEnable(GL_AUTO_NORMAL);
+    glMapGrid2f(kRibbonGrid, 0.0f, 1.0f, kRibbonGrid, 0.0f, 1.0f);
+    // Only where no node was rendered anew in this paint.
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_EQUAL, 1, 1);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    glEvalMesh2(GL_FILL, 0, kRibbonGrid, 0, kRibbonGrid);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_AUTO_NORMAL);
+    glDisable(GL_MAP2_VERTEX_3);
+}
+
+void OpenGLPainter::DrawCharacter(Glyph* pParent, Character* pChar)
+{
+    if (!SAVRIC_CHECK(pPainter_) || !SAVRIC_CHECK(pParent) || !SAVRIC_CHECK(pChar))
+        return;
+    pPainter_->DrawCharacter(pParent, pChar);
+}
+
+void OpenGLPainter::DrawImage(Glyph* pParent, Image* pImage)
+{
+    if (!SAVRIC_CHECK(pPainter_) || !SAVRIC_CHECK(pParent) || !SAVRIC_CHECK(pImage))
+        return;
+    pPainter_->DrawImage(pParent, pImage);
+}
+
+void OpenGLPainter::DrawDisc(float fCenterX, float fCenterY, float fRadius)
+{
+    for (std::size_t i = 0; i < vUnitDisc_.size(); i += 2) {
+        vDiscVertices_[i] = fCenterX + fRadius * vUnitDisc_[i];
+        vDiscVertices_[i + 1] = fCenterY + fRadius * vUnitDisc_[i + 1];
+    }
+    glShadeModel(GL_FLAT);
+    glColor3f(0.9f, 0.9f, 0.9f);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 0, vDiscVertices_.data());
+    glDrawArrays(GL_TRIANGLE_FAN, 0, kDiscPoints);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glShadeModel(GL_SMOOTH);
+}
+
+void OpenGLPainter::DrawFolder(Node* pParent, Folder* pFolder)
+{
+    if (!SAVRIC_CHECK(pPainter_) || !SAVRIC_CHECK(pModel_) || !SAVRIC_CHECK(pParent) || !SAVRIC_CHECK(pFolder))
+        return;
+    if (!pParent->Parent())
+        return;
+    int x = 0, y = 0, w = 0, h = 0;
+    pFolder->GetBounds(x, y, w, h, nullptr);
+    if (!IsVisible(x, y, w, h))
+        return;
+    LoadName(pFolder);
+    const int r = w / 2;
+    DrawDisc(float(x + r), float(y + r), float(r));
+    glColor3f(0.0f, 0.0f, 0.0f);
+    glLineWidth(4.0f);
+    DrawLine(x + r - 5, y + h / 2, x + r + 5, y + r);
+    if (pParent->IsFolded())
+        DrawLine(x + r, y + r - 5, x + r, y + r + 5);
+    glLineWidth(1.0f);
+}
+
+void OpenGLPainter::DrawCaret(Glyph*, GlyphContent*) {}

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "base/Types.h"
+#include "drivers/TextureCache.h"
+#include "painter/Painter.h"
+
+#include <cstddef>
+#include <vector>
+
+class Model;
+class QTPainter;
+class QOpenGLWidget;
+
+// Draws the map in the view's OpenGL context. Node frames and text are
+// rendered by the node renderer into an image per node, kept as a texture and
+// drawn as one quad; connectors, folder marks and selection marks are drawn
+// directly in map coordinates. Off-screen glyphs are culled, and glyphs under
+// a window point are found with OpenGL's selection mode.
+class OpenGLPainter : public Quenmar::Savric::PainterDriver {
+public:
+    using Color = Quenmar::Savric::Color;
+    using Glyph = Quenmar::Savric::Glyph;
+    using Node = Quenmar::Savric::Node;
+
+    // nCacheBudget bounds the memory of the node textures.
+    OpenGLPainter(QTPainter* pPainter, Model* pModel, std::size_t nCacheBudget = TextureCache::kDefaultBudget);
+    ~OpenGLPainter() override;
+    OpenGLPainter(const OpenGLPainter&) = delete;
+    OpenGLPainter& operator=(const OpenGLPainter&) = delete;
+
+    bool Initialize();
+    // The widget whose context a pick outside a paint makes current.
+    void SetContextWidget(QOpenGLWidget* pWidget) { pContextWidget_ = pWidget; }
+    // Starts a paint: entries drawn from now on belong to it. Empties the
+    // texture cache when the document's glyph store was replaced.
+    void BeginFrame();
+    // Another driver's paint is about to clear the nodes' dirty marks: note
+    // the changed nodes so their textures are rendered again.
+    void MarkChangedNodes();
+    TextureCache& Cache() { return cache_; }
+    const TextureCache& Cache() const { return cache_; }
+
+    // Camera keeping: store the values and apply the same GL / GLU call.
+    void SetPerspective(double fovy, double aspect, double zNear, double zFar);
+    void SetLookAt(double eyeX, double eyeY, double eyeZ, double centerX, double centerY, double centerZ, double upX,
+                   double upY, double upZ);
+    void SetOrtho(double left, double right, double bottom, double top, double zNear, double zFar);
+
+    // Drawing helpers in map coordinates.
+    void DrawRectOutline(int x, int y, int w, int h, Color color);
+    void FillRect(int x, int y, int w, int h, Color outline, Color fill);
+    void DrawLine(int x1, int y1, int x2, int y2);
+
+    // Whether the box / glyph lies (partly) inside the camera's view of the map plane.
+    bool IsVisible(int x, int y, int w, int h) const;
+    bool IsVisible(Glyph* pGlyph);
+
+    // The control points of a connector ribbon from (x1, y1) to (x2, y2):
+    // [edge][point][x, y, z], order 4 along the curve, 2 across.
+    static void RibbonControlPoints(int x1, int y1, int x2, int y2, float points[2][4][3]);
+
+    // PainterDriver.
+    Node* PickNode(int nX, int nY, Node* pNode) override;
+    Quenmar::Savric::ISelectable* PickGlyph(int nX, int nY) override;
+    bool BeginGlyph(Glyph* pGlyph) override;
+    void EndGlyph(Glyph* pGlyph) override;
+    bool BeginConnector(Quenmar::Savric::Connector* pConnector) override;
+    void EndConnector(Quenmar::Savric::Connector* pConnector) override;
+    void DrawNodeFrame(Node* pNode) override;
+    void DrawActiveMark(Node* pNode) override;
+    void DrawSelectionMark(Node* pNode) override;
+    void DrawElbowConnector(Node* pNode, Quenmar::Savric::Connector* pConnector) override;
+    void DrawCurveConnector(Node* pNode, Quenmar::Savric::Connector* pConnector) override;
+    void DrawCharacter(Glyph* pGlyph, Quenmar::Savric::Character* pChar) override;
+    void DrawImage(Glyph* pGlyph, Quenmar::Savric::Image* pImage) override;
+    void DrawFolder(Node* pNode, Quenmar::Savric::Folder* pFolder) override;
+    void DrawCaret(Glyph* pGlyph, Quenmar::Savric::GlyphContent* pCaret) override;
+
+private:
+    // Whether the glyph's entry exists with exactly this size; makes it the active entry.
+    bool HasCache(Quenmar::Savric::UIntPtr nKey, int nWidth, int nHeight);
+    bool CreateCache(Quenmar::Savric::UIntPtr nKey, int nWidth, int nHeight);
+    void DeleteCache(Quenmar::Savric::UIntPtr nKey);
+    // Copies the renderer's node image into the active entry's buffer.
+    bool CopyNodeImage();
+    void UploadTexture(CacheData* pData);
+    void DrawMark(Node* pNode, Color fill, float fLineWidth);
+    void DrawDisc(float fCenterX, float fCenterY, float fRadius);
+    void DrawRibbon(int x1, int y1, int x2, int y2);
+    // Loads a selection name for the selectable (0: nothing) while picking.
+    void LoadName(Quenmar::Savric::ISelectable* pSelectable);
+    void UpdateHalfExtents();
+    // Visibility of the node between its BeginGlyph and EndGlyph.
+    bool NodeVisible(Glyph* pGlyph);
+
+    QTPainter* pPainter_;
+    Model* pModel_;
+    QOpenGLWidget* pContextWidget_ = nullptr;
+    CacheData* pActiveCacheData_ = nullptr;
+    TextureCache cache_;
+    // The folder disc: unit circle, and the scratch buffer it is scaled into.
+    std::vector<float> vUnitDisc_;
+    std::vector<float> vDiscVertices_;
+    double perspective_[4] = {45.0, 1.0, 0.1, 100000.0};
+    double camera_[9] = {0.0, 0.0, 1200.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0};
+    double ortho_[6] = {0.0, 0.0, 0.0, 0.0, -1.0, 1.0};
+    // Half extents of the visible map area, from the kept camera.
+    double fHalfWidth_ = 0.0;
+    double fHalfHeight_ = 0.0;
+    Glyph* pVisibleGlyph_ = nullptr;
+    bool bVisibleGlyph_ = false;
+    // Selection names stand for indices into this list (GL names are 32 bits,
+    // addresses are not).
+    bool bPicking_ = false;
+    std::vector<Quenmar::Savric::ISelectable*> vPickNames_;
+    // Identifies the glyph store the cached entries belong to.
+    const void* pCachedStore_ = nullptr;
+    const void* pCachedRoot_ = nullptr;
+};

@@ -1,0 +1,660 @@
+#include "view/GLWidget.h"
+
+#include "base/Assert.h"
+#include "drivers/OpenGLPainter.h"
+#include "drivers/QTPaintDevicePainter.h"
+#include "drivers/QTPainter.h"
+#include "model/Document.h"
+#include "model/Node.h"
+#include "states/MouseInputStrategy.h"
+#include "states/SceneState.h"
+#include "view/Model.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QOpenGLContext>
+#include <QPrinter>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Quenmar::Savric;
+
+namespace {
+
+// Camera distance per zoom step; step 50 is the default 1200.
+constexpr float kZoomTable[100] = {
+    6600, 6400, 6200, 6200, 6200, 6000, 6000, 6000, 5800, 5800, //
+    5600, 5600, 5600, 5600, 5400, 5400, 5400, 5200, 5200, 5200, //
+    5000, 5000, 4800, 4800, 4600, 4600, 4400, 4400, 4200, 4200, //
+    4000, 3800, 3600, 3400, 3200, 3000, 2800, 2600, 2500, 2400, //
+    2300, 2200, 2000, 1900, 1800, 1700, 1600, 1500, 1400, 1300, //
+    1200, 1120, 1040, 960,  880,  800,  750,  700,  650,  600,  //
+    550,  520,  490,  460,  430,  400,  380,  360,  340,  320,  //
+    300,  280,  260,  240,  220,  200,  180,  170,  160,  150,  //
+    130,  120,  110,  102,  96,   90,   86,   82,   78,   74,   //
+    70,   66,   62,   59,   57,   55,   53,   52,   51,   50,   //
+};
+
+constexpr double kFieldOfView = 45.0;
+constexpr double kNearPlane = 0.1;
+constexpr double kFarPlane = 100000.0;
+// Pixels of mouse movement per camera-distance unit of panning.
+constexpr float kPanFactor = 1500.0f;
+constexpr int kLongPressMs = 300;
+
+constexpr Color kDropFill = 0xB450FF50;    // (80, 255, 80, 180)
+constexpr Color kDropOutline = 0xFF32C832; // (50, 200, 50, 255)
+constexpr int kDropBarWidth = 150;
+constexpr int kDropBarHeight = 20;
+
+struct Box {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+Box BoundsOf(Node* pNode)
+{
+    Box box;
+    pNode->GetBounds(box.x, box.y, box.w, box.h);
+    return box;
+}
+
+// The root never lies right of its parent.
+bool RightOfParent(Node* pNode)
+{
+    return pNode->Parent() && BoundsOf(pNode).x > BoundsOf(pNode->Parent()).x;
+}
+
+} // namespace
+
+SceneState* GLWidget::pSceneState_ = EditingSceneState::Instance();
+
+GLWidget::GLWidget(QWidget* pParent, Preferences* pPreferences, Template* pTemplate) : QOpenGLWidget(pParent)
+{
+    setFormat(surfaceFormat());
+    SAVRIC_CHECK(pPreferences);
+    SAVRIC_CHECK(pTemplate);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    setAcceptDrops(true);
+
+    pModel_ = std::make_unique<Model>(pPreferences, pTemplate);
+    pQTPainter_ = std::make_unique<QTPainter>(pModel_.get(), &image_);
+    pOpenGLPainter_ = std::make_unique<OpenGLPainter>(pQTPainter_.get(), pModel_.get());
+    pOpenGLPainter_->SetContextWidget(this);
+    pModel_->SetPainterDriver(pOpenGLPainter_.get());
+
+    setFocusPolicy(Qt::WheelFocus);
+    setFocus();
+}
+
+GLWidget::~GLWidget()
+{
+    // Textures are freed in the view's context.
+    makeCurrent();
+    pQTPainter_.reset();
+    pOpenGLPainter_.reset();
+    pModel_.reset();
+    pMouseInputStrategy_.reset();
+    doneCurrent();
+}
+
+QSurfaceFormat GLWidget::surfaceFormat()
+{
+    QSurfaceFormat format;
+    format.setStencilBufferSize(8);
+    format.setSamples(4);
+    format.setProfile(QSurfaceFormat::CompatibilityProfile);
+    format.setVersion(2, 1);
+    return format;
+}
+
+void GLWidget::Update()
+{
+    update();
+}
+
+Model* GLWidget::document() const
+{
+    SAVRIC_CHECK(pModel_);
+    return pModel_.get();
+}
+
+float GLWidget::zoomDistance(int nStep)
+{
+    return kZoomTable[std::clamp(nStep, 0, 99)];
+}
+
+void GLWidget::setSceneState(SceneState* pSceneState, Model* pModel)
+{
+    if (!SAVRIC_CHECK(pSceneState) || !SAVRIC_CHECK(pModel))
+        return;
+    pSceneState_ = pSceneState;
+    pSceneState->Enter(pModel->ActiveNode());
+    pModel->NotifySceneStateChanged(pSceneState);
+}
+
+void GLWidget::print(QPrinter* pPrinter)
+{
+    if (!SAVRIC_CHECK(pPrinter) || !SAVRIC_CHECK(pModel_) || !SAVRIC_CHECK(pOpenGLPainter_))
+        return;
+    // The print clears the dirty marks the screen textures depend on.
+    pOpenGLPainter_->MarkChangedNodes();
+    {
+        QTPaintDevicePainter painter(pPrinter, pQTPainter_.get(), pModel_.get());
+        pModel_->SetPainterDriver(&painter);
+        pModel_->Paint();
+        pModel_->SetPainterDriver(pOpenGLPainter_.get());
+    }
+}
+
+void GLWidget::setBackgroundColor(QRgb color)
+{
+    if (!SAVRIC_CHECK(pModel_))
+        return;
+    if (Document* pDocument = pModel_->GetDocument())
+        pDocument->SetBackgroundColor(color);
+    if (context()) {
+        makeCurrent();
+        glClearColor(qRed(color) / 255.0f, qGreen(color) / 255.0f, qBlue(color) / 255.0f, qAlpha(color) / 255.0f);
+        doneCurrent();
+    }
+    update();
+}
+
+void GLWidget::mapFromView(int x, int y, int& nMapX, int& nMapY)
+{
+    nMapX = 0;
+    nMapY = 0;
+    GLdouble fNearX = eye_.x, fNearY = eye_.y, fNearZ = eye_.z;
+    gluUnProject(x, viewport_[3] - y - 1, 0.0, modelView_, projection_, viewport_, &fNearX, &fNearY, &fNearZ);
+    double dx = eye_.x - fNearX;
+    double dy = eye_.y - fNearY;
+    double dz = eye_.z - fNearZ;
+    const double normal = std::sqrt(dx * dx + dy * dy + dz * dz);
+    if (!SAVRIC_CHECK(0.0 != normal))
+        return;
+    dx /= normal;
+    dy /= normal;
+    dz /= normal;
+    const double t = eye_.z / dz;
+    nMapX = int(std::trunc(eye_.x - t * dx));
+    nMapY = int(std::trunc(eye_.y - t * dy));
+}
+
+void GLWidget::ensureVisible(const Node* pGlyph)
+{
+    if (!SAVRIC_CHECK(pGlyph) || nViewHeight_ <= 0)
+        return;
+    const Box box = BoundsOf(const_cast<Node*>(pGlyph));
+    const double H = std::trunc(std::tan(kFieldOfView / 2.0 * M_PI / 180.0) * eye_.z);
+    const double W = H * nViewWidth_ / nViewHeight_;
+    if (box.x + box.w > eye_.x + W)
+        eye_.x += float(box.x + box.w - (eye_.x + W));
+    else if (box.x < eye_.x - W)
+        eye_.x -= float(eye_.x - W - box.x);
+    if (box.y + box.h > eye_.y + H)
+        eye_.y += float(box.y + box.h - (eye_.y + H));
+    else if (box.y < eye_.y - H)
+        eye_.y -= float(eye_.y - H - box.y);
+    update();
+}
+
+bool GLWidget::applyCharFormat(const QTextCharFormat& format)
+{
+    if (!SAVRIC_CHECK(pModel_) || !pModel_->ApplyCharFormat(format))
+        return false;
+    update();
+    return true;
+}
+
+void GLWidget::newMap()
+{
+    if (!SAVRIC_CHECK(pModel_))
+        return;
+    pModel_->Clear();
+    pModel_->NewMap();
+    setSceneState(EditingSceneState::Instance(), pModel_.get());
+    update();
+}
+
+void GLWidget::zoom(int nZoom)
+{
+    const int n = std::clamp(nZoom, 0, 99);
+    eye_.z = kZoomTable[n];
+    update();
+    if (n != nZoom_) {
+        nZoom_ = qint16(n);
+        emit zoomChanged(n);
+    }
+}
+
+bool GLWidget::redo()
+{
+    if (!SAVRIC_CHECK(pModel_) || !pModel_->Redo())
+        return false;
+    update();
+    return true;
+}
+
+bool GLWidget::undo()
+{
+    if (!SAVRIC_CHECK(pModel_) || !pModel_->Undo())
+        return false;
+    update();
+    return true;
+}
+
+void GLWidget::cut()
+{
+    if (!SAVRIC_CHECK(pModel_))
+        return;
+    pModel_->Cut();
+    update();
+}
+
+void GLWidget::copy()
+{
+    if (!SAVRIC_CHECK(pModel_))
+        return;
+    pModel_->Copy();
+}
+
+void GLWidget::paste()
+{
+    if (!SAVRIC_CHECK(pModel_))
+        return;
+    pModel_->Paste(pSceneState_ == EditingSceneState::Instance());
+    update();
+}
+
+void GLWidget::createNode()
+{
+    if (!SAVRIC_CHECK(pModel_))
+        return;
+    pModel_->CreateNode();
+    update();
+}
+
+void GLWidget::createNodeBefore()
+{
+    if (!SAVRIC_CHECK(pModel_))
+        return;
+    pModel_->CreateNodeBefore();
+    update();
+}
+
+void GLWidget::createChildNode()
+{
+    if (!SAVRIC_CHECK(pModel_))
+        return;
+    pModel_->CreateChildNode();
+    update();
+}
+
+void GLWidget::deleteNode()
+{
+    if (!SAVRIC_CHECK(pModel_))
+        return;
+    pModel_->DeleteNode();
+    update();
+}
+
+void GLWidget::foldingNode()
+{
+    if (!SAVRIC_CHECK(pModel_) || !pModel_->ToggleFolding())
+        return;
+    update();
+}
+
+void GLWidget::determineMouseScrolling()
+{
+    if (!bScrollPending_)
+        return;
+    SAVRIC_CHECK(!pMouseInputStrategy_);
+    pMouseInputStrategy_ = std::make_unique<ScrollingStrategy>(pModel_.get(), this, &eye_);
+    pMouseInputStrategy_->Begin(nPressX_, nPressY_);
+    bScrollPending_ = false;
+    setCursor(Qt::ClosedHandCursor);
+    update();
+}
+
+void GLWidget::releaseTextures()
+{
+    if (!pOpenGLPainter_)
+        return;
+    makeCurrent();
+    pOpenGLPainter_->Cache().ReleaseTextures();
+    doneCurrent();
+}
+
+void GLWidget::mousePressEvent(QMouseEvent* event)
+{
+    if (!SAVRIC_CHECK(event) || !SAVRIC_CHECK(pModel_) || !SAVRIC_CHECK(pOpenGLPainter_))
+        return;
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QPoint pos = event->position().toPoint();
+    nPressX_ = pos.x();
+    nPressY_ = pos.y();
+    bMousePressed_ = true;
+    if (event->modifiers() != Qt::NoModifier)
+        return;
+
+    int nMapX = 0, nMapY = 0;
+    mapFromView(pos.x(), pos.y(), nMapX, nMapY);
+    if (pModel_->HitSelection(nMapX, nMapY))
+        return;
+    if (ISelectable* pSelectable = pModel_->GlyphAt(pos.x(), pos.y(), pOpenGLPainter_.get())) {
+        pSelectable->Select();
+        pModel_->SetActiveNode(pModel_->ActiveNode());
+        update();
+        return;
+    }
+    QTimer::singleShot(kLongPressMs, this, &GLWidget::determineMouseScrolling);
+    bScrollPending_ = true;
+}
+
+void GLWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!SAVRIC_CHECK(event) || !SAVRIC_CHECK(pModel_))
+        return;
+    if (!bMousePressed_)
+        return;
+    const QPoint pos = event->position().toPoint();
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (modifiers == Qt::ControlModifier) {
+        eye_.x += (nPressX_ - pos.x()) * eye_.z / kPanFactor;
+        eye_.y -= (nPressY_ - pos.y()) * eye_.z / kPanFactor;
+        nPressX_ = pos.x();
+        nPressY_ = pos.y();
+        setCursor(Qt::ClosedHandCursor);
+        update();
+        return;
+    }
+    if (modifiers != Qt::NoModifier)
+        return;
+    if (pMouseInputStrategy_) {
+        pMouseInputStrategy_->Move(pos.x(), pos.y());
+        update();
+        return;
+    }
+    // Moves shorter than the start-drag distance leave a click a click.
+    const bool bBeyondDragDistance =
+        (pos - QPoint(nPressX_, nPressY_)).manhattanLength() >= QApplication::startDragDistance();
+    Node* pActive = pModel_->ActiveNode();
+    if (pActive && !bScrollPending_) {
+        if (!bBeyondDragDistance || !pActive->Parent())
+            return;
+        startNodeDrag(pActive);
+        update();
+        return;
+    }
+    if (!bBeyondDragDistance)
+        return;
+    bScrollPending_ = false;
+    pMouseInputStrategy_ = std::make_unique<MultiSelectStrategy>(pModel_.get(), this);
+    pMouseInputStrategy_->Begin(pos.x(), pos.y());
+}
+
+void GLWidget::startNodeDrag(Node* pNode)
+{
+    WString strText;
+    pNode->CollectText(strText, false, 0);
+    auto* pMimeData = new QMimeData;
+    pMimeData->setText(QString::fromStdU16String(strText));
+    auto* pDrag = new QDrag(this);
+    pDrag->setMimeData(pMimeData);
+    const Qt::DropAction action = pDrag->exec(Qt::MoveAction);
+    // The drag loop took the release.
+    bMousePressed_ = false;
+    if (action == Qt::MoveAction)
+        ensureVisible(pNode);
+}
+
+void GLWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!SAVRIC_CHECK(event) || !SAVRIC_CHECK(pModel_) || !SAVRIC_CHECK(pOpenGLPainter_))
+        return;
+    const QPoint pos = event->position().toPoint();
+    bMousePressed_ = false;
+    bScrollPending_ = false;
+    setCursor(Qt::ArrowCursor);
+    if (pMouseInputStrategy_) {
+        pMouseInputStrategy_->End(pos.x(), pos.y());
+        pMouseInputStrategy_.reset();
+        setSceneState(NavigationSceneState::Instance(), pModel_.get());
+    } else if (!pModel_->GlyphAt(pos.x(), pos.y(), pOpenGLPainter_.get())) {
+        pModel_->SetActiveNode(nullptr);
+        setSceneState(NavigationSceneState::Instance(), pModel_.get());
+    } else {
+        Node* pActive = pModel_->ActiveNode();
+        pModel_->SetActiveNode(pActive);
+        if (pActive)
+            setSceneState(SelectionSceneState::Instance(), pModel_.get());
+        else
+            setSceneState(NavigationSceneState::Instance(), pModel_.get());
+    }
+    update();
+}
+
+void GLWidget::wheelEvent(QWheelEvent* event)
+{
+    if (!SAVRIC_CHECK(event))
+        return;
+    const QPoint delta = event->angleDelta();
+    if (event->modifiers() != Qt::ControlModifier || delta.y() == 0 || delta.x() != 0)
+        return;
+    zoom(nZoom_ + delta.y() / 8 / 15);
+}
+
+void GLWidget::keyPressEvent(QKeyEvent* event)
+{
+    if (!SAVRIC_CHECK(event) || !SAVRIC_CHECK(pSceneState_) || !SAVRIC_CHECK(pModel_))
+        return;
+    pSceneState_->KeyPress(event, pModel_.get());
+    update();
+    QOpenGLWidget::keyPressEvent(event);
+}
+
+void GLWidget::inputMethodEvent(QInputMethodEvent* event)
+{
+    if (!SAVRIC_CHECK(event) || !SAVRIC_CHECK(pSceneState_) || !SAVRIC_CHECK(pModel_))
+        return;
+    bool bPreedit = true;
+    QString text = event->preeditString();
+    if (text.isEmpty()) {
+        text = event->commitString();
+        bPreedit = false;
+    }
+    pSceneState_->InputText(text, pModel_.get(), bPreedit);
+    update();
+}
+
+void GLWidget::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!SAVRIC_CHECK(event) || !SAVRIC_CHECK(pModel_))
+        return;
+    if (pModel_->SelectedNodes().empty()) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+}
+
+Node* GLWidget::dropNodeAt(int x, int y)
+{
+    auto* pNode = dynamic_cast<Node*>(pModel_->GlyphAt(x, y, pOpenGLPainter_.get()));
+    if (!pNode)
+        return nullptr;
+    int nMapX = 0, nMapY = 0;
+    mapFromView(x, y, nMapX, nMapY);
+    Node* pPrevious = nullptr;
+    Node* pParent = pModel_->FindDropTarget(nMapX, nMapY, pNode, &pPrevious);
+    if (!pParent)
+        return nullptr;
+    for (Node* pSelected : pModel_->SelectedNodes())
+        if (!pModel_->CanMove(pSelected, pParent, pPrevious))
+            return nullptr;
+    return pNode;
+}
+
+void GLWidget::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!SAVRIC_CHECK(event) || !SAVRIC_CHECK(pModel_))
+        return;
+    const QPoint pos = event->position().toPoint();
+    pDragNode_ = nullptr;
+    pDropParent_ = nullptr;
+    pDropBefore_ = nullptr;
+    if (Node* pNode = dropNodeAt(pos.x(), pos.y())) {
+        int nMapX = 0, nMapY = 0;
+        mapFromView(pos.x(), pos.y(), nMapX, nMapY);
+        pDropParent_ = pModel_->FindDropTarget(nMapX, nMapY, pNode, &pDropBefore_);
+    }
+    if (pDropParent_) {
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+        pDragNode_ = pModel_->ActiveNode();
+    } else {
+        event->ignore();
+    }
+    update();
+}
+
+void GLWidget::dropEvent(QDropEvent* event)
+{
+    if (!SAVRIC_CHECK(event) || !SAVRIC_CHECK(pModel_))
+        return;
+    const QPoint pos = event->position().toPoint();
+    Node* pNode = dropNodeAt(pos.x(), pos.y());
+    if (!pNode) {
+        event->ignore();
+        return;
+    }
+    if (pModel_->GlyphAt(pos.x(), pos.y(), pOpenGLPainter_.get())) {
+        const Node::NodeList vNodes = pModel_->SelectedNodes();
+        int nMapX = 0, nMapY = 0;
+        mapFromView(pos.x(), pos.y(), nMapX, nMapY);
+        Node* pPrevious = nullptr;
+        Node* pParent = pModel_->FindDropTarget(nMapX, nMapY, pNode, &pPrevious);
+        if (!pParent) {
+            event->ignore();
+            return;
+        }
+        for (Node* pMoved : vNodes)
+            pModel_->MoveNode(pMoved, pParent, pPrevious);
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+    }
+    pDragNode_ = nullptr;
+    pDropParent_ = nullptr;
+    pDropBefore_ = nullptr;
+    update();
+}
+
+void GLWidget::initializeGL()
+{
+    if (!SAVRIC_CHECK(pModel_) || !SAVRIC_CHECK(pOpenGLPainter_))
+        return;
+    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &GLWidget::releaseTextures, Qt::DirectConnection);
+    const Document* pDocument = pModel_->GetDocument();
+    const Color background = pDocument ? pDocument->BackgroundColor() : 0xFFFFFFFF;
+    glClearColor(qRed(background) / 255.0f, qGreen(background) / 255.0f, qBlue(background) / 255.0f,
+                 qAlpha(background) / 255.0f);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_POINT_SMOOTH);
+    glHint(GL_POINT_SMOOTH_HINT, GL_NICEST);
+    glShadeModel(GL_SMOOTH);
+    glClearStencil(1);
+    pOpenGLPainter_->Initialize();
+    if (bMapStarted_)
+        return;
+    bMapStarted_ = true;
+    pModel_->NewMap();
+    setSceneState(pSceneState_, pModel_.get());
+}
+
+void GLWidget::resizeGL(int w, int h)
+{
+    nViewWidth_ = w;
+    nViewHeight_ = h;
+    glViewport(0, 0, w, h);
+    if (pOpenGLPainter_)
+        pOpenGLPainter_->SetOrtho(0, w, 0, h, -1, 1);
+}
+
+void GLWidget::paintGL()
+{
+    if (!SAVRIC_CHECK(pModel_) || !SAVRIC_CHECK(pOpenGLPainter_) || !SAVRIC_CHECK(pSceneState_))
+        return;
+    pOpenGLPainter_->BeginFrame();
+    glDisable(GL_DEPTH_TEST);
+    glClearStencil(1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    const double aspect = nViewHeight_ > 0 ? double(nViewWidth_) / nViewHeight_ : 1.0;
+    pOpenGLPainter_->SetPerspective(kFieldOfView, aspect, kNearPlane, kFarPlane);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    pOpenGLPainter_->SetLookAt(eye_.x, eye_.y, eye_.z, eye_.x, eye_.y, 0.0, 0.0, 1.0, 0.0);
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelView_);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection_);
+    glGetIntegerv(GL_VIEWPORT, viewport_);
+
+    pSceneState_->Paint(pModel_.get());
+    if (pMouseInputStrategy_)
+        pMouseInputStrategy_->Paint(pOpenGLPainter_.get());
+    drawDropMarkers();
+}
+
+void GLWidget::drawDropMarkers()
+{
+    if (!pDropParent_)
+        return;
+    auto marker = [this](int x, int y, int w, int h) {
+        pOpenGLPainter_->FillRect(x, y, w, h, kDropOutline, kDropFill);
+    };
+    glLineWidth(3.0f);
+    const Box parent = BoundsOf(pDropParent_);
+    marker(parent.x, parent.y, parent.w, parent.h);
+    const bool bParentRight = RightOfParent(pDropParent_);
+    if (!pDropBefore_) {
+        if (Node* pFirst = pDropParent_->FirstChild()) {
+            const Box child = BoundsOf(pFirst);
+            const int x0 = bParentRight ? child.x : child.x + child.w - kDropBarWidth;
+            marker(x0, child.y + child.h, kDropBarWidth, kDropBarHeight);
+        } else {
+            const int x0 = bParentRight ? parent.x + parent.w + 80 : parent.x - 230;
+            const int nMiddle = parent.y + parent.h / 2;
+            marker(x0, nMiddle - 10, kDropBarWidth, kDropBarHeight);
+        }
+    } else {
+        const Box before = BoundsOf(pDropBefore_);
+        if (Node* pNext = pDropBefore_->NextSibling()) {
+            const Box next = BoundsOf(pNext);
+            const int y0 = next.y + next.h + (before.y - next.y - next.h) / 2 - 15;
+            const int x0 = RightOfParent(pNext) ? before.x : next.x + next.w - kDropBarWidth;
+            marker(x0, y0, kDropBarWidth, kDropBarHeight);
+        } else {
+            const int x0 = RightOfParent(pDropBefore_) ? before.x : before.x + before.w - kDropBarWidth;
+            marker(x0, before.y - kDropBarHeight, kDropBarWidth, kDropBarHeight);
+        }
+    }
+    glLineWidth(1.0f);
+}
