@@ -5,6 +5,7 @@
 
 class Model;
 class QPaintDevice;
+class QPainter;
 
 namespace Quenmar::Savric {
 class ISelectable;
@@ -58,6 +59,13 @@ public:
 
     // The pixmap of the node being rendered; null between nodes.
     QPixmap* NodePixmap() const { return pNodePixmap_.get(); }
+
+    // The same drawing on any open Qt painter, in the node's own frame (the
+    // caller places and clips it): the paint-device painter draws nodes this
+    // way, so printed text stays text.
+    void PaintFrame(QPainter& painter, Node* pNode);
+    void PaintCharacter(QPainter& painter, Character* pChar);
+    void PaintImage(QPainter& painter, Image* pImage);
 
 private:
     Model* pModel_ = nullptr;

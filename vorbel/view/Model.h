@@ -5,13 +5,13 @@
 #include "files/WinCharacterConverter.h"
 #include "model/IView.h"
 #include "model/Node.h"
+#include "states/SceneState.h"
 
 #include <QObject>
 #include <QString>
 #include <memory>
 
 class QTextCharFormat;
-class SceneState;
 
 namespace Quenmar::Savric {
 class Document;
@@ -21,6 +21,7 @@ class Character;
 class ISelectable;
 class PainterDriver;
 class ICharFormatState;
+class IExportImport;
 } // namespace Quenmar::Savric
 
 // Lets the meta-object system answer "IController" for the Model.
@@ -87,8 +88,8 @@ public:
     bool CaretHome();
     bool CaretEnd();
     bool InsertCharacter(Int16 nChar, bool bPreedit);
-    bool InsertImage(const Quenmar::Savric::WString& strPath, const unsigned char* pImageData, int nBytes,
-                     int nWidth, int nHeight);
+    bool InsertImage(const Quenmar::Savric::WString& strPath, const unsigned char* pImageData, int nBytes, int nWidth,
+                     int nHeight);
     bool ApplyCurrentCharFormat();
     bool ApplyCharFormat(const QTextCharFormat& format);
     bool Undo();
@@ -122,13 +123,25 @@ private:
     void UpdateCharFormat(Node* pNode);
     void Deselect();
     void EmitUndoRedoState();
-    // Activate the node, announce undo/redo, mark the map modified.
-    void Commit(Node* pNode);
+    // With a node: activate it, announce undo/redo. A failed command (null)
+    // changes no selection; only undo/redo are announced again, since even a
+    // failed command empties the redo list. True when there was a node.
+    bool Commit(Node* pNode);
+    // Takes the pending input-method character out of its node again.
+    void RemovePreedit();
+    // The exchange formats: imports start a new map; exports write the whole
+    // file or leave the old one untouched. *pParsed tells whether the
+    // importer understood the file.
+    bool ImportFrom(Quenmar::Savric::IExportImport& format, const QString& qstrFile, bool* pParsed);
+    bool ExportTo(Quenmar::Savric::IExportImport& format, const QString& qstrFile);
+    bool Fail(const QString& qstrReason);
 
     Quenmar::Savric::Preferences* pPreferences_ = nullptr;
-    WinCharacterConverter converter_;
+    Quenmar::Savric::WinCharacterConverter converter_;
     QTBounds bounds_;
     std::unique_ptr<Quenmar::Savric::Document> pDocument_;
     Quenmar::Savric::Character* pPreeditChar_ = nullptr;
+    // Set by SetModified(true) for changes the history does not show.
+    bool bModified_ = false;
     QString qstrLastError_;
 };

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "painter/Painter.h"
+
+#include <QPainter>
+
+class Model;
+class QPaintDevice;
+class QTPainter;
+
+// Draws the map onto any Qt paint device (a PDF printer). Map coordinates are
+// device coordinates. Connectors are drawn here; each node is drawn by the node
+// renderer's code straight onto the device, moved to the node's position and
+// clipped to its box, so it looks as on screen while its text stays text (a
+// PDF can be searched and prints sharply). The Qt painter is open from
+// construction to destruction, so the output is finished when this ends.
+class QTPaintDevicePainter : public Quenmar::Savric::PainterDriver {
+public:
+    using ISelectable = Quenmar::Savric::ISelectable;
+    using Glyph = Quenmar::Savric::Glyph;
+    using Node = Quenmar::Savric::Node;
+    using Connector = Quenmar::Savric::Connector;
+    using Character = Quenmar::Savric::Character;
+    using Image = Quenmar::Savric::Image;
+    using Folder = Quenmar::Savric::Folder;
+    using GlyphContent = Quenmar::Savric::GlyphContent;
+
+    QTPaintDevicePainter(QPaintDevice* pPrinter, QTPainter* pPainter, Model* pModel);
+    ~QTPaintDevicePainter() override;
+    QTPaintDevicePainter(const QTPaintDevicePainter&) = delete;
+    QTPaintDevicePainter& operator=(const QTPaintDevicePainter&) = delete;
+
+    Node* PickNode(int nX, int nY, Node* pNode) override;
+    ISelectable* PickGlyph(int nX, int nY) override;
+    bool BeginGlyph(Glyph* pGlyph) override;
+    void EndGlyph(Glyph* pGlyph) override;
+    bool BeginConnector(Connector* pConnector) override;
+    void EndConnector(Connector* pConnector) override;
+    void DrawNodeFrame(Node* pNode) override;
+    void DrawActiveMark(Node* pNode) override;
+    void DrawSelectionMark(Node* pNode) override;
+    void DrawElbowConnector(Node* pNode, Connector* pConnector) override;
+    void DrawCurveConnector(Node* pNode, Connector* pConnector) override;
+    void DrawCharacter(Glyph* pGlyph, Character* pChar) override;
+    void DrawImage(Glyph* pGlyph, Image* pImage) override;
+    void DrawFolder(Node* pNode, Folder* pFolder) override;
+    void DrawCaret(Glyph* pGlyph, GlyphContent* pCaret) override;
+
+private:
+    QPaintDevice* pPrinter_ = nullptr;
+    QTPainter* pPainter_ = nullptr;
+    Model* pModel_ = nullptr;
+    QPainter painter_;
+    // Between BeginGlyph and EndGlyph: the painter is moved into the node.
+    bool bInNode_ = false;
+};

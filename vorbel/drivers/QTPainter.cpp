@@ -1,0 +1,212 @@
+#include "drivers/QTPainter.h"
+
+#include "base/Assert.h"
+#include "drivers/QTBounds.h"
+#include "model/GlyphContent.h"
+#include "model/GlyphDecorator.h"
+#include "model/Node.h"
+#include "view/Model.h"
+
+#include <QColor>
+#include <QGradient>
+#include <QImage>
+#include <QPainter>
+#include <QPen>
+
+#include <algorithm>
+
+using namespace Quenmar::Savric;
+
+namespace {
+
+enum FrameShape : std::uint8_t {
+    ShapeNone = 0,
+    ShapeBottomLine = 1,
+    ShapeRect = 2,
+    ShapeRoundedRect = 3,
+    ShapeEllipse = 4
+};
+enum FillStyle : std::uint8_t { FillSolid = 1, FillLinear = 15, FillRadial = 17 };
+// A character's baseline lies this far above the bottom edge of its row.
+constexpr int nBaselineRaise = 7;
+constexpr qreal rCornerRadius = 15.0;
+
+void AddStops(QGradient& gradient, const ShapeStyle& style)
+{
+    const std::size_t nStops = std::min(style.stopPositions.size(), style.stopColors.size());
+    for (std::size_t i = 0; i < nStops; ++i)
+        gradient.setColorAt(style.stopPositions[i], QColor::fromRgba(style.stopColors[i]));
+}
+
+QBrush FillBrush(const ShapeStyle& style, int nWidth, int nHeight)
+{
+    switch (style.fillStyle) {
+    case FillSolid:
+        return QBrush(QColor::fromRgba(style.FirstStopColor()));
+    case FillLinear: {
+        QLinearGradient gradient(0, 0, 0, nHeight);
+        AddStops(gradient, style);
+        return QBrush(gradient);
+    }
+    case FillRadial: {
+        QRadialGradient gradient(nWidth / 2, nHeight / 2, nWidth / 2);
+        AddStops(gradient, style);
+        return QBrush(gradient);
+    }
+    default:
+        return QBrush(Qt::NoBrush);
+    }
+}
+
+} // namespace
+
+QTPainter::QTPainter(Model* pModel, QPaintDevice* pPaintDevice) : pModel_(pModel), pPaintDevice_(pPaintDevice) {}
+
+QTPainter::~QTPainter() = default;
+
+Node* QTPainter::PickNode(int, int, Node*)
+{
+    return nullptr;
+}
+
+ISelectable* QTPainter::PickGlyph(int, int)
+{
+    return nullptr;
+}
+
+bool QTPainter::BeginGlyph(Glyph* pGlyph)
+{
+    if (!SAVRIC_CHECK(pGlyph))
+        return false;
+    if (!SAVRIC_CHECK(!pNodePixmap_))
+        EndGlyph(pGlyph);
+    int nX = 0, nY = 0, nWidth = 0, nHeight = 0;
+    pGlyph->GetBounds(nX, nY, nWidth, nHeight);
+    pNodePixmap_ = std::make_unique<QPixmap>(std::max(nWidth, 0), std::max(nHeight, 0));
+    pNodePixmap_->fill(Qt::transparent);
+    return true;
+}
+
+void QTPainter::EndGlyph(Glyph*)
+{
+    if (!SAVRIC_CHECK(pPaintDevice_))
+        return;
+    pNodePixmap_.reset();
+}
+
+bool QTPainter::BeginConnector(Connector*)
+{
+    return true;
+}
+
+void QTPainter::EndConnector(Connector*) {}
+
+void QTPainter::DrawNodeFrame(Node* pNode)
+{
+    if (!SAVRIC_CHECK(pNode) || !SAVRIC_CHECK(pNodePixmap_) || pNodePixmap_->isNull())
+        return;
+    if (pNode->Border().shape == ShapeNone)
+        return;
+    QPainter painter(pNodePixmap_.get());
+    PaintFrame(painter, pNode);
+}
+
+void QTPainter::PaintFrame(QPainter& painter, Node* pNode)
+{
+    if (!SAVRIC_CHECK(pNode))
+        return;
+    const ShapeStyle& border = pNode->Border();
+    if (border.shape == ShapeNone)
+        return;
+    int nX = 0, nY = 0, nWidth = 0, nHeight = 0;
+    pNode->GetBounds(nX, nY, nWidth, nHeight);
+    const int nPen = border.penWidth;
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QBrush(QColor::fromRgba(border.penColor)), nPen, static_cast<Qt::PenStyle>(border.penStyle),
+                        Qt::RoundCap, Qt::BevelJoin));
+    painter.setBrush(FillBrush(border, nWidth, nHeight));
+    switch (border.shape) {
+    case ShapeBottomLine:
+        painter.drawLine(0, nHeight - nPen, nWidth, nHeight - nPen);
+        break;
+    case ShapeRect:
+        painter.drawRect(0, 0, nWidth, nHeight);
+        break;
+    case ShapeRoundedRect:
+        painter.drawRoundedRect(QRect(nPen, nPen, nWidth - 2 * nPen, nHeight - 2 * nPen), rCornerRadius, rCornerRadius,
+                                Qt::AbsoluteSize);
+        break;
+    case ShapeEllipse:
+        painter.drawEllipse(0, 0, nWidth, nHeight);
+        break;
+    default:
+        break;
+    }
+    painter.restore();
+}
+
+void QTPainter::DrawActiveMark(Node*) {}
+
+void QTPainter::DrawSelectionMark(Node*) {}
+
+void QTPainter::DrawElbowConnector(Node*, Connector*) {}
+
+void QTPainter::DrawCurveConnector(Node*, Connector*) {}
+
+void QTPainter::DrawCharacter(Glyph* pGlyph, Character* pChar)
+{
+    if (!SAVRIC_CHECK(pGlyph) || !SAVRIC_CHECK(pChar) || !SAVRIC_CHECK(pNodePixmap_))
+        return;
+    if (pChar->Text().empty() || pNodePixmap_->isNull())
+        return;
+    QPainter painter(pNodePixmap_.get());
+    PaintCharacter(painter, pChar);
+}
+
+void QTPainter::PaintCharacter(QPainter& painter, Character* pChar)
+{
+    if (!SAVRIC_CHECK(pChar) || !SAVRIC_CHECK(pModel_))
+        return;
+    const QString qstrText = QString::fromStdU16String(pChar->Text());
+    if (qstrText.isEmpty())
+        return;
+    WString strFamily;
+    pModel_->GetFontFamily(pChar->FontFamily(), strFamily);
+    painter.save();
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    painter.setPen(QColor::fromRgba(pChar->GetColor()));
+    painter.setFont(QTBounds::CharacterFont(strFamily, pChar->FontHeight(), pChar->Style()));
+    painter.drawText(QPoint(pChar->X(), pChar->Y() - nBaselineRaise), qstrText);
+    painter.restore();
+}
+
+void QTPainter::DrawImage(Glyph* pGlyph, Image* pImage)
+{
+    if (!SAVRIC_CHECK(pGlyph) || !SAVRIC_CHECK(pImage) || !SAVRIC_CHECK(pNodePixmap_) || pNodePixmap_->isNull())
+        return;
+    QPainter painter(pNodePixmap_.get());
+    PaintImage(painter, pImage);
+}
+
+void QTPainter::PaintImage(QPainter& painter, Image* pImage)
+{
+    if (!SAVRIC_CHECK(pImage))
+        return;
+    const int nWidth = pImage->PictureWidth();
+    const int nHeight = pImage->PictureHeight();
+    // The pixels are wrapped, not copied: they must cover the whole picture.
+    if (nWidth <= 0 || nHeight <= 0 || pImage->DataSize() / 4 / nWidth < nHeight)
+        return;
+    const QImage image(pImage->Data(), nWidth, nHeight, QImage::Format_ARGB32);
+    painter.drawImage(QPoint(pImage->X(), pImage->Y() - nHeight), image);
+}
+
+void QTPainter::DrawFolder(Node* pNode, Folder* pFolder)
+{
+    static_cast<void>(SAVRIC_CHECK(pNode));
+    static_cast<void>(SAVRIC_CHECK(pFolder));
+}
+
+void QTPainter::DrawCaret(Glyph*, GlyphContent*) {}
