@@ -69,7 +69,7 @@ int XmlWriteVisitor::EnterNode(Node* pNode)
     pXmlWriter_->writeAttribute(QStringLiteral("id"), QString::number(static_cast<unsigned>(pNode->Id())));
     WString strText;
     pNode->CollectText(strText, false, 0);
-    pXmlWriter_->writeAttribute(QStringLiteral("text"), QString::fromStdU16String(strText));
+    pXmlWriter_->writeAttribute(QStringLiteral("text"), XmlAttributeText(QString::fromStdU16String(strText)));
     if (const Character* pChar = pNode->FirstCharacter()) {
         pXmlWriter_->writeAttribute(QStringLiteral("text-height"), QString::number(pChar->FontHeight()));
         if (pChar->Style() != 0)

@@ -1,0 +1,307 @@
+#include "VrbTestSupport.h"
+
+#include "files/XmlWriteContentVisitor.h"
+#include "files/XmlWriteVisitor.h"
+#include "model/GlyphContent.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QXmlStreamWriter>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using namespace Quenmar::Savric;
+using namespace Quenmar::Savric::Support;
+
+namespace {
+
+const unsigned char kPixels[4 * 4 * 3] = {};
+
+Image* AddImage(MapDocument& document, Node* pNode, std::uint32_t nIndex, const WString& strPath = u"/pictures/sun.png")
+{
+    Image* pImage = document->NewImage(pNode, strPath, kPixels, sizeof(kPixels), 4, 3);
+    pNode->InsertContent(nIndex, pImage);
+    return pImage;
+}
+
+QString Id(Node* pNode)
+{
+    return QString::number(pNode->Id());
+}
+
+// The attributes the writer gives a node element, as written.
+QString NodeLine(const QByteArray& bytes, Node* pNode)
+{
+    const QString qstrStart = QStringLiteral("<node id=\"%1\"").arg(Id(pNode));
+    for (const QString& qstrLine : QString::fromUtf8(bytes).split(u'\n'))
+        if (qstrLine.trimmed().startsWith(qstrStart))
+            return qstrLine.trimmed();
+    return QString();
+}
+
+} // namespace
+
+TEST(VrbWriting, WritesTheTreeAsIndentedElementsWithImagesBeforeChildren)
+{
+    MapDocument document;
+    Node* pRoot = document.Root();
+    document->ReplaceText(pRoot, u"Hi");
+    document->ApplyFont(pRoot, u"Tahoma", 14, 3, 0xFFFF0000, 0xFFFFFFFF);
+    AddImage(document, pRoot, 0);
+    Node* pChild = document.Add(pRoot, u"Leaf");
+    document->ApplyFont(pChild, u"Tahoma", 12, 0, 0xFF000000, 0xFFFFFFFF);
+    Node* pGrandChild = document.Add(pChild, u"Deep");
+    document->ApplyFont(pGrandChild, u"Tahoma", -5, 0, 0xFF000000, 0xFFFFFFFF);
+    document->SetBackgroundColor(0xFFFFFFFF);
+
+    const QString qstrExpected = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                                "<map version=\"0.8\" background-color=\"4294967295\">\n"
+                                                "    <node id=\"%1\" text=\"Hi\" text-height=\"14\" text-style=\"3\" "
+                                                "text-color=\"4294901760\">\n"
+                                                "        <image index=\"0\" width=\"4\" height=\"3\" "
+                                                "path=\"/pictures/sun.png\"/>\n"
+                                                "        <node id=\"%2\" text=\"Leaf\" text-height=\"12\">\n"
+                                                "            <node id=\"%3\" text=\"Deep\" text-height=\"-5\"/>\n"
+                                                "        </node>\n"
+                                                "    </node>\n"
+                                                "</map>\n")
+                                     .arg(Id(pRoot), Id(pChild), Id(pGrandChild));
+    EXPECT_EQ(QString::fromUtf8(Saved(document.Get())), qstrExpected);
+}
+
+TEST(VrbWriting, FormatAttributesDescribeTheFirstCharacterOnly)
+{
+    struct Case {
+        const char* name;
+        Int16 nStyle;
+        Color color;
+        const char* attributes;
+    } cases[] = {
+        {"plain black", 0, 0xFF000000, " text-height=\"12\""},
+        {"strike-out", 8, 0xFF000000, " text-height=\"12\" text-style=\"8\""},
+        {"blue", 0, 0xFF0000FF, " text-height=\"12\" text-color=\"4278190335\""},
+        {"transparent black", 0, 0x00000000, " text-height=\"12\" text-color=\"0\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MapDocument document;
+        Node* pNode = document.Add(document.Root(), u"x");
+        document->ApplyFont(pNode, u"Tahoma", 12, c.nStyle, c.color, 0xFFFFFFFF);
+        // A second run in another format does not change what is written.
+        document->AppendText(pNode, u"y");
+        auto* pSecond = static_cast<Character*>(pNode->Contents().back());
+        pSecond->SetFontHeight(40);
+        pSecond->SetStyle(1);
+        pSecond->SetColor(0xFF00FF00);
+        EXPECT_EQ(NodeLine(Saved(document.Get()), pNode),
+                  QStringLiteral("<node id=\"%1\" text=\"xy\"%2/>").arg(Id(pNode), QLatin1String(c.attributes)));
+    }
+}
+
+TEST(VrbWriting, NodesWithoutCharactersGetAnEmptyTextAndNoFormat)
+{
+    MapDocument document;
+    Node* pRoot = document.Root();
+    pRoot->ClearContent();
+    Node* pImageOnly = document->NewNode(pRoot);
+    AddImage(document, pImageOnly, 0);
+    AddImage(document, pImageOnly, 1, u"/pictures/moon.png");
+
+    const QByteArray bytes = Saved(document.Get());
+    EXPECT_EQ(NodeLine(bytes, pRoot), QStringLiteral("<node id=\"%1\" text=\"\">").arg(Id(pRoot)));
+    EXPECT_EQ(NodeLine(bytes, pImageOnly), QStringLiteral("<node id=\"%1\" text=\"\">").arg(Id(pImageOnly)));
+    EXPECT_TRUE(bytes.contains("<image index=\"1\" width=\"4\" height=\"3\" path=\"/pictures/moon.png\"/>"));
+}
+
+TEST(VrbWriting, EmptyRootIsOneEmptyElement)
+{
+    MapDocument document;
+    document.Root()->ClearContent();
+    document->SetBackgroundColor(0);
+    EXPECT_EQ(QString::fromUtf8(Saved(document.Get())), QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                                                       "<map version=\"0.8\" background-color=\"0\">\n"
+                                                                       "    <node id=\"%1\" text=\"\"/>\n"
+                                                                       "</map>\n")
+                                                            .arg(Id(document.Root())));
+}
+
+TEST(VrbWriting, EscapesMarkupAndLineBreaksInAttributeValues)
+{
+    MapDocument document;
+    Node* pNode = document.Add(document.Root(), u"a\nb\rc\td<e&f\"g'h>");
+    AddImage(document, pNode, 1, u"/my \"pictures\" & <more>/a.png");
+    const QByteArray bytes = Saved(document.Get());
+    EXPECT_TRUE(NodeLine(bytes, pNode).contains(QStringLiteral("text=\"a&#10;b&#13;c&#9;d&lt;e&amp;f&quot;g'h&gt;\"")))
+        << bytes.constData();
+    EXPECT_TRUE(bytes.contains("path=\"/my &quot;pictures&quot; &amp; &lt;more&gt;/a.png\"")) << bytes.constData();
+}
+
+// The stream writer refuses characters XML 1.0 cannot hold and would fail the
+// whole save; they are invisible control codes, so the map is saved without them.
+TEST(VrbWriting, LeavesOutCharactersXmlCannotHold)
+{
+    struct Case {
+        const char* name;
+        WString strText;
+        WString strWritten;
+    } cases[] = {
+        {"control codes",
+         u"a\x01"
+         "b\x0B"
+         "c\x1F",
+         u"abc"},
+        {"non-characters",
+         u"a\xFFFE"
+         "b\xFFFF",
+         u"ab"},
+        {"unpaired surrogates",
+         u"\xD800"
+         "a\xDC00"
+         "b\xD83D",
+         u"ab"},
+        {"surrogate pair kept", u"\xD83D\xDE00!", u"\xD83D\xDE00!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MapDocument document;
+        document.Add(document.Root(), c.strText);
+        const QByteArray bytes = Saved(document.Get());
+        MapDocument loaded;
+        ASSERT_TRUE(Loaded(bytes, loaded)) << bytes.constData();
+        ASSERT_EQ(loaded.Root()->Children().size(), 1u);
+        EXPECT_EQ(Text(loaded.Root()->Children()[0]), QString::fromStdU16String(c.strWritten));
+    }
+}
+
+TEST(VrbWriting, ImageIndexCountsEveryPrecedingElement)
+{
+    MapDocument document;
+    Node* pNode = document->NewNode(document.Root());
+    for (WChar nChar : {u'a', u'b'})
+        document->AddCharacter(pNode, nChar);
+    document->AddContent(pNode, document->NewImage(pNode, u"/p/1.png", kPixels, sizeof(kPixels), 4, 3));
+    document->AddCharacter(pNode, u'c');
+    document->AddContent(pNode, document->NewImage(pNode, u"/p/2.png", kPixels, sizeof(kPixels), 4, 3));
+
+    const QByteArray bytes = Saved(document.Get());
+    EXPECT_TRUE(bytes.contains("<image index=\"2\" width=\"4\" height=\"3\" path=\"/p/1.png\"/>")) << bytes.constData();
+    EXPECT_TRUE(bytes.contains("<image index=\"4\" width=\"4\" height=\"3\" path=\"/p/2.png\"/>")) << bytes.constData();
+    EXPECT_EQ(NodeLine(bytes, pNode).left(NodeLine(bytes, pNode).indexOf(u" text-height")),
+              QStringLiteral("<node id=\"%1\" text=\"abc\"").arg(Id(pNode)));
+}
+
+TEST(VrbWriting, RefusesAMissingNameOrDocument)
+{
+    MapDocument document;
+    AssertRecorder recorder;
+    XmlWriteVisitor writer;
+    EXPECT_FALSE(writer.Write(QString(), document.Get()));
+    EXPECT_FALSE(writer.Write(QStringLiteral("/tmp/never-written.vrb"), nullptr));
+    EXPECT_EQ(recorder.Expressions(), (std::vector<std::string>{"!qstrFileName.isEmpty()", "pDocument"}));
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/tmp/never-written.vrb")));
+}
+
+TEST(VrbWriting, VisitorOperationsNeedAnOpenWrite)
+{
+    MapDocument document;
+    AssertRecorder recorder;
+    XmlWriteVisitor writer;
+    EXPECT_EQ(writer.EnterNode(document.Root()), -1);
+    EXPECT_EQ(writer.LeaveNode(document.Root()), -1);
+    EXPECT_EQ(writer.EnterNode(nullptr), -1);
+    EXPECT_EQ(writer.EnterConnector(nullptr), -1);
+    EXPECT_EQ(writer.VisitNode(document.Root()), 0);
+    XmlWriteContentVisitor contentVisitor(nullptr);
+    EXPECT_EQ(contentVisitor.VisitImage(nullptr), -1);
+    EXPECT_EQ(recorder.Expressions(),
+              (std::vector<std::string>{"pXmlWriter_", "pXmlWriter_", "pNode", "pConnector", "pXmlWriter_"}));
+}
+
+TEST(VrbWriting, ContentVisitorAnswersPerKind)
+{
+    MapDocument document;
+    QByteArray bytes;
+    QXmlStreamWriter xmlWriter(&bytes);
+    XmlWriteContentVisitor contentVisitor(&xmlWriter);
+    Image image(document.Root(), u"/p.png", kPixels, sizeof(kPixels), 4, 3);
+    EXPECT_EQ(contentVisitor.VisitCharacter(document.Root()->FirstCharacter()), 1);
+    EXPECT_EQ(contentVisitor.VisitImage(&image), 0);
+    EXPECT_EQ(contentVisitor.VisitImage(&image), 0);
+    EXPECT_EQ(bytes, QByteArray("<image index=\"1\" width=\"4\" height=\"3\" path=\"/p.png\"/>"
+                                "<image index=\"2\" width=\"4\" height=\"3\" path=\"/p.png\"/>"));
+}
+
+// Saving goes through a temporary file that replaces the target only when
+// complete, so a failed save never costs the previous version.
+class VrbSafeSaving : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        qstrTarget_ = dir_.filePath(QStringLiteral("map.vrb"));
+        ASSERT_TRUE(WriteBytes(qstrTarget_, kOldMap));
+        document_.Add(document_.Root(), WString(100000, u'x'));
+    }
+    QStringList FolderEntries() const { return QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden); }
+
+    static inline const QByteArray kOldMap = "<?xml version=\"1.0\"?>\n<map version=\"0.8\"/>\n";
+    QTemporaryDir dir_;
+    QString qstrTarget_;
+    MapDocument document_;
+};
+
+TEST_F(VrbSafeSaving, ASuccessfulSaveReplacesTheFileAndLeavesNoTemporaryFile)
+{
+    XmlWriteVisitor writer;
+    ASSERT_TRUE(writer.Write(qstrTarget_, document_.Get()));
+    EXPECT_EQ(ReadBytes(qstrTarget_), Saved(document_.Get()));
+    EXPECT_EQ(FolderEntries(), QStringList{QStringLiteral("map.vrb")});
+}
+
+TEST_F(VrbSafeSaving, AMissingFolderFailsWithoutCreatingAnything)
+{
+    XmlWriteVisitor writer;
+    EXPECT_FALSE(writer.Write(dir_.filePath(QStringLiteral("missing/map.vrb")), document_.Get()));
+    EXPECT_FALSE(QFileInfo::exists(dir_.filePath(QStringLiteral("missing"))));
+    EXPECT_EQ(ReadBytes(qstrTarget_), kOldMap);
+}
+
+TEST_F(VrbSafeSaving, AReadOnlyFolderKeepsThePreviousFile)
+{
+    QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    QFile probe(dir_.filePath(QStringLiteral("probe")));
+    if (probe.open(QIODevice::WriteOnly)) {
+        probe.remove();
+        QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        GTEST_SKIP() << "folder permissions do not apply to this user";
+    }
+    XmlWriteVisitor writer;
+    const bool bWritten = writer.Write(qstrTarget_, document_.Get());
+    QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_FALSE(bWritten);
+    EXPECT_EQ(ReadBytes(qstrTarget_), kOldMap);
+}
+
+// A file size limit makes writing fail halfway, as a full disk does, whoever runs the test.
+TEST_F(VrbSafeSaving, AWriteFailingHalfwayKeepsThePreviousFile)
+{
+    rlimit previous{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    rlimit limited = previous;
+    limited.rlim_cur = 4096;
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    bool bWritten = false;
+    {
+        XmlWriteVisitor writer;
+        bWritten = writer.Write(qstrTarget_, document_.Get());
+    }
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(bWritten);
+    EXPECT_EQ(ReadBytes(qstrTarget_), kOldMap);
+    EXPECT_EQ(FolderEntries(), QStringList{QStringLiteral("map.vrb")});
+}
