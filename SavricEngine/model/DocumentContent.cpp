@@ -57,8 +57,18 @@ Character* Document::NewCharacter(Node* pParent, WChar nChar)
 Image* Document::NewImage(Node* pParent, const WString& strPath, const unsigned char* pImageData, int nBytes,
                           int nWidth, int nHeight)
 {
-    if (!SAVRIC_CHECK(pParent) || !SAVRIC_CHECK(pImageData) || !SAVRIC_CHECK(0 < nWidth) ||
-        !SAVRIC_CHECK(0 < nHeight) || !SAVRIC_CHECK(pGlyphFactory_))
+    if (!SAVRIC_CHECK(pParent) || !SAVRIC_CHECK(pImageData))
+        return nullptr;
+    // Literal texts: formatting would space the expressions out.
+    if (nWidth <= 0) {
+        SAVRIC_FAIL("0<nWidth");
+        return nullptr;
+    }
+    if (nHeight <= 0) {
+        SAVRIC_FAIL("0<nHeight");
+        return nullptr;
+    }
+    if (!SAVRIC_CHECK(pGlyphFactory_))
         return nullptr;
     Image* pImage = pGlyphFactory_->CreateImage(pParent, strPath, pImageData, nBytes, nWidth, nHeight);
     if (!SAVRIC_CHECK(pImage))
