@@ -1,0 +1,19 @@
+#pragma once
+
+#include "formats/IExportImport.h"
+
+namespace Quenmar::Savric {
+
+// FreeMind's .mm files: only the node tree and the node texts travel.
+class FreemindExportImport : public IExportImport {
+public:
+    bool Import(std::istream& in, Document* pDocument) override;
+    bool ImportFile(const char* pszFile, Document* pDocument) override;
+    bool Export(std::ostream& out, Document* pDocument) override;
+    bool ExportSubtree(std::ostream& out, Document* pDocument, Node* pGlyph) override;
+
+    // The map version written by Export.
+    static constexpr const char* kVersion = "0.8.1";
+};
+
+} // namespace Quenmar::Savric

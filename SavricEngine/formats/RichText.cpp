@@ -1,0 +1,134 @@
+#include "formats/RichText.h"
+
+#include <tinyxml.h>
+
+#include <strings.h>
+
+#include <cstring>
+#include <vector>
+
+namespace Quenmar::Savric {
+
+namespace {
+
+bool NameIs(const TiXmlElement* pElement, const char* pszName)
+{
+    return strcasecmp(pElement->Value(), pszName) == 0;
+}
+
+bool NameIsOneOf(const TiXmlElement* pElement, std::initializer_list<const char*> names)
+{
+    for (const char* pszName : names)
+        if (NameIs(pElement, pszName))
+            return true;
+    return false;
+}
+
+// Collects text the way a browser lays it out, as plain lines.
+class PlainTextBuilder {
+public:
+    void Text(const char* pszText, bool bPreformatted)
+    {
+        for (const char* p = pszText; *p; ++p) {
+            const char c = *p;
+            if (bPreformatted && c == '\n')
+                LineBreak();
+            else if (!bPreformatted && (c == ' ' || c == '\t' || c == '\n' || c == '\r'))
+                bSpace_ = true;
+            else
+                Emit(c);
+        }
+    }
+    // The edge of a block: the next text starts on a new line.
+    void Block()
+    {
+        if (nBreaks_ == 0)
+            nBreaks_ = 1;
+        bSpace_ = false;
+        cSeparator_ = 0;
+    }
+    void LineBreak()
+    {
+        ++nBreaks_;
+        bSpace_ = false;
+        cSeparator_ = 0;
+    }
+    // Separates the next text from the text before it on the same line.
+    void Separator(char c) { cSeparator_ = nBreaks_ ? 0 : c; }
+    const std::string& Result() const { return strText_; }
+
+private:
+    void Emit(char c)
+    {
+        if (!strText_.empty()) {
+            if (nBreaks_)
+                strText_.append(static_cast<std::size_t>(nBreaks_), '\n');
+            else if (cSeparator_)
+                strText_ += cSeparator_;
+            else if (bSpace_)
+                strText_ += ' ';
+        }
+        nBreaks_ = 0;
+        bSpace_ = false;
+        cSeparator_ = 0;
+        strText_ += c;
+    }
+
+    std::string strText_;
+    int nBreaks_ = 0;
+    bool bSpace_ = false;
+    char cSeparator_ = 0;
+};
+
+void Collect(const TiXmlNode* pXml, bool bPreformatted, PlainTextBuilder& text)
+{
+    if (const TiXmlText* pText = pXml->ToText()) {
+        text.Text(pText->Value(), bPreformatted);
+        return;
+    }
+    const TiXmlElement* pElement = pXml->ToElement();
+    if (!pElement || NameIsOneOf(pElement, {"head", "title", "style", "script"}))
+        return;
+    if (NameIs(pElement, "br")) {
+        text.LineBreak();
+        return;
+    }
+    const bool bBlock = NameIsOneOf(pElement, {"p",          "div", "li", "ul",      "ol",     "dl",  "dt", "dd",
+                                               "h1",         "h2",  "h3", "h4",      "h5",     "h6",  "tr", "table",
+                                               "blockquote", "pre", "hr", "address", "center", "body"});
+    if (bBlock)
+        text.Block();
+    else if (NameIsOneOf(pElement, {"td", "th"}))
+        text.Separator('\t');
+    const bool bChildrenPreformatted = bPreformatted || NameIs(pElement, "pre");
+    for (const TiXmlNode* pChild = pElement->FirstChild(); pChild; pChild = pChild->NextSibling())
+        Collect(pChild, bChildrenPreformatted, text);
+    if (bBlock)
+        text.Block();
+}
+
+} // namespace
+
+bool RichContentText(const TiXmlElement* pNode, std::string& strText)
+{
+    strText.clear();
+    if (!pNode)
+        return false;
+    for (const TiXmlElement* pRich = pNode->FirstChildElement("richcontent"); pRich;
+         pRich = pRich->NextSiblingElement("richcontent")) {
+        const char* pszType = pRich->Attribute("TYPE");
+        if (!pszType || std::strcmp(pszType, "NODE") != 0)
+            continue;
+        PlainTextBuilder text;
+        for (const TiXmlNode* pChild = pRich->FirstChild(); pChild; pChild = pChild->NextSibling())
+            Collect(pChild, false, text);
+        const std::string& strAll = text.Result();
+        const std::size_t nFirst = strAll.find_first_not_of(" \t\n");
+        if (nFirst != std::string::npos)
+            strText = strAll.substr(nFirst, strAll.find_last_not_of(" \t\n") + 1 - nFirst);
+        return true;
+    }
+    return false;
+}
+
+} // namespace Quenmar::Savric

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "formats/IExportImport.h"
+
+namespace Quenmar::Savric {
+
+// The legacy map format (version "0.5"): the node tree with each node's text
+// and, once the user has restyled a node, its font and border.
+class VorbelExportImport : public IExportImport {
+public:
+    bool Import(std::istream& in, Document* pDocument) override;
+    bool ImportFile(const char* pszFile, Document* pDocument) override;
+    bool Export(std::ostream& out, Document* pDocument) override;
+    bool ExportSubtree(std::ostream& out, Document* pDocument, Node* pGlyph) override;
+
+    static constexpr const char* kVersion = "0.5";
+    // Read font heights above this become this; font styles above kMaxFontStyle become 0.
+    static constexpr int kMaxFontHeight = 300;
+    static constexpr int kMaxFontStyle = 16;
+    // Gradient stops written per node.
+    static constexpr std::size_t kMaxStops = 3;
+};
+
+} // namespace Quenmar::Savric

@@ -1,0 +1,246 @@
+#include "formats/XmlRepair.h"
+
+#include "formats/HtmlEntities.h"
+#include "formats/XmlText.h"
+
+#include <vector>
+
+namespace Quenmar::Savric {
+
+namespace {
+
+// The parser's notion of a name's first and further characters (any byte
+// from 0x7F up counts as a letter).
+bool IsAsciiLetter(unsigned char c)
+{
+    return (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
+}
+bool IsNameStart(unsigned char c)
+{
+    return c >= 0x7F || c == '_' || IsAsciiLetter(c);
+}
+bool IsNameChar(unsigned char c)
+{
+    return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == ':';
+}
+
+class Repairer {
+public:
+    Repairer(std::string_view input, std::string& strOut) : in_(input), out_(strOut) {}
+
+    bool Run(std::string& strError)
+    {
+        out_.clear();
+        out_.reserve(in_.size() + in_.size() / 8);
+        if (in_.substr(0, 3) == "\xEF\xBB\xBF")
+            i_ = 3;
+        while (i_ < in_.size()) {
+            if (in_[i_] == '<') {
+                if (!Markup(strError))
+                    return false;
+            } else if (in_[i_] == '&') {
+                Reference();
+            } else {
+                Char(false);
+            }
+        }
+        return true;
+    }
+
+private:
+    bool StartsWith(std::string_view text) const { return in_.substr(i_, text.size()) == text; }
+
+    // Copies one byte with end-of-line handling; removes forbidden control bytes.
+    void Char(bool bInAttribute)
+    {
+        const unsigned char c = static_cast<unsigned char>(in_[i_++]);
+        if (c == '\r') {
+            if (i_ < in_.size() && in_[i_] == '\n')
+                ++i_;
+            out_ += bInAttribute ? ' ' : '\n';
+        } else if (c == '\n' || c == '\t') {
+            out_ += bInAttribute ? ' ' : static_cast<char>(c);
+        } else if (c >= 0x20) {
+            out_ += static_cast<char>(c);
+        }
+    }
+
+    // Copies up to and including the terminator, or to the end of the input.
+    void CopyThrough(std::string_view terminator)
+    {
+        while (i_ < in_.size() && !StartsWith(terminator))
+            Char(false);
+        for (std::size_t n = 0; n < terminator.size() && i_ < in_.size(); ++n)
+            Char(false);
+    }
+
+    bool Markup(std::string& strError)
+    {
+        if (StartsWith("<!--"))
+            CopyThrough("-->");
+        else if (StartsWith("<![CDATA["))
+            CopyThrough("]]>");
+        else if (StartsWith("</"))
+            EndTag();
+        else if (i_ + 1 < in_.size() && IsNameStart(static_cast<unsigned char>(in_[i_ + 1])))
+            return StartTag(strError);
+        else
+            CopyThrough(">"); // declaration, processing instruction, DOCTYPE, stray '<'
+        return true;
+    }
+
+    void EndTag()
+    {
+        CopyThrough(">");
+        if (!open_.empty()) {
+            nNodeDepth_ -= open_.back() ? 1 : 0;
+            open_.pop_back();
+        }
+    }
+
+    bool StartTag(std::string& strError)
+    {
+        out_ += in_[i_++];
+        const std::size_t nNameStart = i_;
+        while (i_ < in_.size() && IsNameChar(static_cast<unsigned char>(in_[i_])))
+            out_ += in_[i_++];
+        const bool bNode = in_.substr(nNameStart, i_ - nNameStart) == "node";
+        while (i_ < in_.size()) {
+            const char c = in_[i_];
+            if (c == '>') {
+                out_ += in_[i_++];
+                return Open(bNode, strError);
+            }
+            if (c == '/' && i_ + 1 < in_.size() && in_[i_ + 1] == '>') {
+                out_ += "/>";
+                i_ += 2;
+                return true;
+            }
+            if (c == '"' || c == '\'') {
+                QuotedValue(c);
+            } else {
+                Char(false);
+            }
+        }
+        return true;
+    }
+
+    bool Open(bool bNode, std::string& strError)
+    {
+        open_.push_back(bNode);
+        nNodeDepth_ += bNode ? 1 : 0;
+        if (static_cast<int>(open_.size()) > kMaxElementDepth) {
+            strError = "elements nested deeper than " + std::to_string(kMaxElementDepth) + " levels";
+            return false;
+        }
+        if (nNodeDepth_ > kMaxNodeDepth) {
+            strError = "nodes nested deeper than " + std::to_string(kMaxNodeDepth) + " levels";
+            return false;
+        }
+        return true;
+    }
+
+    void QuotedValue(char quote)
+    {
+        out_ += in_[i_++];
+        while (i_ < in_.size() && in_[i_] != quote) {
+            if (in_[i_] == '&')
+                Reference();
+            else
+                Char(true);
+        }
+        if (i_ < in_.size())
+            out_ += in_[i_++];
+    }
+
+    // Reads a numeric character reference at position nAt ("&#65;", "&#x41;").
+    // Returns its length (0 when there is none) and its value, or a value
+    // above U+10FFFF when it is too large.
+    std::size_t NumericReference(std::size_t nAt, char32_t& nValue) const
+    {
+        std::size_t j = nAt + 2;
+        if (j > in_.size() || in_.substr(nAt, 2) != "&#")
+            return 0;
+        const bool bHex = j < in_.size() && (in_[j] == 'x' || in_[j] == 'X');
+        j += bHex ? 1 : 0;
+        const std::size_t nDigits = j;
+        nValue = 0;
+        for (; j < in_.size(); ++j) {
+            const char c = in_[j];
+            int nDigit = -1;
+            if (c >= '0' && c <= '9')
+                nDigit = c - '0';
+            else if (bHex && (c | 0x20) >= 'a' && (c | 0x20) <= 'f')
+                nDigit = (c | 0x20) - 'a' + 10;
+            if (nDigit < 0)
+                break;
+            if (nValue <= 0x10FFFF)
+                nValue = nValue * (bHex ? 16 : 10) + static_cast<char32_t>(nDigit);
+        }
+        if (j == nDigits || j >= in_.size() || in_[j] != ';')
+            return 0;
+        return j + 1 - nAt;
+    }
+
+    void Reference()
+    {
+        char32_t nValue = 0;
+        if (const std::size_t nLength = NumericReference(i_, nValue)) {
+            i_ += nLength;
+            if (nValue >= 0xD800 && nValue <= 0xDBFF) {
+                char32_t nLow = 0;
+                const std::size_t nLowLength = NumericReference(i_, nLow);
+                if (nLowLength == 0 || nLow < 0xDC00 || nLow > 0xDFFF)
+                    return; // a lone half of a pair is no character
+                i_ += nLowLength;
+                nValue = 0x10000 + ((nValue - 0xD800) << 10) + (nLow - 0xDC00);
+            }
+            if (!IsXmlChar(nValue))
+                return;
+            if (nValue < 0x80)
+                out_ += "&#" + std::to_string(static_cast<unsigned>(nValue)) + ";";
+            else
+                AppendUtf8(out_, nValue);
+            return;
+        }
+        std::size_t j = i_ + 1;
+        while (j < in_.size() && j - i_ <= 32 &&
+               (IsAsciiLetter(static_cast<unsigned char>(in_[j])) || (j > i_ + 1 && in_[j] >= '0' && in_[j] <= '9')))
+            ++j;
+        if (j > i_ + 1 && j < in_.size() && in_[j] == ';') {
+            const std::string_view name = in_.substr(i_ + 1, j - i_ - 1);
+            if (name == "amp" || name == "lt" || name == "gt" || name == "quot" || name == "apos") {
+                out_.append(in_.substr(i_, j + 1 - i_));
+                i_ = j + 1;
+                return;
+            }
+            if (const char32_t nCodePoint = HtmlEntityCodePoint(name.data(), name.size())) {
+                AppendUtf8(out_, nCodePoint);
+                i_ = j + 1;
+                return;
+            }
+        }
+        out_ += "&amp;"; // a literal ampersand
+        ++i_;
+    }
+
+    std::string_view in_;
+    std::string& out_;
+    std::size_t i_ = 0;
+    std::vector<bool> open_; // the open elements: whether each is a node
+    int nNodeDepth_ = 0;
+};
+
+} // namespace
+
+bool RepairXml(std::string_view input, std::string& strOut, std::string& strError)
+{
+    strError.clear();
+    Repairer repairer(input, strOut);
+    if (repairer.Run(strError))
+        return true;
+    strOut.clear();
+    return false;
+}
+
+} // namespace Quenmar::Savric

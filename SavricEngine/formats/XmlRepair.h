@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace Quenmar::Savric {
+
+// How deep the map readers let elements nest. The XML parser and the engine's
+// walks recurse per level, so deeper files are refused before parsing.
+constexpr int kMaxNodeDepth = 2000;    // nested node elements
+constexpr int kMaxElementDepth = 5000; // nested elements of any kind
+
+// Prepares the bytes of a map file for the XML parser, which silently damages
+// what it does not understand. The result is what the file means:
+// - a UTF-8 byte-order mark is removed; CR LF and lone CR become LF;
+// - raw control bytes XML forbids are removed; raw TAB, LF and CR inside a
+//   quoted attribute value become spaces (attribute-value normalisation);
+// - character references to characters XML forbids (&#x0; ...) are removed;
+//   two references to the halves of a UTF-16 surrogate pair become the one
+//   character; references at or above U+0080 and HTML's named entities
+//   (&nbsp;, &eacute;, ...) become UTF-8 bytes;
+// - an ampersand that starts no reference stays a literal ampersand.
+// Comments, CDATA sections and processing instructions are copied unchanged.
+// Fails, with an error text, when elements nest deeper than the limits above.
+bool RepairXml(std::string_view input, std::string& strOut, std::string& strError);
+
+} // namespace Quenmar::Savric

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "base/Types.h"
+
+#include <string>
+#include <string_view>
+
+namespace Quenmar::Savric {
+
+class ICharacterConverter;
+
+// Whether XML 1.0 allows the character in a document (its Char production).
+bool IsXmlChar(char32_t nCodePoint);
+void AppendUtf8(std::string& strOut, char32_t nCodePoint);
+
+// Decodes bytes as UTF-8 where they form valid UTF-8 sequences and every
+// other byte as Windows-1252, the encoding such stray bytes come from in
+// real maps (for example a Latin-1 no-break space in a file without declaration).
+WString DecodeUtf8OrWindows1252(std::string_view bytes);
+
+// The text of an attribute: decoded from the converter's code page, or with
+// DecodeUtf8OrWindows1252 when the bytes are not valid in it.
+WString DecodeText(ICharacterConverter* pConverter, const char* pszBytes);
+
+// A node text as bytes of the converter's code page, without the characters
+// XML 1.0 cannot hold (control characters other than TAB, LF and CR, lone
+// surrogates, U+FFFE, U+FFFF). False when the converter fails.
+bool EncodeText(ICharacterConverter* pConverter, const WString& strText, std::string& strBytes);
+
+// The code page to select for the encoding named by an XML declaration. XML
+// names encodings case-insensitively and a declaration without encoding means
+// UTF-8, so every spelling of UTF-8 selects "utf-8"; other names are passed on.
+const char* CodePageForDeclaration(const char* pszEncoding);
+
+} // namespace Quenmar::Savric
