@@ -23,6 +23,8 @@ public:
 protected:
     // Switches the view to another state.
     static void ChangeState(SceneState* pState, Model* pModel);
+    // The drawing all three states share.
+    static void PaintMap(Model* pModel);
 };
 
 // Nothing is being worked on.

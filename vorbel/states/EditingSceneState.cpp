@@ -1,0 +1,110 @@
+#include "base/Assert.h"
+#include "model/Node.h"
+#include "states/SceneState.h"
+#include "view/Model.h"
+
+#include <QKeyEvent>
+
+EditingSceneState* EditingSceneState::Instance()
+{
+    static EditingSceneState instance;
+    return &instance;
+}
+
+// Selects the node's whole text, caret at the end, ready to be replaced.
+bool EditingSceneState::Enter(Quenmar::Savric::Node* pGlyph)
+{
+    if (!SAVRIC_CHECK(pGlyph))
+        return false;
+    pGlyph->SetSelection(0, pGlyph->ContentCount());
+    pGlyph->SetSelected(true);
+    pGlyph->SetActive(true);
+    return true;
+}
+
+void EditingSceneState::Paint(Model* pModel)
+{
+    PaintMap(pModel);
+}
+
+bool EditingSceneState::KeyPress(QKeyEvent* pKeyEvent, Model* pModel)
+{
+    if (!SAVRIC_CHECK(pKeyEvent))
+        return false;
+    if (!SAVRIC_CHECK(pModel))
+        return false;
+    switch (pKeyEvent->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Tab:
+    case Qt::Key_F2:
+        ChangeState(SelectionSceneState::Instance(), pModel);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Control or Shift with Return types a line break.
+        if (pKeyEvent->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier))
+            InputText(pKeyEvent->text(), pModel, false);
+        else
+            ChangeState(SelectionSceneState::Instance(), pModel);
+        break;
+    case Qt::Key_Insert:
+        pModel->CreateChildNode();
+        break;
+    case Qt::Key_Delete:
+        pModel->DeleteForward();
+        break;
+    case Qt::Key_Backspace:
+        pModel->DeleteBackward();
+        break;
+    case Qt::Key_Left:
+        pModel->CaretLeft();
+        break;
+    case Qt::Key_Right:
+        pModel->CaretRight();
+        break;
+    case Qt::Key_Home:
+        pModel->CaretHome();
+        break;
+    case Qt::Key_End:
+        pModel->CaretEnd();
+        break;
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+        break;
+    default:
+        InputText(pKeyEvent->text(), pModel, false);
+        break;
+    }
+    return false;
+}
+
+namespace {
+
+// Line breaks and printable units are typed; tab, escape, delete and the other
+// control codes are not.
+bool IsTypable(char16_t nUnit)
+{
+    return nUnit == 10 || nUnit == 13 || (nUnit > 31 && nUnit != 127);
+}
+
+} // namespace
+
+bool EditingSceneState::InputText(const QString& text, Model* pModel, bool bPreedit)
+{
+    if (!SAVRIC_CHECK(pModel))
+        return false;
+    // An empty composition only takes back a pending provisional character.
+    if (text.isEmpty()) {
+        pModel->InsertCharacter(0, bPreedit);
+        return true;
+    }
+    bool bResult = false;
+    for (const QChar unit : text) {
+        if (!IsTypable(unit.unicode()))
+            continue;
+        bResult = pModel->InsertCharacter(static_cast<Model::Int16>(unit.unicode()), bPreedit);
+        if (!bResult)
+            break;
+    }
+    return bResult;
+}

@@ -1,0 +1,321 @@
+#include "window/Vorbel.h"
+
+#include "base/Assert.h"
+#include "view/GLWidget.h"
+#include "view/Model.h"
+#include "window/DefaultTemplate.h"
+#include "window/ProgramVersion.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFontComboBox>
+#include <QFontDatabase>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QSettings>
+#include <QSlider>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include <initializer_list>
+
+namespace {
+
+const QString rsrcPath = QStringLiteral(":/images/win");
+
+// Menus and tool bars an action is placed in, in order.
+using Places = std::initializer_list<QWidget*>;
+
+// An action of the window with its icon from the resources (none when
+// pszIcon is null), triggering the slot.
+template <typename Receiver, typename Slot>
+QAction* NewAction(QObject* pOwner, const char* pszIcon, const QString& strText, const QKeySequence& shortcut,
+                   Receiver* pReceiver, Slot slot, Places places)
+{
+    QAction* pAction = pszIcon
+                           ? new QAction(QIcon(rsrcPath + QLatin1Char('/') + QLatin1String(pszIcon)), strText, pOwner)
+                           : new QAction(strText, pOwner);
+    pAction->setShortcut(shortcut);
+    QObject::connect(pAction, &QAction::triggered, pReceiver, slot);
+    for (QWidget* pPlace : places)
+        pPlace->addAction(pAction);
+    return pAction;
+}
+
+} // namespace
+
+// The settings file lives in the directory the program runs in.
+QString Vorbel::settingsPath()
+{
+    return QDir::current().filePath(QStringLiteral("vorbel.ini"));
+}
+
+Vorbel::Vorbel(QWidget* pParent) : QMainWindow(pParent)
+{
+    pTemplate_ = std::make_unique<DefaultTemplate>(&preferences_);
+    widget_ = new GLWidget(this, &preferences_, pTemplate_.get());
+    setCentralWidget(widget_);
+    widget_->setFocus();
+
+    setupFileActions();
+    setupEditActions();
+    setupViewActions();
+    setupTextActions();
+    setupNodeActions();
+    setupZoomSlider();
+    setupHelpMenu();
+
+    setCurrentFileName(QString());
+    fontChanged(widget_->font());
+    connectModel();
+    readSettings();
+    backgroundColorSelected(backgroundColor);
+    pSlider_->setValue(nStoredZoom_);
+}
+
+// The view and its model refer to the template and the preferences, so the view
+// goes first.
+Vorbel::~Vorbel()
+{
+    delete widget_;
+    widget_ = nullptr;
+}
+
+Model* Vorbel::model() const
+{
+    if (!SAVRIC_CHECK(widget_))
+        return nullptr;
+    if (!SAVRIC_CHECK(widget_->document()))
+        return nullptr;
+    return widget_->document();
+}
+
+void Vorbel::setupFileActions()
+{
+    pFileToolBar_ = addToolBar(tr("File Actions"));
+    QMenu* pMenu = menuBar()->addMenu(tr("&File"));
+    const Places both{pMenu, pFileToolBar_};
+    NewAction(this, "filenew.png", tr("&New"), QKeySequence::New, this, &Vorbel::fileNew, both)
+        ->setStatusTip(tr("Create a new map file"));
+    NewAction(this, "fileopen.png", tr("&Open..."), QKeySequence::Open, this, &Vorbel::fileOpen, both)
+        ->setStatusTip(tr("Open an existing map file"));
+    pMenu->addSeparator();
+    actionSave = NewAction(this, "filesave.png", tr("&Save"), QKeySequence::Save, this, &Vorbel::fileSave, both);
+    actionSave->setStatusTip(tr("Save the map to disk"));
+    NewAction(this, nullptr, tr("Save &As..."), QKeySequence(), this, &Vorbel::fileSaveAs, {pMenu})
+        ->setStatusTip(tr("Save the map under a new name"));
+    pMenu->addSeparator();
+
+    QMenu* pImportMenu = pMenu->addMenu(tr("Import..."));
+    NewAction(this, nullptr, tr("&Vorbel(v0.5)"), QKeySequence(), this, &Vorbel::importVorbel, {pImportMenu});
+    NewAction(this, nullptr, tr("&FreeMind"), QKeySequence(), this, &Vorbel::importFreeMind, {pImportMenu});
+    QMenu* pExportMenu = pMenu->addMenu(tr("Export..."));
+    NewAction(this, nullptr, tr("&Vorbel(v0.5)"), QKeySequence(), this, &Vorbel::exportVorbel, {pExportMenu});
+    NewAction(this, nullptr, tr("&FreeMind"), QKeySequence(), this, &Vorbel::exportFreeMind, {pExportMenu});
+    pMenu->addSeparator();
+
+    NewAction(this, "fileprint.png", tr("&Print..."), QKeySequence::Print, this, &Vorbel::filePrint, both);
+    NewAction(this, "fileprint.png", tr("Print Preview..."), QKeySequence(), this, &Vorbel::filePrintPreview, {pMenu});
+    NewAction(this, "exportpdf.png", tr("&Export PDF..."), Qt::CTRL | Qt::Key_D, this, &Vorbel::filePrintPdf, both);
+    pMenu->addSeparator();
+    NewAction(this, nullptr, tr("&Quit"), Qt::CTRL | Qt::Key_Q, this, &QWidget::close, {pMenu});
+}
+
+void Vorbel::setupEditActions()
+{
+    pEditToolBar_ = addToolBar(tr("Edit Actions"));
+    QMenu* pMenu = menuBar()->addMenu(tr("&Edit"));
+    const Places both{pMenu, pEditToolBar_};
+    actionUndo = NewAction(this, "editundo.png", tr("&Undo"), QKeySequence::Undo, widget_, &GLWidget::undo, both);
+    actionRedo = NewAction(this, "editredo.png", tr("&Redo"), QKeySequence::Redo, widget_, &GLWidget::redo, both);
+    pMenu->addSeparator();
+    actionCut = NewAction(this, "editcut.png", tr("Cu&t"), QKeySequence::Cut, widget_, &GLWidget::cut, both);
+    actionCopy = NewAction(this, "editcopy.png", tr("&Copy"), QKeySequence::Copy, widget_, &GLWidget::copy, both);
+    actionPaste = NewAction(this, "editpaste.png", tr("&Paste"), QKeySequence::Paste, widget_, &GLWidget::paste, both);
+
+    Model* pModel = model();
+    actionUndo->setEnabled(pModel && pModel->CanUndo());
+    actionRedo->setEnabled(pModel && pModel->CanRedo());
+    actionCut->setEnabled(false);
+    actionCopy->setEnabled(false);
+    actionPaste->setEnabled(clipboardHasText());
+}
+
+void Vorbel::setupViewActions()
+{
+    pViewToolBar_ = new QToolBar(tr("View Actions"), this);
+    pViewToolBar_->setAllowedAreas(Qt::AllToolBarAreas);
+    addToolBar(Qt::BottomToolBarArea, pViewToolBar_);
+    QMenu* pMenu = menuBar()->addMenu(tr("&View"));
+    actionZoomIn =
+        NewAction(this, "zoomin.png", tr("Zoom &In"), Qt::CTRL | Qt::Key_Plus, this, &Vorbel::zoomIn, {pMenu});
+    actionZoomOut =
+        NewAction(this, "zoomout.png", tr("Zoom &Out"), Qt::CTRL | Qt::Key_Minus, this, &Vorbel::zoomOut, {pMenu});
+    pMenu->addSeparator();
+    actionFullscreen = NewAction(this, "monitor.png", tr("&Fullscreen"), Qt::Key_F11, this, &Vorbel::fullscreen,
+                                 {pMenu, pViewToolBar_});
+    actionFullscreen->setCheckable(true);
+    pViewToolBar_->hide();
+}
+
+void Vorbel::setupTextActions()
+{
+    pFormatToolBar_ = addToolBar(tr("Format Actions"));
+    QMenu* pMenu = menuBar()->addMenu(tr("F&ormat"));
+    const Places both{pMenu, pFormatToolBar_};
+
+    actionTextBold = NewAction(this, "textbold.png", tr("&Bold"), Qt::CTRL | Qt::Key_B, this, &Vorbel::textStyle, both);
+    QFont bold;
+    bold.setBold(true);
+    actionTextBold->setFont(bold);
+    actionTextItalic =
+        NewAction(this, "textitalic.png", tr("&Italic"), Qt::CTRL | Qt::Key_I, this, &Vorbel::textStyle, both);
+    QFont italic;
+    italic.setItalic(true);
+    actionTextItalic->setFont(italic);
+    actionTextUnderline =
+        NewAction(this, "textunder.png", tr("&Underline"), Qt::CTRL | Qt::Key_U, this, &Vorbel::textStyle, both);
+    for (QAction* pAction : {actionTextBold, actionTextItalic, actionTextUnderline})
+        pAction->setCheckable(true);
+    pMenu->addSeparator();
+
+    actionTextColor = NewAction(this, nullptr, tr("&Color..."), QKeySequence(), this, &Vorbel::textColorClicked, both);
+    colorChanged(textColor);
+    pMenu->addSeparator();
+    pFormatToolBar_->addSeparator();
+    actionImage = NewAction(this, "picture.png", tr("&Image"), Qt::CTRL | Qt::Key_M, this, &Vorbel::openImage, both);
+    pMenu->addSeparator();
+    pFormatToolBar_->addSeparator();
+    actionBackgroundColor = NewAction(this, nullptr, tr("Back&ground Color..."), QKeySequence(), this,
+                                      &Vorbel::backgroundColorChanged, both);
+    backgroundIconChanged(backgroundColor);
+
+    // The font boxes start a second row of tool bars.
+    addToolBarBreak(Qt::TopToolBarArea);
+    pFontToolBar_ = new QToolBar(tr("Format Actions"), this);
+    pFontToolBar_->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
+    addToolBar(pFontToolBar_);
+
+    comboFont = new QFontComboBox(pFontToolBar_);
+    comboFont->setEditable(false);
+    comboFont->setInsertPolicy(QComboBox::NoInsert);
+    pFontToolBar_->addWidget(comboFont);
+    connect(comboFont, &QComboBox::textActivated, this, &Vorbel::textFamily);
+
+    comboSize = new QComboBox(pFontToolBar_);
+    comboSize->setObjectName(QStringLiteral("comboSize"));
+    comboSize->setEditable(true);
+    comboSize->setInsertPolicy(QComboBox::NoInsert);
+    pFontToolBar_->addWidget(comboSize);
+    for (int nSize : QFontDatabase::standardSizes())
+        comboSize->addItem(QString::number(nSize));
+    comboSize->setCurrentIndex(comboSize->findText(QString::number(QApplication::font().pointSize())));
+    connect(comboSize, &QComboBox::textActivated, this, &Vorbel::textSize);
+}
+
+void Vorbel::setupNodeActions()
+{
+    pNodeToolBar_ = addToolBar(tr("Node Actions"));
+    QMenu* pMenu = menuBar()->addMenu(tr("&Node"));
+    const Places both{pMenu, pNodeToolBar_};
+    actionNewNode =
+        NewAction(this, "insertnode.png", tr("&Node"), Qt::Key_Return, widget_, &GLWidget::createNode, both);
+    actionBeforeNewNode = NewAction(this, nullptr, tr("Node &before"), Qt::SHIFT | Qt::Key_Return, widget_,
+                                    &GLWidget::createNodeBefore, {pMenu});
+    pMenu->addSeparator();
+    actionInsertChildNode = NewAction(this, "insertchildnode.png", tr("&Child node"), Qt::Key_Insert, widget_,
+                                      &GLWidget::createChildNode, both);
+    pMenu->addSeparator();
+    pNodeToolBar_->addSeparator();
+    actionDeleteNode =
+        NewAction(this, "deletenode.png", tr("&Delete node"), Qt::Key_Delete, widget_, &GLWidget::deleteNode, both);
+    pMenu->addSeparator();
+    actionFolding =
+        NewAction(this, nullptr, tr("&Folding"), Qt::SHIFT | Qt::Key_Space, widget_, &GLWidget::foldingNode, {pMenu});
+}
+
+// The slider, the zoom actions and Control with the wheel stay in step through the view.
+void Vorbel::setupZoomSlider()
+{
+    pSlider_ = new QSlider(Qt::Horizontal);
+    pSlider_->setRange(0, 99);
+    pSlider_->setSingleStep(10);
+    pSlider_->setPageStep(30);
+    pSlider_->setMaximumWidth(200);
+    pSlider_->setValue(49);
+    statusBar()->addPermanentWidget(pSlider_, 0);
+    connect(pSlider_, &QSlider::valueChanged, widget_, &GLWidget::zoom);
+    connect(widget_, &GLWidget::zoomChanged, pSlider_, &QSlider::setValue);
+}
+
+void Vorbel::setupHelpMenu()
+{
+    QMenu* pMenu = menuBar()->addMenu(tr("Help"));
+    NewAction(this, nullptr, tr("About"), QKeySequence(), this, &Vorbel::about, {pMenu});
+}
+
+void Vorbel::connectModel()
+{
+    Model* pModel = model();
+    if (!pModel)
+        return;
+    connect(pModel, &Model::undoAvailable, actionUndo, &QAction::setEnabled);
+    connect(pModel, &Model::redoAvailable, actionRedo, &QAction::setEnabled);
+    connect(pModel, &Model::copyAvailable, actionCut, &QAction::setEnabled);
+    connect(pModel, &Model::copyAvailable, actionCopy, &QAction::setEnabled);
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &Vorbel::clipboardDataChanged);
+    connect(pModel, &Model::nodeTextStyleChanged, this, &Vorbel::nodeStyleChanged);
+    connect(pModel, &Model::activeNodeChanged, this, &Vorbel::activeNodeChanged);
+    connect(pModel, &Model::sceneStateChanged, this, &Vorbel::sceneStateChanged);
+}
+
+void Vorbel::readSettings()
+{
+    QSettings settings(settingsPath(), QSettings::IniFormat);
+    const QPoint pos = settings.value(QStringLiteral("pos"), QPoint(100, 100)).toPoint();
+    const QSize size = settings.value(QStringLiteral("size"), QSize(1000, 1400)).toSize();
+    resize(size);
+    move(pos);
+    backgroundColor = settings.value(QStringLiteral("background-color"), QColor(255, 255, 255, 255)).value<QColor>();
+    nStoredZoom_ = settings.value(QStringLiteral("zoom"), 50).toInt();
+}
+
+void Vorbel::writeSettings()
+{
+    QSettings settings(settingsPath(), QSettings::IniFormat);
+    settings.setValue(QStringLiteral("pos"), pos());
+    settings.setValue(QStringLiteral("size"), size());
+    settings.setValue(QStringLiteral("background-color"), backgroundColor);
+    settings.setValue(QStringLiteral("zoom"), pSlider_ ? pSlider_->value() : 50);
+}
+
+void Vorbel::closeEvent(QCloseEvent* event)
+{
+    if (!maybeSave()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    if (isFullScreen())
+        toNormalscreen();
+    writeSettings();
+}
+
+void Vorbel::about()
+{
+    QMessageBox::about(
+        this, tr("About Vorbel"),
+        tr("<h2>About Vorbel</h2><p>Vorbel(version %1) is a mindmapping tool.</p><h3>A mind map is a diagram used to "
+           "represent words, ideas, tasks, or other items linked to and arranged radially around a central key word "
+           "or idea. It is used to generate, visualize, structure, and classify ideas, and as an aid in study, "
+           "organization, problem solving, decision making, and writing. - <a "
+           "href=\"https://en.wikipedia.org/wiki/Mind_map\">Wikipedia</a></h3><p>See <a "
+           "href=\"http://www.example.org/vorbel\">www.example.org/vorbel</a> for more information.</p>")
+            .arg(QLatin1String(ProgramVersion)));
+}

@@ -1,0 +1,182 @@
+#pragma once
+
+#include "base/Types.h"
+#include "style/Preferences.h"
+
+#include <QColor>
+#include <QMainWindow>
+#include <QNetworkAccessManager>
+#include <QPointer>
+#include <QString>
+#include <memory>
+
+class GLWidget;
+class Model;
+class SceneState;
+class DefaultTemplate;
+class QAction;
+class QColorDialog;
+class QComboBox;
+class QFontComboBox;
+class QNetworkReply;
+class QPrinter;
+class QShortcut;
+class QSlider;
+class QTextCharFormat;
+class QToolBar;
+
+namespace Quenmar::Savric {
+class Node;
+}
+
+// The main window: the map view in the middle, every command as an action in
+// the menus and tool bars, the font boxes and the zoom slider.
+class Vorbel : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit Vorbel(QWidget* pParent = nullptr);
+    ~Vorbel() override;
+
+    // Asks the version service (key "version-url" of the settings) for the
+    // latest release; returns at once, the answer comes through the event loop.
+    void startVersionCheck();
+    // Opens a map file; false (after a warning) when it cannot be read.
+    bool load(const QString& strFileName);
+
+    GLWidget* view() const { return widget_; }
+    const QString& currentFileName() const { return fileName; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private slots:
+    void fileNew();
+    void fileOpen();
+    bool fileSave();
+    bool fileSaveAs();
+    void filePrint();
+    void filePrintPreview();
+    void filePrintPdf();
+    void textFamily(const QString& f);
+    void textSize(const QString& p);
+    void textStyle();
+    void textColorClicked();
+    void textCurrentColorChanged(const QColor& c);
+    void textColorSelected(const QColor& c);
+    void textColorRejected();
+    void backgroundColorChanged();
+    void backgroundCurrentColorChanged(const QColor& c);
+    void backgroundColorSelected(const QColor& c);
+    void backgroundColorRejected();
+    void openImage();
+    void clipboardDataChanged();
+    void about();
+    void printPreview(QPrinter* pPrinter);
+    void nodeStyleChanged(Quenmar::Savric::Int16 nStyle);
+    void activeNodeChanged(const Quenmar::Savric::Node* pGlyph);
+    void sceneStateChanged(const SceneState* pSceneState);
+    void zoomIn();
+    void zoomOut();
+    void fullscreen();
+    void toFullscreen();
+    void toNormalscreen();
+    void checkVersion(bool bError);
+    void importFreeMind();
+    void exportFreeMind();
+    void importVorbel();
+    void exportVorbel();
+
+private:
+    // Construction.
+    void setupFileActions();
+    void setupEditActions();
+    void setupViewActions();
+    void setupTextActions();
+    void setupNodeActions();
+    void setupZoomSlider();
+    void setupHelpMenu();
+    void connectModel();
+
+    // Files.
+    void setCurrentFileName(const QString& strFileName);
+    bool maybeSave();
+    // Saves and names the window after the file; warns when it fails.
+    bool saveTo(const QString& strFileName);
+    // Shows why a file operation on strFileName failed.
+    void warnFailure(const QString& strAction, const QString& strFileName, const QString& strReason);
+    using MapFileOperation = bool (Model::*)(const QString&);
+    void importMap(const QString& strTitle, const QString& strFilter, MapFileOperation pImport);
+    void exportMap(const QString& strTitle, const QString& strFilter, const QString& strSuffix,
+                   MapFileOperation pExport);
+    // Prints the map flowing downwards, placed as for a page of its own; with
+    // bOwnPage the printer's page is sized to the map, else the map is fitted
+    // onto the printer's page.
+    void printMap(QPrinter* pPrinter, bool bOwnPage);
+
+    // Settings.
+    static QString settingsPath();
+    void readSettings();
+    void writeSettings();
+
+    // Format.
+    void fontChanged(const QFont& f);
+    void colorChanged(const QColor& c);
+    void backgroundIconChanged(const QColor& c);
+    bool mergeFormat(QTextCharFormat& format);
+    void addStyle(QTextCharFormat& format) const;
+    void enableFormatControls(bool b);
+    void enableNodeActions(bool b);
+    bool clipboardHasText() const;
+    void openColorDialog(QColorDialog*& pDialog, QColor& colorBefore, const QColor& color,
+                         void (Vorbel::*pCurrentChanged)(const QColor&), void (Vorbel::*pSelected)(const QColor&),
+                         void (Vorbel::*pRejected)());
+    Model* model() const;
+
+    Quenmar::Savric::VorbelPreferences preferences_;
+    std::unique_ptr<DefaultTemplate> pTemplate_;
+    GLWidget* widget_ = nullptr;
+    QSlider* pSlider_ = nullptr;
+    QFontComboBox* comboFont = nullptr;
+    QComboBox* comboSize = nullptr;
+    QString fileName;
+    QColor textColor = Qt::black;
+    QColor textColorBefore_;
+    QColor backgroundColor = Qt::white;
+    QColor backgroundColorBefore_;
+    QColorDialog* pTextColorDialog_ = nullptr;
+    QColorDialog* pBackgroundColorDialog_ = nullptr;
+    QNetworkAccessManager network_;
+    QPointer<QNetworkReply> pVersionReply_;
+    QShortcut* pShortcutF11_ = nullptr;
+    QShortcut* pShortcutEscape_ = nullptr;
+    int nStoredZoom_ = 50;
+
+    QToolBar* pFileToolBar_ = nullptr;
+    QToolBar* pEditToolBar_ = nullptr;
+    QToolBar* pViewToolBar_ = nullptr;
+    QToolBar* pFormatToolBar_ = nullptr;
+    QToolBar* pFontToolBar_ = nullptr;
+    QToolBar* pNodeToolBar_ = nullptr;
+
+    QAction* actionSave = nullptr;
+    QAction* actionUndo = nullptr;
+    QAction* actionRedo = nullptr;
+    QAction* actionCut = nullptr;
+    QAction* actionCopy = nullptr;
+    QAction* actionPaste = nullptr;
+    QAction* actionZoomIn = nullptr;
+    QAction* actionZoomOut = nullptr;
+    QAction* actionFullscreen = nullptr;
+    QAction* actionTextBold = nullptr;
+    QAction* actionTextItalic = nullptr;
+    QAction* actionTextUnderline = nullptr;
+    QAction* actionTextColor = nullptr;
+    QAction* actionImage = nullptr;
+    QAction* actionBackgroundColor = nullptr;
+    QAction* actionNewNode = nullptr;
+    QAction* actionBeforeNewNode = nullptr;
+    QAction* actionInsertChildNode = nullptr;
+    QAction* actionDeleteNode = nullptr;
+    QAction* actionFolding = nullptr;
+};

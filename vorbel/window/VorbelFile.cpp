@@ -1,0 +1,259 @@
+// The file commands of the main window: new, open, save, import, export,
+// printing and the PDF export.
+#include "base/Assert.h"
+#include "style/Theme.h"
+#include "view/GLWidget.h"
+#include "view/Model.h"
+#include "window/DefaultTemplate.h"
+#include "window/PrintLayout.h"
+#include "window/Vorbel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+namespace {
+
+// Appends the suffix (".mm") when the name has none.
+QString WithSuffix(const QString& strFileName, const QString& strSuffix)
+{
+    return QFileInfo(strFileName).suffix().isEmpty() ? strFileName + strSuffix : strFileName;
+}
+
+} // namespace
+
+void Vorbel::setCurrentFileName(const QString& strFileName)
+{
+    fileName = strFileName;
+    if (Model* pModel = model())
+        pModel->SetModified(false);
+    const QString strShownName = fileName.isEmpty() ? tr("untitled.vrb") : QFileInfo(fileName).fileName();
+    setWindowTitle(tr("%1[*] - %2").arg(strShownName, tr("vorbel")));
+    setWindowModified(false);
+}
+
+// Whether the current map may be replaced: it is unchanged, it came from the
+// program's resources, or the user saved or discarded it.
+bool Vorbel::maybeSave()
+{
+    Model* pModel = model();
+    if (!pModel || !pModel->IsModified())
+        return true;
+    if (fileName.startsWith(QLatin1String(":/")))
+        return true;
+    const QMessageBox::StandardButton answer = QMessageBox::warning(
+        this, tr("vorbel"), tr("The document has been modified.\nDo you want to save your changes?"),
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    if (answer == QMessageBox::Save)
+        return fileSave();
+    return answer == QMessageBox::Discard;
+}
+
+void Vorbel::warnFailure(const QString& strAction, const QString& strFileName, const QString& strReason)
+{
+    QMessageBox::warning(this, tr("vorbel"),
+                         tr("Cannot %1 %2:\n%3.").arg(strAction, QDir::toNativeSeparators(strFileName), strReason));
+}
+
+void Vorbel::fileNew()
+{
+    if (!maybeSave())
+        return;
+    widget_->newMap();
+    setCurrentFileName(QString());
+}
+
+void Vorbel::fileOpen()
+{
+    if (!maybeSave())
+        return;
+    const QString strName =
+        QFileDialog::getOpenFileName(this, tr("Open File..."), QString(), tr("vorbel files (*.vrb);;All Files (*)"));
+    if (!strName.isEmpty())
+        load(strName);
+}
+
+bool Vorbel::load(const QString& strFileName)
+{
+    Model* pModel = model();
+    if (!pModel)
+        return false;
+    if (!QFile::exists(strFileName)) {
+        warnFailure(tr("open"), strFileName, tr("No such file"));
+        return false;
+    }
+    if (!pModel->Open(strFileName)) {
+        const QString strReason = pModel->LastError();
+        // The model dropped the previous map; a partly read one must not pass
+        // for the previous file.
+        widget_->newMap();
+        setCurrentFileName(QString());
+        warnFailure(tr("open"), strFileName, strReason);
+        return false;
+    }
+    setCurrentFileName(strFileName);
+    widget_->update();
+    return true;
+}
+
+bool Vorbel::saveTo(const QString& strFileName)
+{
+    Model* pModel = model();
+    if (!pModel)
+        return false;
+    if (!pModel->Save(strFileName)) {
+        warnFailure(tr("save"), strFileName, pModel->LastError());
+        return false;
+    }
+    setCurrentFileName(strFileName);
+    return true;
+}
+
+bool Vorbel::fileSave()
+{
+    if (fileName.isEmpty())
+        return fileSaveAs();
+    return saveTo(fileName);
+}
+
+bool Vorbel::fileSaveAs()
+{
+    QString strName =
+        QFileDialog::getSaveFileName(this, tr("Save as..."), QString(), tr("VRB files (*.vrb);;All Files (*)"));
+    if (strName.isEmpty())
+        return false;
+    if (!strName.endsWith(QLatin1String(".vrb"), Qt::CaseInsensitive))
+        strName += QLatin1String(".vrb");
+    return saveTo(strName);
+}
+
+// An imported map belongs to no .vrb file yet: saving it asks for a name.
+void Vorbel::importMap(const QString& strTitle, const QString& strFilter, MapFileOperation pImport)
+{
+    Model* pModel = model();
+    if (!pModel || !maybeSave())
+        return;
+    const QString strName = QFileDialog::getOpenFileName(this, strTitle, QString(), strFilter);
+    if (strName.isEmpty())
+        return;
+    const bool bImported = (pModel->*pImport)(strName);
+    setCurrentFileName(QString());
+    widget_->update();
+    if (!bImported)
+        warnFailure(tr("import"), strName, pModel->LastError());
+}
+
+void Vorbel::exportMap(const QString& strTitle, const QString& strFilter, const QString& strSuffix,
+                       MapFileOperation pExport)
+{
+    Model* pModel = model();
+    if (!pModel)
+        return;
+    QString strName = QFileDialog::getSaveFileName(this, strTitle, QString(), strFilter);
+    if (strName.isEmpty())
+        return;
+    strName = WithSuffix(strName, strSuffix);
+    if (!(pModel->*pExport)(strName))
+        warnFailure(tr("export"), strName, pModel->LastError());
+}
+
+void Vorbel::importFreeMind()
+{
+    importMap(tr("Import FreeMind"), QStringLiteral("*.mm"), &Model::ImportFreeMind);
+}
+
+void Vorbel::exportFreeMind()
+{
+    exportMap(tr("Export FreeMind"), QStringLiteral("*.mm"), QStringLiteral(".mm"), &Model::ExportFreeMind);
+}
+
+void Vorbel::importVorbel()
+{
+    importMap(tr("Import Vorbel"), QStringLiteral("*.vrb"), &Model::ImportLegacy);
+}
+
+void Vorbel::exportVorbel()
+{
+    exportMap(tr("Export Vorbel"), QStringLiteral("*.vrb"), QStringLiteral(".vrb"), &Model::ExportLegacy);
+}
+
+void Vorbel::printMap(QPrinter* pPrinter, bool bOwnPage)
+{
+    Model* pModel = model();
+    if (!pModel || !SAVRIC_CHECK(pPrinter) || !SAVRIC_CHECK(pTemplate_->Theme()))
+        return;
+    // Paper runs downwards, the screen upwards: the map flows the other way while printed.
+    Quenmar::Savric::Theme* pTheme = pTemplate_->Theme();
+    pTheme->ToggleFlowDirection();
+    pModel->UpdateLayout();
+
+    int nX = 0, nY = 0, nWidth = 0, nHeight = 0;
+    pModel->MapBounds(nX, nY, nWidth, nHeight);
+    const QSizeF limit = bOwnPage ? QSizeF(kMaxPdfPagePoints, kMaxPdfPagePoints)
+                                  : pPrinter->pageLayout().paintRect(QPageLayout::Point).size();
+    const PrintPlacement placement = PlaceMap(nX, nY, nWidth, nHeight, limit);
+    if (bOwnPage) {
+        pPrinter->setPageMargins(QMarginsF(), QPageLayout::Point);
+        pPrinter->setPageSize(QPageSize(placement.page, QPageSize::Point));
+    }
+    pPrinter->setResolution(placement.nResolution);
+
+    pModel->TranslateMap(placement.nDx, placement.nDy);
+    widget_->print(pPrinter);
+    pTheme->ToggleFlowDirection();
+    pModel->UpdateLayout();
+    pModel->TranslateMap(-placement.nDx, -placement.nDy);
+    widget_->update();
+}
+
+void Vorbel::filePrint()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle(tr("Print Document"));
+    if (dialog.exec() == QDialog::Accepted)
+        printMap(&printer, false);
+}
+
+void Vorbel::filePrintPreview()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintPreviewDialog preview(&printer, this);
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, &Vorbel::printPreview);
+    preview.exec();
+}
+
+void Vorbel::printPreview(QPrinter* pPrinter)
+{
+    printMap(pPrinter, false);
+}
+
+void Vorbel::filePrintPdf()
+{
+    QString strName = QFileDialog::getSaveFileName(this, tr("Export PDF"), QString(), QStringLiteral("*.pdf"));
+    if (strName.isEmpty())
+        return;
+    strName = WithSuffix(strName, QStringLiteral(".pdf"));
+    // The printer gives no reason when it cannot write; find out before drawing.
+    QFile probe(strName);
+    if (!probe.open(QIODevice::WriteOnly)) {
+        warnFailure(tr("export"), strName, probe.errorString());
+        return;
+    }
+    probe.close();
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(strName);
+    printer.setResolution(96);
+    printMap(&printer, true);
+    if (printer.printerState() == QPrinter::Error)
+        warnFailure(tr("export"), strName, tr("The PDF could not be written"));
+}

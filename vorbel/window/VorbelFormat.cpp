@@ -1,0 +1,214 @@
+// The text format and colour commands of the main window.
+#include "base/Assert.h"
+#include "view/GLWidget.h"
+#include "view/Model.h"
+#include "window/Vorbel.h"
+
+#include <QAction>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFontComboBox>
+#include <QFontInfo>
+#include <QImage>
+#include <QPixmap>
+#include <QTextCharFormat>
+
+namespace {
+
+QIcon Swatch(const QColor& color)
+{
+    QPixmap pixmap(22, 22);
+    pixmap.fill(color);
+    return QIcon(pixmap);
+}
+
+// A colour dialog opens on white rather than on black.
+QColor DialogStartColor(const QColor& color)
+{
+    if (color.red() == 0 && color.green() == 0 && color.blue() == 0)
+        return QColor(255, 255, 255, 255);
+    return color;
+}
+
+// The positive whole number the text holds, or 0.
+int PointSize(const QString& strText)
+{
+    bool bOk = false;
+    const int nSize = strText.toInt(&bOk);
+    return bOk && nSize > 0 ? nSize : 0;
+}
+
+} // namespace
+
+bool Vorbel::mergeFormat(QTextCharFormat& format)
+{
+    format.setForeground(QBrush(textColor));
+    if (!SAVRIC_CHECK(widget_))
+        return false;
+    return widget_->applyCharFormat(format);
+}
+
+void Vorbel::addStyle(QTextCharFormat& format) const
+{
+    if (!SAVRIC_CHECK(actionTextBold) || !SAVRIC_CHECK(actionTextItalic) || !SAVRIC_CHECK(actionTextUnderline))
+        return;
+    if (actionTextBold->isChecked())
+        format.setFontWeight(600);
+    format.setFontItalic(actionTextItalic->isChecked());
+    format.setFontUnderline(actionTextUnderline->isChecked());
+}
+
+void Vorbel::textFamily(const QString& f)
+{
+    if (!SAVRIC_CHECK(comboSize))
+        return;
+    const int nSize = PointSize(comboSize->currentText());
+    if (nSize == 0) {
+        comboSize->setFocus();
+        return;
+    }
+    QTextCharFormat format;
+    format.setFontFamilies({f});
+    format.setFontPointSize(nSize);
+    addStyle(format);
+    if (mergeFormat(format))
+        widget_->setFocus();
+}
+
+void Vorbel::textSize(const QString& p)
+{
+    if (!SAVRIC_CHECK(comboFont))
+        return;
+    const int nSize = PointSize(p);
+    if (nSize == 0)
+        return;
+    QTextCharFormat format;
+    format.setFontPointSize(nSize);
+    format.setFontFamilies({comboFont->currentText()});
+    addStyle(format);
+    if (mergeFormat(format))
+        widget_->setFocus();
+}
+
+void Vorbel::textStyle()
+{
+    if (!SAVRIC_CHECK(comboFont))
+        return;
+    textFamily(comboFont->currentText());
+    widget_->update();
+}
+
+// The colour dialogs are not modal: every colour the user passes is applied at
+// once, and cancelling restores the colour from before.
+void Vorbel::openColorDialog(QColorDialog*& pDialog, QColor& colorBefore, const QColor& color,
+                             void (Vorbel::*pCurrentChanged)(const QColor&), void (Vorbel::*pSelected)(const QColor&),
+                             void (Vorbel::*pRejected)())
+{
+    if (!pDialog) {
+        pDialog = new QColorDialog(this);
+        connect(pDialog, &QColorDialog::currentColorChanged, this, pCurrentChanged);
+        connect(pDialog, &QColorDialog::colorSelected, this, pSelected);
+        connect(pDialog, &QColorDialog::rejected, this, pRejected);
+    }
+    colorBefore = color;
+    pDialog->setCurrentColor(DialogStartColor(color));
+    pDialog->show();
+    pDialog->raise();
+    pDialog->activateWindow();
+}
+
+void Vorbel::textColorClicked()
+{
+    openColorDialog(pTextColorDialog_, textColorBefore_, textColor, &Vorbel::textCurrentColorChanged,
+                    &Vorbel::textColorSelected, &Vorbel::textColorRejected);
+}
+
+void Vorbel::textCurrentColorChanged(const QColor& c)
+{
+    textColorSelected(c);
+}
+
+void Vorbel::textColorSelected(const QColor& c)
+{
+    if (!SAVRIC_CHECK(comboFont))
+        return;
+    colorChanged(c);
+    textFamily(comboFont->currentText());
+}
+
+void Vorbel::textColorRejected()
+{
+    textColorSelected(textColorBefore_);
+}
+
+void Vorbel::colorChanged(const QColor& c)
+{
+    if (actionTextColor)
+        actionTextColor->setIcon(Swatch(c));
+    textColor = c;
+}
+
+void Vorbel::backgroundColorChanged()
+{
+    openColorDialog(pBackgroundColorDialog_, backgroundColorBefore_, backgroundColor,
+                    &Vorbel::backgroundCurrentColorChanged, &Vorbel::backgroundColorSelected,
+                    &Vorbel::backgroundColorRejected);
+}
+
+void Vorbel::backgroundCurrentColorChanged(const QColor& c)
+{
+    backgroundColorSelected(c);
+}
+
+void Vorbel::backgroundColorSelected(const QColor& c)
+{
+    if (!SAVRIC_CHECK(widget_))
+        return;
+    backgroundIconChanged(c);
+    widget_->setBackgroundColor(c.rgba());
+}
+
+void Vorbel::backgroundColorRejected()
+{
+    backgroundColorSelected(backgroundColorBefore_);
+}
+
+void Vorbel::backgroundIconChanged(const QColor& c)
+{
+    if (actionBackgroundColor)
+        actionBackgroundColor->setIcon(Swatch(c));
+    backgroundColor = c;
+}
+
+void Vorbel::fontChanged(const QFont& f)
+{
+    if (!SAVRIC_CHECK(comboFont) || !SAVRIC_CHECK(comboSize))
+        return;
+    if (!SAVRIC_CHECK(actionTextBold) || !SAVRIC_CHECK(actionTextItalic) || !SAVRIC_CHECK(actionTextUnderline))
+        return;
+    comboFont->setCurrentIndex(comboFont->findText(QFontInfo(f).family()));
+    comboSize->setCurrentIndex(comboSize->findText(QString::number(f.pointSize())));
+    actionTextBold->setChecked(f.weight() > QFont::Normal);
+    actionTextItalic->setChecked(f.italic());
+    actionTextUnderline->setChecked(f.underline());
+}
+
+void Vorbel::openImage()
+{
+    Model* pModel = model();
+    if (!pModel)
+        return;
+    const QString strName =
+        QFileDialog::getOpenFileName(this, tr("Open Image"), QString(), tr("Image Files (*.png *.jpg *.bmp)"));
+    if (strName.isEmpty())
+        return;
+    QImage image;
+    if (!image.load(strName))
+        return;
+    if (image.format() != QImage::Format_ARGB32)
+        image = image.convertToFormat(QImage::Format_ARGB32);
+    pModel->InsertImage(strName.toStdU16String(), image.constBits(), static_cast<int>(image.sizeInBytes()),
+                        image.width(), image.height());
+    widget_->update();
+}
