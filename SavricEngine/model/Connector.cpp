@@ -83,14 +83,7 @@ void Connector::CopyFrom(const Connector& other)
 {
     if (&other == this)
         return;
-    nId_ = other.nId_;
-    nX_ = other.nX_;
-    nY_ = other.nY_;
-    nWidth_ = other.nWidth_;
-    nHeight_ = other.nHeight_;
-    nPaddingLeft_ = other.nPaddingLeft_;
-    nPaddingTop_ = other.nPaddingTop_;
-    bDirty_ = other.bDirty_;
+    CopyGlyphFrom(other);
     nEdgeType_ = other.nEdgeType_;
     style_ = other.style_;
     SetEndPoints(other.nStartX_, other.nStartY_, other.nEndX_, other.nEndY_);

@@ -41,17 +41,28 @@ public:
     int Y() const { return nY_; }
     void SetX(int nX) { nX_ = nX; }
     void SetY(int nY) { nY_ = nY; }
-    void SetPosition(int nX, int nY) { nX_ = nX; nY_ = nY; }
+    void SetPosition(int nX, int nY)
+    {
+        nX_ = nX;
+        nY_ = nY;
+    }
     // Size cached by the last measuring.
     int Width() const { return nWidth_; }
     int Height() const { return nHeight_; }
     std::uint8_t PaddingLeft() const { return nPaddingLeft_; }
     std::uint8_t PaddingTop() const { return nPaddingTop_; }
-    void SetPadding(std::uint8_t nLeft, std::uint8_t nTop) { nPaddingLeft_ = nLeft; nPaddingTop_ = nTop; }
+    void SetPadding(std::uint8_t nLeft, std::uint8_t nTop)
+    {
+        nPaddingLeft_ = nLeft;
+        nPaddingTop_ = nTop;
+    }
     bool IsDirty() const { return bDirty_; }
     void SetDirty(bool bDirty) { bDirty_ = bDirty; }
 
 protected:
+    // Copies every field of the glyph part (the clones of nodes and connectors).
+    void CopyGlyphFrom(const Glyph& other) { *this = other; }
+
     int nId_ = 0;
     int nX_ = 0;
     int nY_ = 0;

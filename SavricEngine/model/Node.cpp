@@ -338,14 +338,7 @@ void Node::CopyFrom(const Node& other)
 {
     if (&other == this)
         return;
-    nId_ = other.nId_;
-    nX_ = other.nX_;
-    nY_ = other.nY_;
-    nWidth_ = other.nWidth_;
-    nHeight_ = other.nHeight_;
-    nPaddingLeft_ = other.nPaddingLeft_;
-    nPaddingTop_ = other.nPaddingTop_;
-    bDirty_ = other.bDirty_;
+    CopyGlyphFrom(other);
     bSelected_ = other.bSelected_;
     bActive_ = other.bActive_;
     nSelectionStart_ = other.nSelectionStart_;

@@ -58,6 +58,7 @@ bool Node::InsertContent(std::uint32_t nIndex, GlyphContent* pContent)
         return false;
     const std::size_t nAt = std::min<std::size_t>(nIndex, contents_.size());
     contents_.insert(contents_.begin() + static_cast<std::ptrdiff_t>(nAt), pContent);
+    pContent->SetNode(this);
     RebuildRows();
     return true;
 }

@@ -1,3 +1,4 @@
+#include "DocumentTestSupport.h"
 #include "GlyphStore.h"
 
 #include "layout/Layout.h"
@@ -727,4 +728,19 @@ TEST(FolderSelect, WithoutNodeReportsTheParent)
     Painter painter;
     EXPECT_FALSE(folder.Paint(&painter, false));
     EXPECT_EQ(recorder.Expressions(), (std::vector<std::string>{"pParent_", "pParent_"}));
+}
+
+TEST(NodeSelect, MakesTheNodeTheDocumentsActiveNode)
+{
+    Preferences preferences;
+    Support::TestTemplate testTemplate;
+    Support::FixedBounds bounds;
+    Support::NullConverter converter;
+    Document doc(&preferences, &testTemplate, &converter, &bounds);
+    GlyphStore store;
+    Node* pNode = store.NewNode();
+    pNode->SetDocument(&doc);
+    pNode->Select();
+    EXPECT_EQ(doc.ActiveNode(), pNode);
+    EXPECT_TRUE(pNode->IsActive());
 }
