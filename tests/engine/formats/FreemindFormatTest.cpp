@@ -1,0 +1,359 @@
+#include "FormatsTestSupport.h"
+
+#include "formats/FreemindExportImport.h"
+#include "formats/XmlRepair.h"
+#include "support/AssertRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <set>
+#include <string>
+
+using namespace Quenmar::Savric;
+using namespace Quenmar::Savric::Support;
+
+namespace {
+
+const char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>";
+
+std::string Id(const Node* pNode)
+{
+    return "ID_" + std::to_string(pNode->Id());
+}
+
+// Imports a FreeMind map into a fresh document and gives its outline.
+Outline ImportOutline(const std::string& strXml)
+{
+    MapDocument map;
+    FreemindExportImport format;
+    EXPECT_TRUE(ImportBytes(format, strXml, map.document)) << strXml;
+    return OutlineOf(map.document);
+}
+
+std::string Repeat(const std::string& strPart, int nTimes)
+{
+    std::string strOut;
+    for (int i = 0; i < nTimes; ++i)
+        strOut += strPart;
+    return strOut;
+}
+
+std::string Chain(int nDepth, const char* pszOpen, const char* pszClose)
+{
+    return "<map>" + Repeat(pszOpen, nDepth) + Repeat(pszClose, nDepth) + "</map>";
+}
+
+} // namespace
+
+TEST(FreemindExport, WritesTheTreeAsOneLineWithIdsAndTexts)
+{
+    MapDocument map;
+    Document& document = map.document;
+    Node* pA = document.Root();
+    document.ReplaceText(pA, u"A");
+    Node* pB = document.NewNode(pA);
+    document.ReplaceText(pB, u"B");
+    Node* pC = document.NewNode(pA);
+    document.ReplaceText(pC, u"C");
+    FreemindExportImport format;
+    EXPECT_EQ(std::string(kDeclaration) + "<map version=\"0.8.1\"><node ID=\"" + Id(pA) + "\" TEXT=\"A\"><node ID=\"" +
+                  Id(pB) + "\" TEXT=\"B\" /><node ID=\"" + Id(pC) + "\" TEXT=\"C\" /></node></map>",
+              ExportBytes(format, document));
+
+    std::ostringstream subtree;
+    ASSERT_TRUE(format.ExportSubtree(subtree, &document, pB));
+    EXPECT_EQ("<node ID=\"" + Id(pB) + "\" TEXT=\"B\" />", subtree.str());
+}
+
+TEST(FreemindExport, EscapesTextsAndLeavesOutCharactersXmlCannotHold)
+{
+    MapDocument map;
+    map.document.ReplaceText(map.document.Root(), u"a<b>&\"c'\td\ne\u0001f\u00e4");
+    FreemindExportImport format;
+    const std::string strXml = ExportBytes(format, map.document);
+    EXPECT_NE(std::string::npos, strXml.find("TEXT='a&lt;b&gt;&amp;&quot;c&apos;&#x09;d&#x0A;ef\xC3\xA4'")) << strXml;
+}
+
+TEST(FreemindExport, WithoutConverterReportsItAndWritesNothing)
+{
+    AssertRecorder recorder;
+    VorbelPreferences preferences;
+    TestTemplate templ;
+    FixedBounds bounds;
+    Document document(&preferences, &templ, nullptr, &bounds);
+    FreemindExportImport format;
+    std::ostringstream out;
+    EXPECT_FALSE(format.Export(out, &document));
+    EXPECT_TRUE(out.str().empty());
+    EXPECT_TRUE(recorder.Has("pConverter"));
+}
+
+TEST(FreemindImport, BuildsTheTreeFromNodeElements)
+{
+    struct Case {
+        const char* pszName;
+        std::string strXml;
+        Outline expected;
+    } cases[] = {
+        {"children go under the root",
+         "<map><node TEXT=\"A\"><node TEXT=\"B\"/><node TEXT=\"C\"/></node></map>",
+         {{0, u"A"}, {1, u"B"}, {1, u"C"}}},
+        {"a second top node lands on the root",
+         "<map><node TEXT=\"A\"><node TEXT=\"B\"/></node><node TEXT=\"C\"><node TEXT=\"D\"/></node></map>",
+         {{0, u"C"}, {1, u"B"}, {1, u"D"}}},
+        {"a second top node without text keeps the root's", "<map><node TEXT=\"A\"/><node/></map>", {{0, u"A"}}},
+        {"other elements pass the parent on",
+         "<map><node TEXT=\"A\"><cloud><edge><node TEXT=\"B\"/></edge></cloud><font NAME=\"x\"/></node></map>",
+         {{0, u"A"}, {1, u"B"}}},
+        {"a node without TEXT is empty", "<map><node TEXT=\"A\"><node/></node></map>", {{0, u"A"}, {1, u""}}},
+        {"any root element", "<whatever><node TEXT=\"A\"/></whatever>", {{0, u"A"}}},
+        {"other attributes are ignored",
+         "<map version=\"1.0.1\"><node ID=\"x\" FOLDED=\"true\" TEXT=\"A\"/></map>",
+         {{0, u"A"}}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, ImportOutline(c.strXml)) << c.pszName;
+}
+
+TEST(FreemindImport, TakesTheTextOfRichContentNodes)
+{
+    const std::string strBody = "<html><head><title>T</title><style>p {}</style></head><body>";
+    struct Case {
+        const char* pszName;
+        std::string strNode;
+        WString expected;
+    } cases[] = {
+        {"paragraphs and breaks become lines, white space collapses",
+         "<node><richcontent TYPE=\"NODE\">" + strBody +
+             "\n  <p>\n    Hello <b>big</b>\n    world\n  </p>\n  "
+             "<p>two<br/>three</p>\n</body></html></richcontent></node>",
+         u"Hello big world\ntwo\nthree"},
+        {"entities are decoded",
+         "<node><richcontent TYPE=\"NODE\">" + strBody +
+             "<p>a&nbsp;b &amp; &#233;&eacute; &#x1F34E;&mdash;&lt;</p></body></html></richcontent></node>",
+         u"a\u00a0b & \u00e9\u00e9 \U0001F34E\u2014<"},
+        {"list items, headings and cells",
+         "<node><richcontent TYPE=\"NODE\">" + strBody +
+             "<h1>Head</h1><ul><li>one</li><li>two</li></ul><table><tr><td>a</td><td>b</td></tr></table>"
+             "</body></html></richcontent></node>",
+         u"Head\none\ntwo\na\tb"},
+        {"two breaks leave an empty line",
+         "<node><richcontent TYPE=\"NODE\">" + strBody + "<p>a<br/><br/>b</p></body></html></richcontent></node>",
+         u"a\n\nb"},
+        {"pre keeps its white space",
+         "<node><richcontent TYPE=\"NODE\">" + strBody + "<pre>a  b\n c</pre></body></html></richcontent></node>",
+         u"a  b\n c"},
+        {"TEXT wins over rich content",
+         "<node TEXT=\"plain\"><richcontent TYPE=\"NODE\">" + strBody +
+             "<p>rich</p></body></html></richcontent></node>",
+         u"plain"},
+        {"notes and details are not the text",
+         "<node><richcontent TYPE=\"NOTE\">" + strBody +
+             "<p>note</p></body></html></richcontent>"
+             "<richcontent TYPE=\"DETAILS\">" +
+             strBody + "<p>details</p></body></html></richcontent></node>",
+         u""},
+        {"the node's content follows its notes",
+         "<node><richcontent TYPE=\"NOTE\">" + strBody +
+             "<p>note</p></body></html></richcontent>"
+             "<richcontent TYPE=\"NODE\">" +
+             strBody + "<p>node</p></body></html></richcontent></node>",
+         u"node"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ((Outline{{0, c.expected}}), ImportOutline("<map>" + c.strNode + "</map>")) << c.pszName;
+}
+
+TEST(FreemindImport, BringsDamagedTextsInAsFreeMindShowsThem)
+{
+    struct Case {
+        const char* pszName;
+        std::string strText; // TEXT attribute value as written in the file
+        WString expected;
+    } cases[] = {
+        {"a reference to U+0000 is dropped, not a cut", "error&#x0; in&#1;&#xFFFE; action", u"error in action"},
+        {"surrogate-pair references join", "&#xD83C;&#xDF4E;&#55356;&#57164;", u"\U0001F34E\U0001F34C"},
+        {"a lone surrogate reference is dropped", "a&#xD83C;b&#xDF4E;c", u"abc"},
+        {"HTML entities", "&nbsp;&eacute;&Eacute;&mdash;&copy;&euro;&hellip;&apos;",
+         u"\u00a0\u00e9\u00c9\u2014\u00a9\u20ac\u2026'"},
+        {"an ampersand without reference stays", "a & b &foo; &#xZZ; &", u"a & b &foo; &#xZZ; &"},
+        {"numeric references", "&#65;&#x42;&#x10C;&#x111;&#x1EC3;", u"AB\u010c\u0111\u1ec3"},
+        {"references to line breaks and tabs", "a&#xa;b&#9;c&#xd;&#xa;d", u"a\nb\tc\r\nd"},
+        {"raw line breaks and tabs are attribute spaces", "a\nb\tc\r\nd", u"a b c d"},
+        {"Latin-1 bytes", "caf\xe9 na\xefve", u"caf\u00e9 na\u00efve"},
+        {"Windows-1252 bytes", "\x80 \x93quoted\x94 \x85", u"\u20ac \u201cquoted\u201d \u2026"},
+        {"valid UTF-8 next to stray bytes", "\xc3\xa4\xa0\xe2\x82\xac", u"\u00e4\u00a0\u20ac"},
+        {"raw forbidden control bytes",
+         std::string("a\x01\x02"
+                     "b\x1f"),
+         u"ab"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ((Outline{{0, c.expected}}), ImportOutline("<map><node TEXT=\"" + c.strText + "\"/></map>"))
+            << c.pszName;
+}
+
+TEST(FreemindImport, DecodesTextsInTheDeclaredEncoding)
+{
+    struct Case {
+        const char* pszName;
+        std::string strXml;
+        WString expected;
+    } cases[] = {
+        {"UTF-8 in capitals", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><map><node TEXT=\"\xe4\xb8\xad\"/></map>",
+         u"\u4e2d"},
+        {"no encoding means UTF-8", "<?xml version=\"1.0\"?><map><node TEXT=\"\xc3\xa4\"/></map>", u"\u00e4"},
+        {"a byte-order mark", "\xEF\xBB\xBF<map><node TEXT=\"\xc3\xa4\"/></map>", u"\u00e4"},
+        {"Latin-1 declared", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><map><node TEXT=\"caf\xe9\"/></map>",
+         u"caf\u00e9"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ((Outline{{0, c.expected}}), ImportOutline(c.strXml)) << c.pszName;
+}
+
+TEST(FreemindImport, GivesEveryNodeAUniqueId)
+{
+    MapDocument map;
+    FreemindExportImport format;
+    ASSERT_TRUE(ImportBytes(format,
+                            "<map><node ID=\"ID_1\" TEXT=\"A\"><node ID=\"ID_1\"/><node><node/></node></node></map>",
+                            map.document));
+    std::set<int> ids;
+    std::vector<const Node*> pending(map.document.Roots().begin(), map.document.Roots().end());
+    while (!pending.empty()) {
+        const Node* pNode = pending.back();
+        pending.pop_back();
+        ids.insert(pNode->Id());
+        pending.insert(pending.end(), pNode->Children().begin(), pNode->Children().end());
+    }
+    EXPECT_EQ(4u, ids.size());
+    EXPECT_EQ(0u, ids.count(0));
+}
+
+TEST(FreemindRoundTrip, KeepsTextsAndWritesTheSameBytesAgain)
+{
+    MapDocument map;
+    Document& document = map.document;
+    Node* pRoot = document.Root();
+    document.ReplaceText(pRoot, u"R\u00f6\u00f6t \u4e2d\u6587 \U0001F34E");
+    const WString texts[] = {
+        u"line\nbreak\r\nand\ttab",       u"<tag> & \"quotes\" 'single'", u"&#x41; &amp; &nbsp;", u"  padded  ", u"",
+        u"\u0442\u0435\u043a\u0441\u0442"};
+    Node* pParent = pRoot;
+    for (const WString& strText : texts) {
+        Node* pNode = document.NewNode(pParent);
+        document.ReplaceText(pNode, strText);
+        pParent = strText.empty() ? pRoot : pNode;
+    }
+    FreemindExportImport format;
+    const std::string strFirst = ExportBytes(format, document);
+    MapDocument again;
+    ASSERT_TRUE(ImportBytes(format, strFirst, again.document));
+    EXPECT_EQ(OutlineOf(document), OutlineOf(again.document)) << Utf8Outline(OutlineOf(again.document));
+    EXPECT_EQ(strFirst, ExportBytes(format, again.document));
+}
+
+TEST(FreemindImport, RefusesBadInputAndChangesNothing)
+{
+    const std::string strHuge(10 * 1024 * 1024, 'x');
+    struct Case {
+        const char* pszName;
+        std::string strBytes;
+    } cases[] = {
+        {"empty", ""},
+        {"white space", "  \n "},
+        {"binary garbage", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe", 22)},
+        {"truncated in a tag", "<map><node TEXT=\"a\"><node"},
+        {"truncated in a value", "<map><node TEXT=\"" + strHuge},
+        {"unclosed elements", "<map><node TEXT=\"a\">"},
+        {"mismatched end tag", "<map><node TEXT=\"a\"></map></node>"},
+        {"duplicate attribute", "<map><node TEXT=\"a\" TEXT=\"b\"/></map>"},
+    };
+    for (const Case& c : cases) {
+        MapDocument map;
+        map.document.ReplaceText(map.document.Root(), u"Root Node");
+        FreemindExportImport format;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(ImportBytes(format, c.strBytes, map.document)) << c.pszName;
+        const std::string strErrors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(0u, strErrors.find("Error: Failed to parse FreeMind map: ")) << c.pszName << ": " << strErrors;
+        EXPECT_EQ((Outline{{0, u"Root Node"}}), OutlineOf(map.document)) << c.pszName;
+    }
+}
+
+TEST(FreemindImport, ReadsHugeTextsAndIgnoresWellFormedFilesWithoutNodes)
+{
+    const std::string strHuge(10 * 1024 * 1024, 'x');
+    EXPECT_EQ((Outline{{0, WString(strHuge.begin(), strHuge.end())}}),
+              ImportOutline("<map><node TEXT=\"" + strHuge + "\"/></map>"));
+
+    MapDocument map;
+    map.document.ReplaceText(map.document.Root(), u"Root Node");
+    FreemindExportImport format;
+    EXPECT_TRUE(ImportBytes(format, "<html><body><p>no map</p></body></html>", map.document));
+    EXPECT_EQ((Outline{{0, u"Root Node"}}), OutlineOf(map.document));
+}
+
+TEST(FreemindImportFile, ReadsAFileAndReportsOneThatCannotBeOpened)
+{
+    const std::string strFile = testing::TempDir() + "freemind-import-file.mm";
+    {
+        std::ofstream file(strFile, std::ios::binary);
+        file << "<map><node TEXT=\"A\"><node TEXT=\"B\"/></node></map>";
+    }
+    MapDocument map;
+    FreemindExportImport format;
+    EXPECT_TRUE(format.ImportFile(strFile.c_str(), &map.document));
+    EXPECT_EQ((Outline{{0, u"A"}, {1, u"B"}}), OutlineOf(map.document));
+    std::remove(strFile.c_str());
+
+    MapDocument missing;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(format.ImportFile(strFile.c_str(), &missing.document));
+    EXPECT_EQ("Error: Failed to open " + strFile + "\n", testing::internal::GetCapturedStderr());
+    EXPECT_TRUE(missing.document.Roots().empty());
+}
+
+TEST(FreemindDepth, ReadsTheDeepestAcceptedMapAndWorksWithIt)
+{
+    MapDocument map;
+    FreemindExportImport format;
+    ASSERT_TRUE(ImportBytes(format, Chain(kMaxNodeDepth, "<node TEXT=\"n\">", "</node>"), map.document));
+    const Outline outline = OutlineOf(map.document);
+    ASSERT_EQ(static_cast<std::size_t>(kMaxNodeDepth), outline.size());
+    EXPECT_EQ(kMaxNodeDepth - 1, outline.back().first);
+    map.document.UpdateLayout();
+    const std::string strXml = ExportBytes(format, map.document);
+    MapDocument again;
+    ASSERT_TRUE(ImportBytes(format, strXml, again.document));
+    EXPECT_EQ(outline, OutlineOf(again.document));
+}
+
+TEST(FreemindDepth, RefusesDeeperFilesBeforeParsing)
+{
+    struct Case {
+        const char* pszName;
+        std::string strXml;
+        std::string strReason;
+    } cases[] = {
+        {"one node level too many", Chain(kMaxNodeDepth + 1, "<node>", "</node>"),
+         "nodes nested deeper than " + std::to_string(kMaxNodeDepth) + " levels"},
+        {"100,000 node levels", Chain(100000, "<node>", "</node>"),
+         "nodes nested deeper than " + std::to_string(kMaxNodeDepth) + " levels"},
+        {"100,000 levels of other elements", Chain(100000, "<a>", "</a>"),
+         "elements nested deeper than " + std::to_string(kMaxElementDepth) + " levels"},
+        {"100,000 unclosed levels", Repeat("<node>", 100000),
+         "nodes nested deeper than " + std::to_string(kMaxNodeDepth) + " levels"},
+    };
+    for (const Case& c : cases) {
+        MapDocument map;
+        FreemindExportImport format;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(ImportBytes(format, c.strXml, map.document)) << c.pszName;
+        const std::string strErrors = testing::internal::GetCapturedStderr();
+        EXPECT_NE(std::string::npos, strErrors.find(c.strReason)) << c.pszName << ": " << strErrors;
+        EXPECT_TRUE(map.document.Roots().empty()) << c.pszName;
+    }
+}
