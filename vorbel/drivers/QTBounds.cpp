@@ -9,13 +9,13 @@
 
 using namespace Quenmar::Savric;
 
-namespace {
-constexpr Int16 nBold = 1;
-constexpr Int16 nItalic = 2;
-constexpr Int16 nUnderline = 4;
-constexpr Int16 nStrikeOut = 8;
-} // namespace
-
+// The width is the advance, so that elements of one row follow each other
+// without gaps or overlaps. The height is that of the text's bounding
+// rectangle at screen resolution, which covers ascent and descent: the row
+// placement raises every row by the height of the row below it, and the
+// painters draw the baseline at a fixed distance above the row's bottom.
+// Node images are made at one pixel per map unit, which is why the screen's
+// metrics are the right ones.
 void QTBounds::Measure(Character* pChar, const WString& strFamily)
 {
     if (!SAVRIC_CHECK(pChar))
@@ -34,9 +34,9 @@ QFont QTBounds::CharacterFont(const WString& strFamily, Int16 nHeight, Int16 nSt
     // Qt refuses sizes below one point; such a character keeps the default size.
     if (0 < nHeight)
         font.setPointSize(nHeight);
-    font.setWeight((nStyle & nBold) ? QFont::Bold : QFont::Normal);
-    font.setItalic((nStyle & nItalic) != 0);
-    font.setUnderline((nStyle & nUnderline) != 0);
-    font.setStrikeOut((nStyle & nStrikeOut) != 0);
+    font.setWeight((nStyle & StyleBold) ? QFont::Bold : QFont::Normal);
+    font.setItalic((nStyle & StyleItalic) != 0);
+    font.setUnderline((nStyle & StyleUnderline) != 0);
+    font.setStrikeOut((nStyle & StyleStrikeOut) != 0);
     return font;
 }

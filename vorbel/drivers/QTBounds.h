@@ -5,6 +5,9 @@
 
 #include <QFont>
 
+// The style bits of a character (and of a node's font).
+enum TextStyleBit : Quenmar::Savric::Int16 { StyleBold = 1, StyleItalic = 2, StyleUnderline = 4, StyleStrikeOut = 8 };
+
 // Measures text elements with Qt font metrics at screen resolution: the width
 // is the text's horizontal advance, the height its bounding rectangle's height.
 class QTBounds : public Quenmar::Savric::IBounds {

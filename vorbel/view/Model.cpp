@@ -4,12 +4,9 @@
 #include "files/FileLoader.h"
 #include "files/FormatVersion.h"
 #include "files/XmlWriteVisitor.h"
-#include "formats/IExportImport.h"
-#if __has_include("formats/FreemindExportImport.h") && __has_include("formats/VorbelExportImport.h")
 #include "formats/FreemindExportImport.h"
+#include "formats/IExportImport.h"
 #include "formats/VorbelExportImport.h"
-#define VORBEL_HAS_FORMATS 1
-#endif
 #include "model/Document.h"
 #include "model/GlyphContent.h"
 #include "style/CharFormatState.h"
@@ -30,10 +27,6 @@ using namespace Quenmar::Savric;
 
 namespace {
 
-constexpr Int16 nBold = 1;
-constexpr Int16 nItalic = 2;
-constexpr Int16 nUnderline = 4;
-constexpr Int16 nStrikeOut = 8;
 // Weights from this value on count as bold (the format tool bar uses 600).
 constexpr int nBoldWeight = 600;
 constexpr Color opaqueBlack = 0xFF000000;
@@ -251,7 +244,7 @@ bool Model::SelectInRect(int nX1, int nY1, int nX2, int nY2, NodeList& vNodes)
 bool Model::SelectPreviousSibling()
 {
     Node* pActive = ActiveNode();
-    if (!SAVRIC_CHECK(pActive) || !pActive->Parent())
+    if (!SAVRIC_CHECK(ActiveNode()) || !pActive->Parent())
         return false;
     if (Node* pPrevious = pActive->PreviousSibling())
         Activate(pPrevious);
@@ -261,7 +254,7 @@ bool Model::SelectPreviousSibling()
 bool Model::SelectNextSibling()
 {
     Node* pActive = ActiveNode();
-    if (!SAVRIC_CHECK(pActive) || !pActive->Parent())
+    if (!SAVRIC_CHECK(ActiveNode()) || !pActive->Parent())
         return false;
     if (Node* pNext = pActive->NextSibling())
         Activate(pNext);
@@ -271,7 +264,7 @@ bool Model::SelectNextSibling()
 bool Model::SelectParent()
 {
     Node* pActive = ActiveNode();
-    if (!SAVRIC_CHECK(pActive))
+    if (!SAVRIC_CHECK(ActiveNode()))
         return false;
     Node* pParent = pActive->Parent();
     if (pParent) {
@@ -285,7 +278,7 @@ bool Model::SelectParent()
 bool Model::SelectFirstChild()
 {
     Node* pActive = ActiveNode();
-    if (!SAVRIC_CHECK(pActive))
+    if (!SAVRIC_CHECK(ActiveNode()))
         return false;
     if (Node* pChild = pActive->FirstChild())
         Activate(pChild);
@@ -295,7 +288,7 @@ bool Model::SelectFirstChild()
 bool Model::ToggleFolding()
 {
     Node* pActive = ActiveNode();
-    if (!SAVRIC_CHECK(pActive))
+    if (!SAVRIC_CHECK(ActiveNode()))
         return false;
     pActive->SetFolded(!pActive->IsFolded());
     return true;
@@ -414,9 +407,17 @@ bool Model::InsertCharacter(Int16 nChar, bool bPreedit)
 
 bool Model::InsertImage(const WString& strPath, const unsigned char* pImageData, int nBytes, int nWidth, int nHeight)
 {
-    if (!SAVRIC_CHECK(pDocument_) || !SAVRIC_CHECK(ActiveNode()) || !SAVRIC_CHECK(0 < nWidth) ||
-        !SAVRIC_CHECK(0 < nHeight))
+    if (!SAVRIC_CHECK(pDocument_) || !SAVRIC_CHECK(ActiveNode()))
         return false;
+    // Reported in the compact form of the other size checks.
+    if (nWidth <= 0) {
+        SAVRIC_FAIL("0<nWidth");
+        return false;
+    }
+    if (nHeight <= 0) {
+        SAVRIC_FAIL("0<nHeight");
+        return false;
+    }
     return Commit(pDocument_->InsertImage(strPath, pImageData, nBytes, nWidth, nHeight));
 }
 
@@ -444,13 +445,13 @@ bool Model::ApplyCharFormat(const QTextCharFormat& format)
     const int nWeight = format.intProperty(QTextFormat::FontWeight);
     Int16 nStyle = 0;
     if (nWeight != 0 && nBoldWeight <= nWeight)
-        nStyle |= nBold;
+        nStyle |= StyleBold;
     if (format.fontItalic())
-        nStyle |= nItalic;
+        nStyle |= StyleItalic;
     if (format.fontUnderline())
-        nStyle |= nUnderline;
+        nStyle |= StyleUnderline;
     if (format.fontStrikeOut())
-        nStyle |= nStrikeOut;
+        nStyle |= StyleStrikeOut;
     const Color color = format.foreground().color().rgba();
     const Color backColor = format.background().color().rgba();
     const Int16 nHeight = static_cast<Int16>(static_cast<int>(format.fontPointSize()));
@@ -563,7 +564,6 @@ bool Model::Open(const QString& qstrFileName)
     }
     QString qstrReason = file.open(QIODevice::ReadOnly) ? DescribeContentProblem(file.readAll()) : file.errorString();
     file.close();
-#ifdef VORBEL_HAS_FORMATS
     if (qstrVersion == QLatin1String(FormatVersion::Legacy)) {
         VorbelExportImport legacy;
         bool bParsed = false;
@@ -573,9 +573,7 @@ bool Model::Open(const QString& qstrFileName)
             return true;
         }
         qstrReason = qstrLastError_.isEmpty() ? qstrReason : qstrLastError_;
-    } else
-#endif
-        if (qstrVersion != QLatin1String(FormatVersion::Current)) {
+    } else if (qstrVersion != QLatin1String(FormatVersion::Current)) {
         qstrReason = tr("unsupported map version \"%1\"").arg(qstrVersion);
     }
     // Never leave a partly read map behind.
@@ -601,7 +599,6 @@ bool Model::Save(const QString& qstrFileName)
     return Fail(tr("the map could not be written"));
 }
 
-#ifdef VORBEL_HAS_FORMATS
 bool Model::ImportFreeMind(const QString& qstrFile)
 {
     FreemindExportImport format;
@@ -625,25 +622,6 @@ bool Model::ExportLegacy(const QString& qstrFile)
     VorbelExportImport format;
     return ExportTo(format, qstrFile);
 }
-
-#else
-bool Model::ImportFreeMind(const QString&)
-{
-    return Fail(tr("not available"));
-}
-bool Model::ImportLegacy(const QString&)
-{
-    return Fail(tr("not available"));
-}
-bool Model::ExportFreeMind(const QString&)
-{
-    return Fail(tr("not available"));
-}
-bool Model::ExportLegacy(const QString&)
-{
-    return Fail(tr("not available"));
-}
-#endif
 
 // Private helpers.
 
