@@ -40,6 +40,16 @@ bool AppendNode(TiXmlNode* pParentElement, Node* pGlyph, ICharacterConverter* pC
     return true;
 }
 
+// Rich texts are padded with spaces and no-break spaces that show as nothing.
+WString Trimmed(const WString& strText)
+{
+    const WChar* pszSpace = u" \t\n\r\u00a0";
+    const std::size_t nFirst = strText.find_first_not_of(pszSpace);
+    if (nFirst == WString::npos)
+        return WString();
+    return strText.substr(nFirst, strText.find_last_not_of(pszSpace) + 1 - nFirst);
+}
+
 bool ImportParsed(const TiXmlDocument& xml, Document* pDocument, ICharacterConverter* pConverter)
 {
     pConverter->SetCodePage("utf-8");
@@ -58,7 +68,7 @@ bool ImportParsed(const TiXmlDocument& xml, Document* pDocument, ICharacterConve
         if (const char* pszText = pElement->Attribute("TEXT"))
             pDocument->ReplaceText(pNode, DecodeText(pConverter, pszText));
         else if (RichContentText(pElement, strRich))
-            pDocument->ReplaceText(pNode, DecodeText(pConverter, strRich.c_str()));
+            pDocument->ReplaceText(pNode, Trimmed(DecodeText(pConverter, strRich.c_str())));
         return pNode;
     });
     return true;

@@ -122,10 +122,7 @@ bool RichContentText(const TiXmlElement* pNode, std::string& strText)
         PlainTextBuilder text;
         for (const TiXmlNode* pChild = pRich->FirstChild(); pChild; pChild = pChild->NextSibling())
             Collect(pChild, false, text);
-        const std::string& strAll = text.Result();
-        const std::size_t nFirst = strAll.find_first_not_of(" \t\n");
-        if (nFirst != std::string::npos)
-            strText = strAll.substr(nFirst, strAll.find_last_not_of(" \t\n") + 1 - nFirst);
+        strText = text.Result();
         return true;
     }
     return false;

@@ -11,8 +11,8 @@ namespace Quenmar::Savric {
 // as HTML shows them (one space), paragraphs, list items, headings, rows and
 // other blocks end lines, each `br` is a line break, table cells are
 // separated by tabs, `pre` keeps its white space, the head (title, style,
-// script) is skipped, and surrounding white space is trimmed. The bytes keep
-// the file's encoding. False when the element has no such child.
+// script) is skipped. Only white space inside `pre` can surround the text.
+// The bytes keep the file's encoding. False when the element has no such child.
 bool RichContentText(const TiXmlElement* pNode, std::string& strText);
 
 } // namespace Quenmar::Savric

@@ -14,12 +14,14 @@ bool IsXmlChar(char32_t nCodePoint);
 void AppendUtf8(std::string& strOut, char32_t nCodePoint);
 
 // Decodes bytes as UTF-8 where they form valid UTF-8 sequences and every
-// other byte as Windows-1252, the encoding such stray bytes come from in
-// real maps (for example a Latin-1 no-break space in a file without declaration).
-WString DecodeUtf8OrWindows1252(std::string_view bytes);
+// other byte as the Windows code page it most likely comes from: maps
+// without declaration hold bytes of their writer's platform encoding.
+// That is Windows-1252 (Western), unless most stray letters form whole
+// words, as Cyrillic text does: then Windows-1251.
+WString DecodeUtf8OrEightBit(std::string_view bytes);
 
 // The text of an attribute: decoded from the converter's code page, or with
-// DecodeUtf8OrWindows1252 when the bytes are not valid in it.
+// DecodeUtf8OrEightBit when the bytes are not valid in it.
 WString DecodeText(ICharacterConverter* pConverter, const char* pszBytes);
 
 // A node text as bytes of the converter's code page, without the characters

@@ -142,6 +142,10 @@ TEST(FreemindImport, TakesTheTextOfRichContentNodes)
         {"two breaks leave an empty line",
          "<node><richcontent TYPE=\"NODE\">" + strBody + "<p>a<br/><br/>b</p></body></html></richcontent></node>",
          u"a\n\nb"},
+        {"surrounding no-break spaces are trimmed",
+         "<node><richcontent TYPE=\"NODE\">" + strBody +
+             "<p>&#160; a&#160;b &nbsp;</p></body></html></richcontent></node>",
+         u"a\u00a0b"},
         {"pre keeps its white space",
          "<node><richcontent TYPE=\"NODE\">" + strBody + "<pre>a  b\n c</pre></body></html></richcontent></node>",
          u"a  b\n c"},
@@ -184,6 +188,13 @@ TEST(FreemindImport, BringsDamagedTextsInAsFreeMindShowsThem)
         {"raw line breaks and tabs are attribute spaces", "a\nb\tc\r\nd", u"a b c d"},
         {"Latin-1 bytes", "caf\xe9 na\xefve", u"caf\u00e9 na\u00efve"},
         {"Windows-1252 bytes", "\x80 \x93quoted\x94 \x85", u"\u20ac \u201cquoted\u201d \u2026"},
+        {"Windows-1251 words", "\xc4\xeb\xff \xf1\xf1\xfb\xeb\xea\xe8 (links)",
+         u"\u0414\u043b\u044f \u0441\u0441\u044b\u043b\u043a\u0438 (links)"},
+        {"accents next to each other stay Western",
+         "Gr\xf6\xdf"
+         "e a\xe7\xe3"
+         "o",
+         u"Gr\u00f6\u00dfe a\u00e7\u00e3o"},
         {"valid UTF-8 next to stray bytes", "\xc3\xa4\xa0\xe2\x82\xac", u"\u00e4\u00a0\u20ac"},
         {"raw forbidden control bytes",
          std::string("a\x01\x02"
