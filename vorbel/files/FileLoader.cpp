@@ -22,8 +22,10 @@ bool FileLoader::Load(const QString& qstrFileName, Document* pDocument, QString*
     if (!SAVRIC_CHECK(!qstrFileName.isEmpty()) || !SAVRIC_CHECK(pDocument))
         return false;
 
+    // Read as bytes: the XML parser turns CR LF and CR into LF itself, and
+    // text-mode translation would cost time and corrupt UTF-16 input.
     QFile file(qstrFileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!file.open(QIODevice::ReadOnly))
         return false;
 
     QXmlStreamReader reader(&file);

@@ -1,0 +1,95 @@
+// Saving and loading generated maps as .vrb files. Targets for 100,000
+// nodes: load under 0.5 s, save under 0.3 s.
+
+#include "files/FileLoader.h"
+#include "files/XmlWriteVisitor.h"
+#include "support/MapGenerator.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <memory>
+
+using namespace Quenmar::Savric;
+using namespace Quenmar::Savric::Bench;
+
+namespace {
+
+constexpr unsigned kSeed = 1;
+
+double PeakResidentMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0; // ru_maxrss is in kilobytes
+}
+
+void ReportFigures(benchmark::State& state, std::size_t nNodes, const QString& qstrFile)
+{
+    state.counters["nodes"] = static_cast<double>(nNodes);
+    state.counters["file_MB"] = static_cast<double>(QFileInfo(qstrFile).size()) / (1024.0 * 1024.0);
+    state.counters["peak_RSS_MB"] = PeakResidentMegabytes();
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * nNodes));
+}
+
+void SaveVrb(benchmark::State& state)
+{
+    BenchDocument document;
+    const std::size_t nNodes = GenerateMap(document.Get(), static_cast<std::size_t>(state.range(0)), kSeed);
+    QTemporaryDir dir;
+    const QString qstrFile = dir.filePath(QStringLiteral("map.vrb"));
+    for (auto _ : state) {
+        XmlWriteVisitor writer;
+        if (!writer.Write(qstrFile, &document.Get()))
+            state.SkipWithError("saving failed");
+    }
+    ReportFigures(state, nNodes, qstrFile);
+}
+
+void LoadVrb(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString qstrFile = dir.filePath(QStringLiteral("map.vrb"));
+    std::size_t nNodes = 0;
+    {
+        BenchDocument source;
+        nNodes = GenerateMap(source.Get(), static_cast<std::size_t>(state.range(0)), kSeed);
+        XmlWriteVisitor writer;
+        if (!writer.Write(qstrFile, &source.Get())) {
+            state.SkipWithError("saving the map to load failed");
+            return;
+        }
+    }
+    double dLoadedHeapMB = 0;
+    for (auto _ : state) {
+        // A fresh document per load, as opening a file leaves the old glyphs
+        // in the factory; making and destroying it is not part of the figure.
+        state.PauseTiming();
+        auto pDocument = std::make_unique<BenchDocument>();
+        (*pDocument)->Clear();
+        (*pDocument)->ReplaceText((*pDocument)->Root(), u"Root Node");
+        const std::size_t nHeapBefore = HeapInUse();
+        state.ResumeTiming();
+
+        QString qstrVersion = QStringLiteral("0.8");
+        if (!FileLoader::Load(qstrFile, &pDocument->Get(), &qstrVersion))
+            state.SkipWithError("loading failed");
+
+        state.PauseTiming();
+        dLoadedHeapMB = static_cast<double>(HeapInUse() - nHeapBefore) / (1024.0 * 1024.0);
+        pDocument.reset();
+        state.ResumeTiming();
+    }
+    state.counters["loaded_heap_MB"] = dLoadedHeapMB;
+    ReportFigures(state, nNodes, qstrFile);
+}
+
+} // namespace
+
+BENCHMARK(SaveVrb)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadVrb)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
