@@ -16,7 +16,13 @@ Node* ContentCommand::Execute()
 {
     if (!SAVRIC_CHECK(pDocument_) || !SAVRIC_CHECK(pGlyph_) || !SAVRIC_CHECK(pContent_))
         return nullptr;
-    bReplacedSelection_ = pGlyph_->SelectionStart() != pGlyph_->SelectionEnd();
+    // A redo types where the first execute typed, wherever the caret went since.
+    if (bExecuted_)
+        pDocument_->SelectContent(pGlyph_, nStart_, nEnd_);
+    nStart_ = pGlyph_->SelectionStart();
+    nEnd_ = pGlyph_->SelectionEnd();
+    bExecuted_ = true;
+    bReplacedSelection_ = nStart_ != nEnd_;
     if (bReplacedSelection_) {
         // One snapshot serves every redo: it is refilled from the node each time.
         if (!pSnapshot_)
@@ -48,7 +54,7 @@ Node* ContentCommand::Unexecute()
     const auto nIndex = static_cast<std::uint32_t>(vContents.rend() - it - 1);
     if (!pDocument_->RemoveContentFromEnd(pGlyph_, pContent_))
         return nullptr;
-    pGlyph_->SetSelection(nIndex, nIndex);
+    pDocument_->SelectContent(pGlyph_, nIndex, nIndex);
     return pGlyph_;
 }
 

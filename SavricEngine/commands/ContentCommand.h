@@ -2,6 +2,8 @@
 
 #include "commands/Command.h"
 
+#include <cstdint>
+
 namespace Quenmar::Savric {
 
 class Document;
@@ -23,6 +25,10 @@ private:
     // edit replaced a selection (null otherwise).
     Node* pSnapshot_ = nullptr;
     bool bReplacedSelection_ = false;
+    // The selection the first execute found.
+    std::uint32_t nStart_ = 0;
+    std::uint32_t nEnd_ = 0;
+    bool bExecuted_ = false;
 };
 
 } // namespace Quenmar::Savric

@@ -20,8 +20,13 @@ void MultiNodeDeleteCommand::CollectTopNodes()
         Node* pGlyph = pSelected && pSelected->Parent() && !pDocument_->IsRoot(pSelected) ? pSelected : nullptr;
         if (!SAVRIC_CHECK(pGlyph))
             continue;
+        // Selected means in the selection the command was made for, whatever
+        // flags other nodes carry.
+        const auto Selected = [this](const Node* pNode) {
+            return std::find(vGlyphs_.begin(), vGlyphs_.end(), pNode) != vGlyphs_.end();
+        };
         Node* pTop = pGlyph;
-        while (pTop->Parent() && pTop->Parent()->IsSelected() && !pDocument_->IsRoot(pTop->Parent()))
+        while (pTop->Parent() && Selected(pTop->Parent()) && !pDocument_->IsRoot(pTop->Parent()))
             pTop = pTop->Parent();
         if (std::find(vTopNodes_.begin(), vTopNodes_.end(), pTop) != vTopNodes_.end())
             continue;
@@ -36,7 +41,19 @@ Node* MultiNodeDeleteCommand::Execute()
         return nullptr;
     if (vTopNodes_.empty())
         CollectTopNodes();
-    return MacroCommand::Execute();
+    std::vector<Node*> vParents;
+    for (Node* pTop : vTopNodes_)
+        vParents.push_back(pTop->Parent());
+    Node* pResult = MacroCommand::Execute();
+    if (!pResult)
+        return nullptr;
+    // Each delete marks its parent; only the result stays marked, as it
+    // becomes the selection.
+    for (Node* pParent : vParents)
+        if (pParent)
+            pParent->SetSelected(false);
+    pResult->SetSelected(true);
+    return pResult;
 }
 
 Node* MultiNodeDeleteCommand::Unexecute()

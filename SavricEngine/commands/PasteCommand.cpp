@@ -19,14 +19,17 @@ Node* PasteCommand::Execute()
 
 Node* PasteCommand::ExecuteAsText()
 {
-    nSavedStart_ = pActive_->SelectionStart();
-    nSavedEnd_ = pActive_->SelectionEnd();
     if (!bExecuted_) {
         vPasted_ = pDocument_->MakeTextElements(pActive_, strText_);
         if (vPasted_.empty())
             return nullptr;
         vSavedContents_ = pActive_->Contents();
+        nSavedStart_ = pActive_->SelectionStart();
+        nSavedEnd_ = pActive_->SelectionEnd();
         bExecuted_ = true;
+    } else {
+        // A redo pastes where the first execute pasted, wherever the caret went since.
+        pDocument_->SelectContent(pActive_, nSavedStart_, nSavedEnd_);
     }
     if (!pActive_->AddContents(vPasted_))
         return nullptr;
@@ -61,7 +64,7 @@ Node* PasteCommand::Unexecute()
         pActive_->ClearContent();
         if (!vSavedContents_.empty())
             pActive_->AddContents(vSavedContents_);
-        pActive_->SetSelection(nSavedStart_, nSavedEnd_);
+        pDocument_->SelectContent(pActive_, nSavedStart_, nSavedEnd_);
     } else {
         if (!SAVRIC_CHECK(pPasteGlyph_))
             return nullptr;

@@ -52,7 +52,7 @@ Node* RemoveContentCommand::Execute()
     for (GlyphContent* pContent : vRemoved_) {
         if (pDocument_->RemoveContent(pGlyph_, pContent) && Backwards() && nPosition_ > 0)
             --nPosition_;
-        pGlyph_->SetSelection(nPosition_, nPosition_);
+        pDocument_->SelectContent(pGlyph_, nPosition_, nPosition_);
     }
     return pGlyph_;
 }
@@ -72,7 +72,7 @@ Node* RemoveContentCommand::Unexecute()
             // Forwards the caret stays; later elements go after the earlier ones.
             pGlyph_->InsertContent(nPosition_ + nOffset++, pContent);
         }
-        pGlyph_->SetSelection(nPosition_, nPosition_);
+        pDocument_->SelectContent(pGlyph_, nPosition_, nPosition_);
     }
     return pGlyph_;
 }

@@ -98,6 +98,9 @@ public:
     Node* AppendTextTo(Node* pParent, const WString& strText);
     void ReplaceText(Node* pGlyph, const WString& strText);
     void CopyContent(Node* pSrc, Node* pDest);
+    // Sets the node's selection (a collapsed one is the caret) and marks
+    // exactly the elements inside it.
+    void SelectContent(Node* pGlyph, std::uint32_t nStart, std::uint32_t nEnd);
     bool DetachNode(Node* pGlyph);
     bool AttachNode(Node* pGlyph, Node* pNewParent, Node* pPrevious);
     Node* CloneNode(Node* pGlyph);

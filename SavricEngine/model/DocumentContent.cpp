@@ -164,6 +164,17 @@ bool Document::ApplyFont(Node* pGlyph, const WString& strFamily, Int16 nHeight, 
     return true;
 }
 
+void Document::SelectContent(Node* pGlyph, std::uint32_t nStart, std::uint32_t nEnd)
+{
+    if (!SAVRIC_CHECK(pGlyph))
+        return;
+    // The node only adds marks; marks left from an earlier selection would
+    // make the next typed character replace text that is not selected.
+    for (GlyphContent* pContent : pGlyph->Contents())
+        pContent->SetSelected(false);
+    pGlyph->SetSelection(nStart, nEnd);
+}
+
 bool Document::IsLineBreak(GlyphContent* pContent, int nIndex) const
 {
     if (!SAVRIC_CHECK(pContent))
@@ -250,7 +261,7 @@ bool Document::SplitTextRuns(Node* pGlyph)
     const std::uint32_t nEnd = Moved(pGlyph->SelectionEnd());
     pGlyph->ClearContent();
     pGlyph->AddContents(vNew);
-    pGlyph->SetSelection(nStart, nEnd);
+    SelectContent(pGlyph, nStart, nEnd);
     return true;
 }
 

@@ -11,20 +11,6 @@
 
 namespace Quenmar::Savric {
 
-namespace {
-
-// Leaves the caret at nPosition with nothing selected.
-void PlaceCaret(Node* pGlyph, std::uint32_t nPosition)
-{
-    // A collapsed selection marks nothing; stale marks would make the next
-    // typed character replace text that is no longer selected.
-    for (GlyphContent* pContent : pGlyph->Contents())
-        pContent->SetSelected(false);
-    pGlyph->SetSelection(nPosition, nPosition);
-}
-
-} // namespace
-
 bool Document::AppendText(Node* pGlyph, const WString& strText)
 {
     if (!SAVRIC_CHECK(pGlyphFactory_) || !SAVRIC_CHECK(pGlyph) || !SAVRIC_CHECK(pBounds_))
@@ -113,10 +99,12 @@ void Document::CaretLeft(Node* pGlyph)
     SplitTextRuns(pGlyph);
     const std::uint32_t nStart = pGlyph->SelectionStart();
     const std::uint32_t nEnd = pGlyph->SelectionEnd();
-    if (nStart != nEnd)
-        PlaceCaret(pGlyph, std::min(nStart, nEnd));
-    else
-        PlaceCaret(pGlyph, nStart > 0 ? std::min(nStart - 1, pGlyph->ContentCount()) : 0);
+    // A selection collapses to its left end; otherwise one character left.
+    // After the split every element is one character, a CR LF pair included.
+    std::uint32_t nCaret = std::min(nStart, nEnd);
+    if (nStart == nEnd && nCaret > 0)
+        nCaret = std::min(nCaret - 1, pGlyph->ContentCount());
+    SelectContent(pGlyph, nCaret, nCaret);
 }
 
 void Document::CaretRight(Node* pGlyph)
@@ -126,11 +114,11 @@ void Document::CaretRight(Node* pGlyph)
     SplitTextRuns(pGlyph);
     const std::uint32_t nStart = pGlyph->SelectionStart();
     const std::uint32_t nEnd = pGlyph->SelectionEnd();
-    const std::uint32_t nCount = pGlyph->ContentCount();
-    if (nStart != nEnd)
-        PlaceCaret(pGlyph, std::min(std::max(nStart, nEnd), nCount));
-    else
-        PlaceCaret(pGlyph, std::min(nStart + 1, nCount));
+    std::uint32_t nCaret = std::max(nStart, nEnd);
+    if (nStart == nEnd)
+        ++nCaret;
+    nCaret = std::min(nCaret, pGlyph->ContentCount());
+    SelectContent(pGlyph, nCaret, nCaret);
 }
 
 void Document::CaretHome(Node* pGlyph)
@@ -138,7 +126,7 @@ void Document::CaretHome(Node* pGlyph)
     if (!SAVRIC_CHECK(pGlyph))
         return;
     SplitTextRuns(pGlyph);
-    PlaceCaret(pGlyph, 0);
+    SelectContent(pGlyph, 0, 0);
 }
 
 void Document::CaretEnd(Node* pGlyph)
@@ -146,7 +134,7 @@ void Document::CaretEnd(Node* pGlyph)
     if (!SAVRIC_CHECK(pGlyph))
         return;
     SplitTextRuns(pGlyph);
-    PlaceCaret(pGlyph, pGlyph->ContentCount());
+    SelectContent(pGlyph, pGlyph->ContentCount(), pGlyph->ContentCount());
 }
 
 } // namespace Quenmar::Savric

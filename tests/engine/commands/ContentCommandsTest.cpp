@@ -83,6 +83,37 @@ TEST_F(ContentCommandsTest, ImageIsInsertedAndDeletedLikeACharacter)
     EXPECT_EQ(pNode->ContentCount(), 2u);
 }
 
+TEST_F(ContentCommandsTest, RedoTypesWhereTheCharacterWasTypedWhereverTheCaretWent)
+{
+    Node* pNode = TypedNode("");
+    Type("ab");
+    doc.CaretHome(pNode);
+    Type("X");
+    doc.Paste(u"yz", true);
+    EXPECT_EQ(TextOf(pNode), "Xyzab");
+    for (int i = 0; i < 4; ++i)
+        doc.Undo();
+    doc.CaretEnd(pNode);
+    doc.Redo();
+    doc.Redo();
+    doc.CaretHome(pNode);
+    doc.Redo();
+    doc.CaretEnd(pNode);
+    doc.Redo();
+    EXPECT_EQ(TextOf(pNode), "Xyzab");
+}
+
+TEST_F(ContentCommandsTest, RedoAfterUndoingASelectionReplacementReplacesItAgain)
+{
+    Node* pNode = TypedNode("old");
+    SelectAll(pNode);
+    doc.InsertCharacter(u'x');
+    doc.Undo();
+    doc.CaretEnd(pNode); // the user moved on, the redo still replaces the old text
+    doc.Redo();
+    EXPECT_EQ(TextOf(pNode), "x");
+}
+
 // Backspace and Delete.
 
 TEST_F(ContentCommandsTest, BackspaceAndDeleteRemoveOneCharacterBesideTheCaret)

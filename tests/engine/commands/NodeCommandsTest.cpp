@@ -206,6 +206,21 @@ TEST_F(NodeCommandsTest, MultiDeleteOfOnlyTheRootAndAnotherRootFails)
     EXPECT_FALSE(doc.CanUndo());
 }
 
+TEST_F(NodeCommandsTest, MultiDeleteGoesByTheSelectionNotByStaleMarks)
+{
+    ThreeChildren();
+    Node* pB1 = Child(pB, "b1");
+    pB->SetSelected(true); // marked, but not part of the selection below
+    doc.SetSelectedNodes({pB1, pC});
+    pB->SetSelected(true);
+    Node* pResult = doc.DeleteNode();
+    EXPECT_EQ(Map(), "Root Node(a,b)");
+    // Only the result, which becomes the selection, stays marked.
+    EXPECT_EQ(pResult, pRoot);
+    EXPECT_FALSE(pB->IsSelected());
+    EXPECT_TRUE(pRoot->IsSelected());
+}
+
 // Moving nodes.
 
 TEST_F(NodeCommandsTest, MoveReparentsAndUndoRestoresThePlace)
