@@ -14,8 +14,8 @@ public:
     virtual ~GlyphTopology() = default;
     virtual bool Arrange(Node* pGlyph, bool bUp, bool bDown, Layout* pLayout) = 0;
     // Fills the connector's box (x, y, w, h) and its end points (x1, y1), (x2, y2).
-    virtual bool ConnectorGeometry(Node* pParent, Node* pChild, int& nX, int& nY, int& nW, int& nH, int& nX1,
-                                   int& nY1, int& nX2, int& nY2) = 0;
+    virtual bool ConnectorGeometry(Node* pParent, Node* pChild, int& nX, int& nY, int& nW, int& nH, int& nX1, int& nY1,
+                                   int& nX2, int& nY2) = 0;
 };
 
 // The subtree bounds of one child, collected by a vertical step.
@@ -35,6 +35,7 @@ public:
     virtual bool IsRightOfParent(Node* pGlyph);
     virtual bool Add(GlyphTopologyImp* pTopology);
     virtual bool Arrange(Node* pGlyph, bool bUp, bool bDown, Layout* pLayout) = 0;
+    std::uint8_t Gap() const { return nGap_; }
 
 protected:
     std::uint8_t nGap_;
@@ -62,8 +63,9 @@ public:
     {
     }
     bool Arrange(Node* pGlyph, bool bUp, bool bDown, Layout* pLayout) override;
-    virtual bool PlaceChildren(Node* pGlyph, std::vector<ChildSlot>& vSlots, unsigned nLeftWidth,
-                               unsigned nLeftHeight, unsigned nRightWidth, unsigned nRightHeight) = 0;
+    virtual bool PlaceChildren(Node* pGlyph, std::vector<ChildSlot>& vSlots, unsigned nLeftWidth, unsigned nLeftHeight,
+                               unsigned nRightWidth, unsigned nRightHeight) = 0;
+    std::uint8_t VerticalGap() const { return nVerticalGap_; }
 
 protected:
     std::uint8_t nVerticalGap_;
@@ -86,6 +88,8 @@ public:
 };
 
 // A horizontal step, then the recursion, then a vertical step. Steps are not owned.
+// A subtree arranged downward whose every node uses the standard steps is
+// arranged in one pass over it, with the same result as the recursion.
 class CompositeGlyphTopologyImp : public GlyphTopologyImp {
 public:
     bool Add(GlyphTopologyImp* pTopology) override;
@@ -104,6 +108,7 @@ public:
     bool Arrange(Node* pGlyph, bool bUp, bool bDown, Layout* pLayout) override;
     bool ConnectorGeometry(Node* pParent, Node* pChild, int& nX, int& nY, int& nW, int& nH, int& nX1, int& nY1,
                            int& nX2, int& nY2) override;
+    CompositeGlyphTopologyImp* Composite() const { return pTopologyImp_; }
 
 private:
     CompositeGlyphTopologyImp* pTopologyImp_;
@@ -116,6 +121,7 @@ public:
     bool Arrange(Node* pGlyph, bool bUp, bool bDown, Layout* pLayout) override;
     bool ConnectorGeometry(Node* pParent, Node* pChild, int& nX, int& nY, int& nW, int& nH, int& nX1, int& nY1,
                            int& nX2, int& nY2) override;
+    CompositeGlyphTopologyImp* Composite() const { return pTopologyImp_; }
 
 private:
     CompositeGlyphTopologyImp* pTopologyImp_;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,95 @@ TEST(TopologyArrange, DeepChainArrangesDownFromTheRootAndUpFromTheLeaf)
     expectChainPlaced();
     EXPECT_TRUE(chain.back()->Arrange(nullptr, true, true));
     expectChainPlaced();
+}
+
+// Steps of derived types arrange step by step, visiting every subtree at
+// every level; maps built only from the standard steps are arranged in one
+// pass. Both must place every node alike.
+struct StepXFlow : XFlowGlyphTopologyImp {
+    using XFlowGlyphTopologyImp::XFlowGlyphTopologyImp;
+};
+struct StepYCross : YCrossGlyphTopologyImp {
+    using YCrossGlyphTopologyImp::YCrossGlyphTopologyImp;
+};
+struct StepYFlow : YFlowGlyphTopologyImp {
+    using YFlowGlyphTopologyImp::YFlowGlyphTopologyImp;
+};
+struct StepReverseYFlow : ReverseYFlowGlyphTopologyImp {
+    using ReverseYFlowGlyphTopologyImp::ReverseYFlowGlyphTopologyImp;
+};
+using StepByStepTopologies = Support::TopologiesOf<StepXFlow, StepYCross, StepYFlow, StepReverseYFlow>;
+
+// The same random map twice: each node hangs under a random earlier node,
+// with a random size of either parity; some nodes are folded and one node
+// (when given) uses the step-by-step topology in both maps.
+struct TwinMaps {
+    TwinMaps(bool bTopDown, unsigned nSeed, bool bForeignNode)
+        : fast(bTopDown), literal(bTopDown), fastTree(&fast.star, &fast.hierarchy),
+          literalTree(&literal.star, &literal.hierarchy)
+    {
+        std::mt19937 random(nSeed);
+        auto size = [&](int nLow, int nHigh) { return std::uniform_int_distribution<int>(nLow, nHigh)(random); };
+        vFast.push_back(fastTree.Root(100, 40));
+        vLiteral.push_back(literalTree.Root(100, 40));
+        for (int i = 1; i < 400; ++i) {
+            const std::size_t nParent = static_cast<std::size_t>(size(0, i - 1));
+            const int nParity = size(0, 1);
+            const int nWidth = 2 * size(5, 60) + nParity;
+            const int nHeight = 2 * size(5, 25) + nParity;
+            vFast.push_back(fastTree.Child(vFast[nParent], nWidth, nHeight));
+            vLiteral.push_back(literalTree.Child(vLiteral[nParent], nWidth, nHeight));
+            if (size(0, 9) == 0) {
+                vFast.back()->SetY(size(-500, 500));
+                vLiteral.back()->SetY(vFast.back()->Y());
+            }
+        }
+        for (std::size_t i = 0; i < vFast.size(); i += 7) {
+            vFast[i]->SetFolded(true);
+            vLiteral[i]->SetFolded(true);
+        }
+        if (bForeignNode) {
+            vFast[5]->SetTopology(&literal.hierarchy);
+            vLiteral[5]->SetTopology(&literal.hierarchy);
+        }
+    }
+
+    void ExpectSamePositions() const
+    {
+        for (std::size_t i = 0; i < vFast.size(); ++i)
+            ASSERT_EQ(PositionOf(vFast[i]), PositionOf(vLiteral[i])) << "node " << i;
+    }
+
+    Topologies fast;
+    StepByStepTopologies literal;
+    TreeBuilder fastTree;
+    TreeBuilder literalTree;
+    std::vector<Node*> vFast;
+    std::vector<Node*> vLiteral;
+};
+
+TEST(TopologyArrange, OnePassArrangementPlacesLikeTheStepByStepOne)
+{
+    for (bool bTopDown : {true, false}) {
+        for (bool bForeignNode : {false, true}) {
+            for (unsigned nSeed : {1u, 2u, 3u}) {
+                SCOPED_TRACE(std::string(bTopDown ? "top-down" : "bottom-up") + (bForeignNode ? ", foreign" : "") +
+                             ", seed " + std::to_string(nSeed));
+                TwinMaps maps(bTopDown, nSeed, bForeignNode);
+                EXPECT_TRUE(maps.vFast[0]->Arrange(nullptr, true, true));
+                EXPECT_TRUE(maps.vLiteral[0]->Arrange(nullptr, true, true));
+                maps.ExpectSamePositions();
+                // An inner node with the ancestors, and one without them.
+                for (std::size_t nIndex : {std::size_t{3}, std::size_t{40}}) {
+                    maps.vFast[nIndex]->Translate(13, -29);
+                    maps.vLiteral[nIndex]->Translate(13, -29);
+                    EXPECT_TRUE(maps.vFast[nIndex]->Arrange(nullptr, nIndex == 3, true));
+                    EXPECT_TRUE(maps.vLiteral[nIndex]->Arrange(nullptr, nIndex == 3, true));
+                    maps.ExpectSamePositions();
+                }
+            }
+        }
+    }
 }
 
 // ------------------------------------------------------- composite and steps

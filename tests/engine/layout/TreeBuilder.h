@@ -74,8 +74,8 @@ inline Box BoundsOf(Node* pNode)
 }
 
 // The steps and both topologies as the theme wires them, for one flow direction.
-struct Topologies {
-    explicit Topologies(bool bTopDown = true)
+template <typename XFlow, typename YCross, typename YFlow, typename ReverseYFlow> struct TopologiesOf {
+    explicit TopologiesOf(bool bTopDown = true)
     {
         GlyphTopologyImp* pVertical = bTopDown ? static_cast<GlyphTopologyImp*>(&yFlow) : &reverseYFlow;
         starComposite.Add(&yCross);
@@ -84,14 +84,17 @@ struct Topologies {
         hierarchyComposite.Add(pVertical);
     }
 
-    XFlowGlyphTopologyImp xFlow{80};
-    YCrossGlyphTopologyImp yCross{80};
-    YFlowGlyphTopologyImp yFlow{80, 10};
-    ReverseYFlowGlyphTopologyImp reverseYFlow{80, 10};
+    XFlow xFlow{80};
+    YCross yCross{80};
+    YFlow yFlow{80, 10};
+    ReverseYFlow reverseYFlow{80, 10};
     CompositeGlyphTopologyImp starComposite;
     CompositeGlyphTopologyImp hierarchyComposite;
     StarGlyphTopology star{&starComposite};
     HierarchyGlyphTopology hierarchy{&hierarchyComposite};
 };
+
+using Topologies =
+    TopologiesOf<XFlowGlyphTopologyImp, YCrossGlyphTopologyImp, YFlowGlyphTopologyImp, ReverseYFlowGlyphTopologyImp>;
 
 } // namespace Quenmar::Savric::Support
