@@ -24,7 +24,9 @@ protected:
         Root()->GetBounds(nX_, nY_, nWidth_, nHeight_);
         EXPECT_TRUE(pRenderer_->BeginGlyph(Root()));
         pRenderer_->DrawNodeFrame(Root());
-        return pRenderer_->NodePixmap()->toImage();
+        const QImage image = pRenderer_->NodePixmap()->toImage();
+        pRenderer_->EndGlyph(Root());
+        return image;
     }
 
     static ShapeStyle Frame(std::uint8_t nShape, std::uint8_t nFill, std::vector<float> vPositions = {},
