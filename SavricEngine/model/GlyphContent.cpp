@@ -5,6 +5,7 @@
 #include "model/Node.h"
 #include "painter/Painter.h"
 
+#include <atomic>
 #include <memory>
 
 namespace Quenmar::Savric {
@@ -79,12 +80,32 @@ bool GlyphContent::IsText() const
     return true;
 }
 
+namespace {
+
+std::atomic<std::uint32_t>& SizeEpochCounter()
+{
+    static std::atomic<std::uint32_t> nEpoch{1};
+    return nEpoch;
+}
+
+} // namespace
+
 void GlyphContent::SetBounds(int nX, int nY, int nWidth, int nHeight)
 {
     nX_ = nX;
     nY_ = nY;
+    if (nWidth == nWidth_ && nHeight == nHeight_)
+        return;
     nWidth_ = nWidth;
     nHeight_ = nHeight;
+    std::atomic<std::uint32_t>& nEpoch = SizeEpochCounter();
+    if (nEpoch.fetch_add(1, std::memory_order_relaxed) + 1 == 0)
+        nEpoch.store(1, std::memory_order_relaxed);
+}
+
+std::uint32_t GlyphContent::SizeEpoch()
+{
+    return SizeEpochCounter().load(std::memory_order_relaxed);
 }
 
 // Character

@@ -48,11 +48,18 @@ public:
     void SetNode(Node* pNode) { pNode_ = pNode; }
     int X() const { return nX_; }
     int Y() const { return nY_; }
-    void SetPosition(int nX, int nY) { nX_ = nX; nY_ = nY; }
+    void SetPosition(int nX, int nY)
+    {
+        nX_ = nX;
+        nY_ = nY;
+    }
     int Width() const { return nWidth_; }
     int Height() const { return nHeight_; }
     // Set by IBounds::Measure.
     void SetBounds(int nX, int nY, int nWidth, int nHeight);
+    // Changes whenever the size of some element changes, so that nodes can
+    // keep the size of their rows between changes (never 0).
+    static std::uint32_t SizeEpoch();
     bool IsSelected() const { return bSelected_; }
     void SetSelected(bool bSelected) { bSelected_ = bSelected; }
     Color GetColor() const { return color_; }
@@ -76,8 +83,8 @@ class Character : public GlyphContent {
 public:
     Character(Node* pNode, WChar nCode, Int16 nFontFamily, Int16 nFontHeight, Int16 nStyle, Color color,
               Color backColor);
-    Character(Node* pNode, const WString& strText, Int16 nFontFamily, Int16 nFontHeight, Int16 nStyle,
-              Color color, Color backColor);
+    Character(Node* pNode, const WString& strText, Int16 nFontFamily, Int16 nFontHeight, Int16 nStyle, Color color,
+              Color backColor);
     Character(const Character& other) = default;
 
     bool Paint(int nX, int nY, int& nWidth, int& nHeight, Painter* pPainter, bool bFlag) override;
@@ -100,7 +107,7 @@ public:
 private:
     WString strText_;
     Int16 nFontFamily_ = 0;
-    Int16 nFontHeight_ = 0;  // points
+    Int16 nFontHeight_ = 0; // points
     Int16 nStyle_ = 0;
     bool bVisible_ = true;
 };
@@ -108,8 +115,7 @@ private:
 // A picture with its file path; owns a copy of its pixel data (32-bit ARGB, top row first).
 class Image : public GlyphContent {
 public:
-    Image(Node* pNode, const WString& strPath, const unsigned char* pData, int nDataSize, int nWidth,
-          int nHeight);
+    Image(Node* pNode, const WString& strPath, const unsigned char* pData, int nDataSize, int nWidth, int nHeight);
 
     bool Paint(int nX, int nY, int& nWidth, int& nHeight, Painter* pPainter, bool bFlag) override;
     int Accept(GlyphContentVisitor* pVisitor) override;

@@ -14,7 +14,7 @@
 
 namespace Quenmar::Savric {
 
-Node::Node(int nX, int nY) : Glyph(nX, nY), pGlyphContentsComposition_(std::make_unique<CompositeGlyphContent>(this)) {}
+Node::Node(int nX, int nY) : Glyph(nX, nY), glyphContentsComposition_(this) {}
 
 Node::~Node() = default;
 
@@ -25,8 +25,9 @@ void Node::SetDocument(Document* pDocument)
     pDocument_ = pDocument;
 }
 
-// Measuring runs at every ancestor level during arrangement, so it walks the
-// rows in place and allocates nothing.
+// Measuring runs at every ancestor level during arrangement. The size of the
+// rows is kept until the content, the line spacing or the size of some element
+// changes; working it out walks the rows in place and allocates nothing.
 void Node::GetBounds(int& nX, int& nY, int& nWidth, int& nHeight)
 {
     nX = nX_;
@@ -36,9 +37,28 @@ void Node::GetBounds(int& nX, int& nY, int& nWidth, int& nHeight)
         nHeight = nHeight_;
         return;
     }
+    int nW = font_.height;
+    int nH = font_.height;
+    if (!contents_.empty()) {
+        if (nMeasuredEpoch_ != GlyphContent::SizeEpoch())
+            MeasureRows();
+        nW = nRowsWidth_;
+        nH = nRowsHeight_;
+    }
+    nWidth_ = nW + 2 * nPaddingLeft_;
+    nHeight_ = nH + 2 * nPaddingTop_;
+    nWidth = nWidth_;
+    nHeight = nHeight_;
+}
+
+// Rows up to the first empty one: the widest row gives the width; with
+// several rows each adds its height and its spacing (a share of its tallest
+// text, images excluded).
+void Node::MeasureRows()
+{
     int nW = 0;
     int nH = 0;
-    const GlyphContent::ContentList& rows = pGlyphContentsComposition_->Elements();
+    const GlyphContent::ContentList& rows = glyphContentsComposition_.Elements();
     const bool bSeveralRows = rows.size() > 1;
     for (GlyphContent* pRow : rows) {
         const GlyphContent::ContentList& elements = pRow->Elements();
@@ -61,14 +81,9 @@ void Node::GetBounds(int& nX, int& nY, int& nWidth, int& nHeight)
         else
             nH = nRowHeight;
     }
-    if (contents_.empty()) {
-        nW = font_.height;
-        nH = font_.height;
-    }
-    nWidth_ = nW + 2 * nPaddingLeft_;
-    nHeight_ = nH + 2 * nPaddingTop_;
-    nWidth = nWidth_;
-    nHeight = nHeight_;
+    nRowsWidth_ = nW;
+    nRowsHeight_ = nH;
+    nMeasuredEpoch_ = GlyphContent::SizeEpoch();
 }
 
 ISelectable* Node::HitTest(int nX, int nY)

@@ -2,10 +2,10 @@
 
 #include "base/Types.h"
 #include "model/Glyph.h"
+#include "model/GlyphContent.h"
 #include "style/Style.h"
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 namespace Quenmar::Savric {
@@ -16,7 +16,6 @@ class GlyphTopology;
 class GlyphDecorator;
 class GlyphContent;
 class Character;
-class CompositeGlyphContent;
 class Layout;
 
 // A map node. The tree only links: the glyph factory owns every node, content
@@ -85,7 +84,11 @@ public:
     bool IsFolded() const { return bFolded_; }
     void SetFolded(bool bFolded) { bFolded_ = bFolded; }
     std::uint8_t LineSpacing() const { return nLineSpacing_; }
-    void SetLineSpacing(std::uint8_t nSpacing) { nLineSpacing_ = nSpacing; }
+    void SetLineSpacing(std::uint8_t nSpacing)
+    {
+        nLineSpacing_ = nSpacing;
+        nMeasuredEpoch_ = 0;
+    }
     std::uint8_t EmptyLineHeight() const { return nEmptyLineHeight_; }
     void SetEmptyLineHeight(std::uint8_t nHeight) { nEmptyLineHeight_ = nHeight; }
     std::uint32_t StyleChanges() const { return nStyleChanges_; }
@@ -114,16 +117,22 @@ public:
     void SetSelection(std::uint32_t nStart, std::uint32_t nEnd);
     void CollectText(WString& strOut, bool bRecursive, int nDepth) const;
     // The rows of the content.
-    CompositeGlyphContent* Composition() const { return pGlyphContentsComposition_.get(); }
+    CompositeGlyphContent* Composition() const { return &glyphContentsComposition_; }
 
 private:
     void InsertAtCaret(GlyphContent* pContent);
     void RebuildRows();
+    void MeasureRows();
 
     bool bSelected_ = false;
     bool bActive_ = false;
     std::uint32_t nSelectionStart_ = 0;
     std::uint32_t nSelectionEnd_ = 0;
+    // The size of the rows, valid while nMeasuredEpoch_ equals the element
+    // size epoch (0: never). Content changes reset it.
+    std::uint32_t nMeasuredEpoch_ = 0;
+    int nRowsWidth_ = 0;
+    int nRowsHeight_ = 0;
     Node* pParent_ = nullptr;
     Connector* pConnector_ = nullptr;
     std::uint8_t nLineSpacing_ = 20;
@@ -137,7 +146,8 @@ private:
     NodeList children_;
     ContentList contents_;
     DecoratorList decorators_;
-    std::unique_ptr<CompositeGlyphContent> pGlyphContentsComposition_;
+    // Held in the node itself: measuring reads it at every arrangement level.
+    mutable CompositeGlyphContent glyphContentsComposition_;
 };
 
 } // namespace Quenmar::Savric

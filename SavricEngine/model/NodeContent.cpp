@@ -12,9 +12,10 @@ namespace Quenmar::Savric {
 
 void Node::RebuildRows()
 {
-    pGlyphContentsComposition_->Clear();
+    glyphContentsComposition_.Clear();
     ReturnCompositor compositor(this);
-    compositor.Compose(contents_.begin(), contents_.end(), pGlyphContentsComposition_.get());
+    compositor.Compose(contents_.begin(), contents_.end(), &glyphContentsComposition_);
+    nMeasuredEpoch_ = 0;
     bDirty_ = true;
 }
 
@@ -89,10 +90,9 @@ bool Node::RemoveContentFromEnd(GlyphContent* pContent)
 
 void Node::ClearContent()
 {
-    if (!SAVRIC_CHECK(pGlyphContentsComposition_))
-        return;
-    pGlyphContentsComposition_->Clear();
+    glyphContentsComposition_.Clear();
     contents_.clear();
+    nMeasuredEpoch_ = 0;
     bDirty_ = true;
 }
 

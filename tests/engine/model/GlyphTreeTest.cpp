@@ -284,6 +284,36 @@ TEST(NodeMeasuring, ACleanNodeAnswersItsCachedSizeAndItsPosition)
     EXPECT_EQ(BoundsOf(pNode), (Box{1, 2, 99, 99}));
 }
 
+TEST(NodeMeasuring, FollowsEveryChangeOfWhatItIsMadeOf)
+{
+    struct Case {
+        const char* name;
+        std::function<void(GlyphStore&, Node*)> change;
+        Box expected;
+    };
+    // The node starts as "ab\nc": rows 20 and 10 wide, each 20 high plus 4 spacing.
+    const Case cases[] = {
+        {"an element is measured again",
+         [](GlyphStore&, Node* pNode) { pNode->Contents()[3]->SetBounds(0, 0, 50, 30); },
+         {0, 0, 50, 24 + 36}},
+        {"line spacing", [](GlyphStore&, Node* pNode) { pNode->SetLineSpacing(50); }, {0, 0, 30, 2 * 30}},
+        {"paddings", [](GlyphStore&, Node* pNode) { pNode->SetPadding(1, 2); }, {0, 0, 32, 52}},
+        {"content added", [](GlyphStore& store, Node* pNode) { store.Type(pNode, u"de"); }, {0, 0, 30, 48}},
+        {"content removed",
+         [](GlyphStore&, Node* pNode) { pNode->RemoveContent(pNode->Contents()[2]); },
+         {0, 0, 30, 20}},
+        {"content cleared", [](GlyphStore&, Node* pNode) { pNode->ClearContent(); }, {0, 0, 20, 20}},
+    };
+    for (const Case& c : cases) {
+        GlyphStore store;
+        Node* pNode = store.NewNode();
+        store.Type(pNode, u"ab\nc");
+        ASSERT_EQ(BoundsOf(pNode), (Box{0, 0, 30, 48}));
+        c.change(store, pNode);
+        EXPECT_EQ(BoundsOf(pNode), c.expected) << c.name;
+    }
+}
+
 // Hit testing
 
 TEST(NodeHitTest, EdgesBelongToTheNode)
