@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QFontComboBox>
 #include <QFontDatabase>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -47,6 +49,33 @@ QAction* NewAction(QObject* pOwner, const char* pszIcon, const QString& strText,
         pPlace->addAction(pAction);
     return pAction;
 }
+
+// Keeps the editing keys with the size box while the user types a size:
+// otherwise the node shortcuts (Return, Delete, Insert, Shift+Space) would act
+// on the map instead.
+class EditingKeysFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override
+    {
+        if (pEvent->type() == QEvent::ShortcutOverride) {
+            switch (static_cast<QKeyEvent*>(pEvent)->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+            case Qt::Key_Delete:
+            case Qt::Key_Insert:
+            case Qt::Key_Space:
+                pEvent->accept();
+                return true;
+            default:
+                break;
+            }
+        }
+        return QObject::eventFilter(pWatched, pEvent);
+    }
+};
 
 } // namespace
 
@@ -216,6 +245,7 @@ void Vorbel::setupTextActions()
     for (int nSize : QFontDatabase::standardSizes())
         comboSize->addItem(QString::number(nSize));
     comboSize->setCurrentIndex(comboSize->findText(QString::number(QApplication::font().pointSize())));
+    comboSize->lineEdit()->installEventFilter(new EditingKeysFilter(comboSize));
     connect(comboSize, &QComboBox::textActivated, this, &Vorbel::textSize);
 }
 

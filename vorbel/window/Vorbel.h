@@ -128,6 +128,7 @@ private:
     void enableFormatControls(bool b);
     void enableNodeActions(bool b);
     bool clipboardHasText() const;
+    QString currentFamily() const;
     void openColorDialog(QColorDialog*& pDialog, QColor& colorBefore, const QColor& color,
                          void (Vorbel::*pCurrentChanged)(const QColor&), void (Vorbel::*pSelected)(const QColor&),
                          void (Vorbel::*pRejected)());
@@ -140,6 +141,8 @@ private:
     QFontComboBox* comboFont = nullptr;
     QComboBox* comboSize = nullptr;
     QString fileName;
+    // The font family of the active node, also when no installed font has it.
+    QString strNodeFamily_;
     QColor textColor = Qt::black;
     QColor textColorBefore_;
     QColor backgroundColor = Qt::white;

@@ -134,7 +134,8 @@ bool Vorbel::fileSaveAs()
     return saveTo(strName);
 }
 
-// An imported map belongs to no .vrb file yet: saving it asks for a name.
+// An imported map belongs to no .vrb file yet: saving it asks for a name, and
+// it stays marked modified as the model left it, so closing asks first.
 void Vorbel::importMap(const QString& strTitle, const QString& strFilter, MapFileOperation pImport)
 {
     Model* pModel = model();
@@ -143,8 +144,11 @@ void Vorbel::importMap(const QString& strTitle, const QString& strFilter, MapFil
     const QString strName = QFileDialog::getOpenFileName(this, strTitle, QString(), strFilter);
     if (strName.isEmpty())
         return;
-    const bool bImported = (pModel->*pImport)(strName);
+    // A file that cannot be read, or is no map, leaves a new map.
+    const bool bImported = (pModel->*pImport)(strName) && pModel->LastError().isEmpty();
+    const bool bModified = pModel->IsModified();
     setCurrentFileName(QString());
+    pModel->SetModified(bImported && bModified);
     widget_->update();
     if (!bImported)
         warnFailure(tr("import"), strName, pModel->LastError());

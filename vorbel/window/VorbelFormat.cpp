@@ -76,16 +76,23 @@ void Vorbel::textFamily(const QString& f)
         widget_->setFocus();
 }
 
-void Vorbel::textSize(const QString& p)
+// The family the font box shows; when the active node's family is not among
+// the installed fonts the box shows none, and the node keeps its own.
+QString Vorbel::currentFamily() const
 {
     if (!SAVRIC_CHECK(comboFont))
-        return;
+        return QString();
+    return comboFont->currentIndex() >= 0 ? comboFont->currentText() : strNodeFamily_;
+}
+
+void Vorbel::textSize(const QString& p)
+{
     const int nSize = PointSize(p);
     if (nSize == 0)
         return;
     QTextCharFormat format;
     format.setFontPointSize(nSize);
-    format.setFontFamilies({comboFont->currentText()});
+    format.setFontFamilies({currentFamily()});
     addStyle(format);
     if (mergeFormat(format))
         widget_->setFocus();
@@ -93,9 +100,7 @@ void Vorbel::textSize(const QString& p)
 
 void Vorbel::textStyle()
 {
-    if (!SAVRIC_CHECK(comboFont))
-        return;
-    textFamily(comboFont->currentText());
+    textFamily(currentFamily());
     widget_->update();
 }
 
@@ -131,10 +136,8 @@ void Vorbel::textCurrentColorChanged(const QColor& c)
 
 void Vorbel::textColorSelected(const QColor& c)
 {
-    if (!SAVRIC_CHECK(comboFont))
-        return;
     colorChanged(c);
-    textFamily(comboFont->currentText());
+    textFamily(currentFamily());
 }
 
 void Vorbel::textColorRejected()

@@ -90,6 +90,7 @@ void Vorbel::activeNodeChanged(const Node* pGlyph)
         color = QColor::fromRgba(font.color);
     }
 
+    strNodeFamily_ = strFamily;
     comboFont->setCurrentIndex(comboFont->findText(strFamily, Qt::MatchExactly | Qt::MatchCaseSensitive));
     colorChanged(color);
     const QString strHeight = QString::number(nHeight);
@@ -152,6 +153,9 @@ void Vorbel::fullscreen()
 // floats away from the window) return to the normal window.
 void Vorbel::toFullscreen()
 {
+    // Modality may only change while the window is hidden; the window system
+    // keeps the list of modal windows by it.
+    hide();
     setWindowFlags(Qt::Window);
     setWindowState(windowState() | Qt::WindowFullScreen);
     setWindowModality(Qt::ApplicationModal);
@@ -176,6 +180,7 @@ void Vorbel::toFullscreen()
 
 void Vorbel::toNormalscreen()
 {
+    hide();
     setWindowModality(Qt::NonModal);
     setWindowState(windowState() & ~Qt::WindowFullScreen);
     setWindowFlags(Qt::Window);
