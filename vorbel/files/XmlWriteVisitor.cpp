@@ -52,7 +52,9 @@ bool XmlWriteVisitor::Write(const QString& qstrFileName, Document* pDocument)
             pRoot->Traverse(this, true);
     pXmlWriter_->writeEndDocument(); // closes map, ends with a line feed
 
-    if (pXmlWriter_->hasError()) {
+    // QSaveFile::commit() does not notice a short write of its buffer (a full
+    // disk, a file size limit); flushing first does.
+    if (pXmlWriter_->hasError() || !pFile_->flush()) {
         pXmlWriter_.reset();
         pFile_.reset(); // discards the temporary file
         return false;
