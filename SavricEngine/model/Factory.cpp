@@ -23,10 +23,12 @@ GlyphFactory::GlyphFactory(Document* pDocument, Preferences* pPreferences, Templ
 GlyphFactory::~GlyphFactory()
 {
     // Glyphs first, then the family table, the content and the folders.
-    glyphs_.clear();
+    nodes_.Clear();
+    connectors_.Clear();
     vFontFamiles_.clear();
-    contents_.clear();
-    decorators_.clear();
+    characters_.Clear();
+    images_.Clear();
+    folders_.Clear();
 }
 
 namespace {
@@ -87,8 +89,7 @@ Node* GlyphFactory::CloneNode(Node* pGlyph)
 {
     if (!SAVRIC_CHECK(pGlyph))
         return nullptr;
-    auto pOwned = std::unique_ptr<Node>(new (std::nothrow) Node(0, 0));
-    Node* pClone = pOwned.get();
+    Node* pClone = nodes_.Make(0, 0);
     if (!SAVRIC_CHECK(pClone))
         return nullptr;
     pClone->CopyFrom(*pGlyph);
@@ -96,7 +97,6 @@ Node* GlyphFactory::CloneNode(Node* pGlyph)
     if (pDocument_)
         pClone->SetDocument(pDocument_);
     pClone->SetTopology(pGlyph->Topology());
-    glyphs_.push_back(std::move(pOwned));
 
     // The copy has its own connector; it is not yet among the parent's children.
     pClone->SetConnector(nullptr);
@@ -129,13 +129,10 @@ Connector* GlyphFactory::CloneConnector(Connector* pConnector)
 {
     if (!SAVRIC_CHECK(pConnector))
         return nullptr;
-    auto pOwned =
-        std::unique_ptr<Connector>(new (std::nothrow) Connector(pConnector->BeginNode(), pConnector->EndNode()));
-    Connector* pClone = pOwned.get();
+    Connector* pClone = connectors_.Make(pConnector->BeginNode(), pConnector->EndNode());
     if (!SAVRIC_CHECK(pClone))
         return nullptr;
     pClone->CopyFrom(*pConnector);
-    glyphs_.push_back(std::move(pOwned));
     return pClone;
 }
 
@@ -148,9 +145,9 @@ Folder* GlyphFactory::CreateFolder(Node* pParentGlyph)
         return nullptr;
     std::uint8_t nKind = 0, nWidth = 0, nHeight = 0, nDistance = 0;
     pTheme->FolderStyle(nKind, nWidth, nHeight, nDistance);
-    auto pOwned = std::make_unique<Folder>(pParentGlyph, nWidth, nHeight, nDistance);
-    Folder* pFolder = pOwned.get();
-    decorators_.push_back(std::move(pOwned));
+    Folder* pFolder = folders_.Make(pParentGlyph, nWidth, nHeight, nDistance);
+    if (!SAVRIC_CHECK(pFolder))
+        return nullptr;
     return pFolder;
 }
 
@@ -169,16 +166,13 @@ Character* GlyphFactory::CreateCharacter(Node* pParent, WChar nChar, IBounds* pB
         return nullptr;
     const FontSpec& font = pParent->Font();
     const Int16 nFamily = FontFamilyIndex(font.family);
-    auto pOwned = std::unique_ptr<Character>(
-        new (std::nothrow) Character(pParent, nChar, nFamily, font.height, font.style, font.color, font.backColor));
-    Character* pChar = pOwned.get();
+    Character* pChar = characters_.Make(pParent, nChar, nFamily, font.height, font.style, font.color, font.backColor);
     if (!SAVRIC_CHECK(pChar))
         return nullptr;
     // Control characters (line breaks, tabs) take no room in their row.
     if (nChar < 32)
         pChar->SetVisible(false);
     pBounds->Measure(pChar, font.family);
-    contents_.emplace(pChar, std::move(pOwned));
     return pChar;
 }
 
@@ -191,14 +185,12 @@ Character* GlyphFactory::CreateText(Node* pParent, const WChar* pszContents, IBo
         return nullptr;
     const FontSpec& font = pParent->Font();
     const Int16 nFamily = FontFamilyIndex(font.family);
-    auto pOwned = std::unique_ptr<Character>(new (std::nothrow) Character(
-        pParent, WString(pszContents), nFamily, font.height, font.style, font.color, font.backColor));
-    Character* pChars = pOwned.get();
+    Character* pChars =
+        characters_.Make(pParent, WString(pszContents), nFamily, font.height, font.style, font.color, font.backColor);
     if (!SAVRIC_CHECK(pChars))
         return nullptr;
     pChars->SetVisible(true);
     pBounds->Measure(pChars, font.family);
-    contents_.emplace(pChars, std::move(pOwned));
     return pChars;
 }
 
@@ -206,11 +198,9 @@ Character* GlyphFactory::CloneCharacter(Character* pChar)
 {
     if (!SAVRIC_CHECK(pChar))
         return nullptr;
-    auto pOwned = std::unique_ptr<Character>(new (std::nothrow) Character(*pChar));
-    Character* pClone = pOwned.get();
+    Character* pClone = characters_.Make(*pChar);
     if (!SAVRIC_CHECK(pClone))
         return nullptr;
-    contents_.emplace(pClone, std::move(pOwned));
     return pClone;
 }
 
@@ -235,12 +225,9 @@ Image* GlyphFactory::CreateImage(Node* pParent, const WString& strFilePath, cons
     }
     if (!bValid)
         return nullptr;
-    auto pOwned =
-        std::unique_ptr<Image>(new (std::nothrow) Image(pParent, strFilePath, pImageData, nBytes, nWidth, nHeight));
-    Image* pImage = pOwned.get();
+    Image* pImage = images_.Make(pParent, strFilePath, pImageData, nBytes, nWidth, nHeight);
     if (!SAVRIC_CHECK(pImage))
         return nullptr;
-    contents_.emplace(pImage, std::move(pOwned));
     return pImage;
 }
 
@@ -248,7 +235,11 @@ bool GlyphFactory::DestroyContent(GlyphContent* pContent)
 {
     if (!SAVRIC_CHECK(pContent))
         return false;
-    return contents_.erase(pContent) != 0;
+    if (auto* pChar = dynamic_cast<Character*>(pContent))
+        return characters_.Destroy(pChar);
+    if (auto* pImage = dynamic_cast<Image*>(pContent))
+        return images_.Destroy(pImage);
+    return false;
 }
 
 Int16 GlyphFactory::FontFamilyIndex(const WString& strFamily)

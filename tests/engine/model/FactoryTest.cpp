@@ -64,7 +64,7 @@ TEST_F(FactoryNodes, NewNodesHandTheirFontToTheNodeLevelFormatState)
     EXPECT_EQ(state.GetColor(), 0xFFFFFFFFu);
     EXPECT_EQ(state.BackColor(), 0xFFFFFFFFu);
 
-    preferences.SetCharFormatState(nullptr);
+    preferences.SetCharFormatState(&DefaultCharFormatState::Instance());
     factory.CreateChildNode(pRoot);
     EXPECT_EQ(preferences.CharFormatState(), &state);
     EXPECT_EQ(state.Height(), 18);
@@ -314,6 +314,8 @@ TEST_F(FactoryContent, ImageCopiesItsPixelsAndRejectsBadArguments)
     EXPECT_EQ(pImage->PictureWidth(), 2);
     EXPECT_EQ(pImage->PictureHeight(), 3);
     EXPECT_EQ(factory.ContentCount(), 1u);
+    EXPECT_TRUE(factory.DestroyContent(pImage));
+    EXPECT_EQ(factory.ContentCount(), 0u);
 }
 
 TEST_F(FactoryContent, DestroyContentFreesOnlyWhatTheFactoryMade)
@@ -329,6 +331,21 @@ TEST_F(FactoryContent, DestroyContentFreesOnlyWhatTheFactoryMade)
     EXPECT_TRUE(asserts.Empty());
     EXPECT_FALSE(factory.DestroyContent(nullptr));
     EXPECT_EQ(asserts.Expressions(), std::vector<std::string>{"pContent"});
+}
+
+// Objects are kept in blocks that grow; any of them can be destroyed alone.
+TEST_F(FactoryContent, ManyElementsCanEachBeDestroyedOnce)
+{
+    Node node;
+    std::vector<Character*> vChars;
+    for (int i = 0; i < 3000; ++i)
+        vChars.push_back(factory.CreateCharacter(&node, static_cast<WChar>(u'a' + i % 26), &bounds));
+    for (std::size_t i = 0; i < vChars.size(); i += 3)
+        EXPECT_TRUE(factory.DestroyContent(vChars[i]));
+    EXPECT_EQ(factory.ContentCount(), 2000u);
+    for (std::size_t i = 0; i < vChars.size(); i += 3)
+        EXPECT_FALSE(factory.DestroyContent(vChars[i]));
+    EXPECT_EQ(vChars[2998]->Text(), std::u16string(1, static_cast<WChar>(u'a' + 2998 % 26)));
 }
 
 // ------------------------------------------------------------ family table
