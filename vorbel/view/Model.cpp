@@ -50,7 +50,7 @@ QString DescribeContentProblem(const QByteArray& bytes)
     QXmlStreamReader reader(bytes);
     while (!reader.atEnd())
         reader.readNext();
-    if (reader.hasError() && reader.error() != QXmlStreamReader::PrematureEndOfDocumentError)
+    if (reader.hasError())
         return QCoreApplication::translate("Model", "%1 (line %2)").arg(reader.errorString()).arg(reader.lineNumber());
     return QCoreApplication::translate("Model", "not a map file");
 }

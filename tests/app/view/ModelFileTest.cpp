@@ -1,0 +1,290 @@
+#include "support/AssertRecorder.h"
+#include "support/ModelTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <functional>
+#include <string>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace Quenmar::Savric;
+using Quenmar::Savric::Support::AssertRecorder;
+
+namespace {
+
+// Makes every write beyond nBytes of a file fail (EFBIG), for the process
+// and as long as it lives: a write failure that even root meets.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t nBytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        pPreviousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = previous_;
+        limit.rlim_cur = nBytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, pPreviousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit previous_{};
+    void (*pPreviousHandler_)(int) = nullptr;
+};
+
+const QByteArray oldContent = "the previous file, kept byte for byte";
+
+class ModelFileTest : public Support::ModelTest {
+protected:
+    void SetUp() override
+    {
+        ModelTest::SetUp();
+        ASSERT_TRUE(folder_.isValid());
+    }
+
+    QString Path(const char* pszName) const { return folder_.filePath(QString::fromLatin1(pszName)); }
+    QString Write(const char* pszName, const QByteArray& content) const
+    {
+        const QString qstrPath = Path(pszName);
+        QFile file(qstrPath);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        return qstrPath;
+    }
+    static QByteArray Read(const QString& qstrPath)
+    {
+        QFile file(qstrPath);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    // The root with A (holding B) and C, made by the user.
+    void MakeMap()
+    {
+        model().SetActiveNode(Root());
+        ASSERT_TRUE(model().CreateChildNode());
+        Type(u"A");
+        ASSERT_TRUE(model().CreateChildNode());
+        Type(u"B");
+        model().SetActiveNode(Root());
+        ASSERT_TRUE(model().CreateChildNode());
+        Type(u"C");
+    }
+    static WString Outline(Node* pRoot)
+    {
+        WString strText;
+        pRoot->CollectText(strText, true, 0);
+        return strText;
+    }
+    // A new, empty map: what a failed open or import leaves behind.
+    void ExpectNewMap(Model& model) const
+    {
+        ASSERT_NE(nullptr, model.Root());
+        EXPECT_EQ(u"Root Node", Text(model.Root()));
+        EXPECT_FALSE(model.Root()->HasChildren());
+        EXPECT_EQ(model.Root(), model.ActiveNode());
+        EXPECT_FALSE(model.CanUndo());
+    }
+    QStringList FolderEntries() const { return QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden); }
+
+    QTemporaryDir folder_;
+};
+
+const WString outline = u"Root Node\n\tA\n\t\tB\n\tC";
+
+TEST_F(ModelFileTest, SavedMapOpensAgain)
+{
+    MakeMap();
+    const QString qstrFile = Path("map.vrb");
+    ASSERT_TRUE(model().Save(qstrFile)) << model().LastError().toStdString();
+    EXPECT_TRUE(model().LastError().isEmpty());
+
+    Model reader(&preferences_, &template_);
+    reader.NewMap();
+    ASSERT_TRUE(reader.Open(qstrFile)) << reader.LastError().toStdString();
+    EXPECT_TRUE(reader.LastError().isEmpty());
+    EXPECT_EQ(outline, Outline(reader.Root()));
+    EXPECT_EQ(reader.Root(), reader.ActiveNode());
+    EXPECT_FALSE(reader.CanUndo());
+    EXPECT_FALSE(reader.IsModified());
+}
+
+TEST_F(ModelFileTest, FailedOpenNamesTheReasonAndLeavesANewMap)
+{
+    const struct {
+        const char* name;
+        QByteArray content; // null: the file does not exist
+        const char* reason;
+    } cases[] = {
+        {"missing.vrb", QByteArray(), "No such file or directory"},
+        {"text.vrb", "just some words, no markup", "(line 1)"},
+        {"broken.vrb", "<?xml version=\"1.0\"?>\n<map version=\"0.8\">\n<node text=\"A\">\n</map>\n", "(line 4)"},
+        {"cut.vrb", "<?xml version=\"1.0\"?>\n<map version=\"0.8\">\n<node id=\"1\" text=\"A\">\n<node text=\"B\">",
+         "Premature end of document"},
+        {"page.vrb", "<html><body>a web page</body></html>", "not a map file"},
+        {"old.vrb", "<map version=\"0.3\"><node text=\"A\"/></map>", "unsupported map version \"0.3\""},
+    };
+    for (const auto& c : cases) {
+        const QString qstrFile = c.content.isNull() ? Path(c.name) : Write(c.name, c.content);
+        MakeMap();
+        EXPECT_FALSE(model().Open(qstrFile)) << c.name;
+        EXPECT_TRUE(model().LastError().contains(QLatin1String(c.reason)))
+            << c.name << ": " << model().LastError().toStdString();
+        ExpectNewMap(model());
+        EXPECT_FALSE(model().IsModified()) << c.name;
+    }
+}
+
+TEST_F(ModelFileTest, OpenReadsALegacyFileWithTheLegacyReader)
+{
+    MakeMap();
+    const QString qstrFile = Path("legacy.vrb");
+    ASSERT_TRUE(model().ExportLegacy(qstrFile)) << model().LastError().toStdString();
+    ASSERT_TRUE(Read(qstrFile).contains("version=\"0.5\""));
+
+    Model reader(&preferences_, &template_);
+    reader.NewMap();
+    ASSERT_TRUE(reader.Open(qstrFile)) << reader.LastError().toStdString();
+    EXPECT_EQ(outline, Outline(reader.Root()));
+    EXPECT_TRUE(reader.LastError().isEmpty());
+    EXPECT_FALSE(reader.IsModified());
+}
+
+TEST_F(ModelFileTest, BrokenLegacyFileDoesNotOpen)
+{
+    const QString qstrFile = Write("legacy.vrb", "<?xml version=\"1.0\"?>\n<map version=\"0.5\">\n<node text=\"A\">\n");
+    EXPECT_FALSE(model().Open(qstrFile));
+    EXPECT_FALSE(model().LastError().isEmpty());
+    ExpectNewMap(model());
+}
+
+TEST_F(ModelFileTest, FailedWritesKeepThePreviousFile)
+{
+    MakeMap();
+    const std::vector<std::pair<const char*, std::function<bool(Model&, const QString&)>>> writers = {
+        {"Save", [](Model& m, const QString& qstrFile) { return m.Save(qstrFile); }},
+        {"ExportFreeMind", [](Model& m, const QString& qstrFile) { return m.ExportFreeMind(qstrFile); }},
+        {"ExportLegacy", [](Model& m, const QString& qstrFile) { return m.ExportLegacy(qstrFile); }},
+    };
+    for (const auto& [name, write] : writers) {
+        const QString qstrFile = Write("old.vrb", oldContent);
+        bool bWritten = true;
+        {
+            FileSizeLimit limit(oldContent.size() + 8);
+            bWritten = write(model(), qstrFile);
+        }
+        EXPECT_FALSE(bWritten) << name;
+        EXPECT_FALSE(model().LastError().isEmpty()) << name;
+        EXPECT_EQ(oldContent, Read(qstrFile)) << name;
+        EXPECT_EQ(QStringList{QStringLiteral("old.vrb")}, FolderEntries()) << name;
+
+        EXPECT_FALSE(write(model(), Path("no-such-folder/map.vrb"))) << name;
+        EXPECT_TRUE(model().LastError().contains(QLatin1String("No such file or directory")))
+            << name << ": " << model().LastError().toStdString();
+
+        // Success writes the whole file and clears the reason.
+        ASSERT_TRUE(write(model(), qstrFile)) << name;
+        EXPECT_TRUE(model().LastError().isEmpty()) << name;
+        EXPECT_NE(oldContent, Read(qstrFile)) << name;
+        EXPECT_EQ(QStringList{QStringLiteral("old.vrb")}, FolderEntries()) << name;
+    }
+}
+
+TEST_F(ModelFileTest, UnwritableFolderIsNamedAsTheReason)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind root";
+    QDir(folder_.path()).mkdir(QStringLiteral("locked"));
+    const QString qstrLocked = Path("locked");
+    QFile::setPermissions(qstrLocked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    EXPECT_FALSE(model().Save(qstrLocked + QStringLiteral("/map.vrb")));
+    EXPECT_TRUE(model().LastError().contains(QLatin1String("Permission denied"))) << model().LastError().toStdString();
+    EXPECT_FALSE(model().ExportFreeMind(qstrLocked + QStringLiteral("/map.mm")));
+    EXPECT_TRUE(model().LastError().contains(QLatin1String("Permission denied"))) << model().LastError().toStdString();
+    QFile::setPermissions(qstrLocked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+TEST_F(ModelFileTest, FreeMindExportImportsAgain)
+{
+    MakeMap();
+    const QString qstrFile = Path("map.mm");
+    ASSERT_TRUE(model().ExportFreeMind(qstrFile)) << model().LastError().toStdString();
+    EXPECT_TRUE(Read(qstrFile).contains("<map"));
+
+    Model reader(&preferences_, &template_);
+    reader.NewMap();
+    ASSERT_TRUE(reader.ImportFreeMind(qstrFile));
+    EXPECT_TRUE(reader.LastError().isEmpty());
+    EXPECT_EQ(outline, Outline(reader.Root()));
+    // An imported map is in no map file yet: closing asks first.
+    EXPECT_TRUE(reader.IsModified());
+}
+
+TEST_F(ModelFileTest, RealFreeMindMapImports)
+{
+    const QString qstrFile = QStringLiteral(VORBEL_INTEROP_DIR "/freemind/freemind-1.0.0_testmap_small.mm");
+    ASSERT_TRUE(QFile::exists(qstrFile));
+    ASSERT_TRUE(model().ImportFreeMind(qstrFile));
+    EXPECT_TRUE(model().LastError().isEmpty()) << model().LastError().toStdString();
+    EXPECT_TRUE(Root()->HasChildren());
+}
+
+TEST_F(ModelFileTest, ImportThatDoesNotParseStillSucceedsButSaysWhy)
+{
+    const struct {
+        const char* name;
+        QByteArray content;
+    } cases[] = {
+        {"words.mm", "no markup here"},
+        {"cut.mm", "<map version=\"0.8.1\"><node TEXT=\"A\"><node TEXT=\"B\">"},
+    };
+    for (const auto& c : cases) {
+        MakeMap();
+        EXPECT_TRUE(model().ImportFreeMind(Write(c.name, c.content))) << c.name;
+        EXPECT_FALSE(model().LastError().isEmpty()) << c.name;
+        ExpectNewMap(model());
+    }
+    EXPECT_TRUE(model().ImportLegacy(Write("words.vrb", "no markup here")));
+    EXPECT_FALSE(model().LastError().isEmpty());
+    ExpectNewMap(model());
+}
+
+TEST_F(ModelFileTest, ImportOfAMissingFileFails)
+{
+    EXPECT_FALSE(model().ImportFreeMind(Path("missing.mm")));
+    EXPECT_TRUE(model().LastError().contains(QLatin1String("No such file or directory")));
+    EXPECT_FALSE(model().ImportLegacy(Path("missing.vrb")));
+    EXPECT_TRUE(model().LastError().contains(QLatin1String("No such file or directory")));
+    ExpectNewMap(model());
+}
+
+TEST_F(ModelFileTest, EmptyFileNamesAreRefused)
+{
+    const std::vector<std::tuple<const char*, std::function<bool(Model&)>, const char*>> operations = {
+        {"Open", [](Model& m) { return m.Open(QString()); }, "!qstrFileName.isEmpty()"},
+        {"Save", [](Model& m) { return m.Save(QString()); }, "!qstrFileName.isEmpty()"},
+        {"ImportFreeMind", [](Model& m) { return m.ImportFreeMind(QString()); }, "!qstrFile.isEmpty()"},
+        {"ImportLegacy", [](Model& m) { return m.ImportLegacy(QString()); }, "!qstrFile.isEmpty()"},
+        {"ExportFreeMind", [](Model& m) { return m.ExportFreeMind(QString()); }, "!qstrFile.isEmpty()"},
+        {"ExportLegacy", [](Model& m) { return m.ExportLegacy(QString()); }, "!qstrFile.isEmpty()"},
+    };
+    MakeMap();
+    for (const auto& [name, operation, expression] : operations) {
+        AssertRecorder recorder;
+        EXPECT_FALSE(operation(model())) << name;
+        EXPECT_EQ(std::vector<std::string>{expression}, recorder.Expressions()) << name;
+        EXPECT_FALSE(model().LastError().isEmpty()) << name;
+    }
+    // Refused before anything happened: the map is still there.
+    EXPECT_EQ(outline, Outline(Root()));
+}
+
+} // namespace
