@@ -1,0 +1,80 @@
+// What the view shows: colours read back from the real framebuffer.
+#include "GLWidgetTestSupport.h"
+
+using namespace Quenmar::Savric;
+using namespace Quenmar::Savric::Support;
+
+namespace {
+
+using ViewPaintTest = ViewTest;
+
+// Colour channels within a small tolerance (multisampling and filtering).
+::testing::AssertionResult Near(const QColor& actual, int r, int g, int b, int nTolerance = 4)
+{
+    if (std::abs(actual.red() - r) <= nTolerance && std::abs(actual.green() - g) <= nTolerance &&
+        std::abs(actual.blue() - b) <= nTolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "colour (" << actual.red() << ", " << actual.green() << ", "
+                                         << actual.blue() << ") is not near (" << r << ", " << g << ", " << b << ")";
+}
+
+// A colour channel under the marks' fill of alpha 100.
+int Blend(int nUnder, int nFill)
+{
+    const double a = 100.0 / 255.0;
+    return int(std::lround(nUnder * (1 - a) + nFill * a));
+}
+
+TEST_F(ViewPaintTest, FirstPaintShowsTheRootInEditingOnWhite)
+{
+    EXPECT_EQ(GLWidget::sceneState(), EditingSceneState::Instance());
+    EXPECT_EQ(Text(Root()), "Root Node");
+    EXPECT_EQ(Map().ActiveNode(), Root());
+    EXPECT_EQ(Root()->SelectionStart(), 0u);
+    EXPECT_EQ(Root()->SelectionEnd(), Root()->ContentCount());
+
+    const QImage image = Frame();
+    EXPECT_TRUE(Near(Pixel(image, {5, 5}), 255, 255, 255, 0));
+    EXPECT_TRUE(Near(Pixel(image, {kWidth - 5, kHeight - 5}), 255, 255, 255, 0));
+    // The root's left padding, halfway down (no text there): the middle of
+    // its green gradient, (0, 215, 0), under the active mark's blue.
+    const Box root = BoundsOf(Root());
+    EXPECT_TRUE(Near(Pixel(image, ToView(root.x + 10, root.y + root.h / 2.0)), Blend(0, 46), Blend(215, 138),
+                     Blend(0, 244), 6));
+}
+
+TEST_F(ViewPaintTest, UnmarkedRootShowsItsGreenGradient)
+{
+    AddChild(Root(), "Child"); // becomes the active node instead of the root
+    ASSERT_FALSE(Root()->IsActive());
+    const Box root = BoundsOf(Root());
+    const QImage image = Frame();
+    EXPECT_TRUE(Near(Pixel(image, ToView(root.x + 10, root.y + root.h / 2.0)), 0, 215, 0));
+    // Near the top the gradient starts at full green.
+    EXPECT_TRUE(Near(Pixel(image, ToView(root.x + 30, root.y + root.h - 14)), 0, 241, 0, 8));
+}
+
+TEST_F(ViewPaintTest, ActiveMarkTintsTheMarginBlue)
+{
+    View().zoom(80); // close up, so the 5-unit margin is many pixels wide
+    const Box root = BoundsOf(Root());
+    const QImage image = Frame();
+    // Inside the margin left of the root, clear of the outline: white under
+    // (46, 138, 244) at alpha 100.
+    const QColor tint = Pixel(image, ToView(root.x - 2.5, root.y + root.h / 2.0));
+    EXPECT_TRUE(Near(tint, Blend(255, 46), Blend(255, 138), Blend(255, 244), 6));
+}
+
+TEST_F(ViewPaintTest, CurvedConnectorIsGrey)
+{
+    Node* pChild = AddChild(Root(), "Child");
+    Connector* pConnector = pChild->GetConnector();
+    ASSERT_NE(pConnector, nullptr);
+    ASSERT_EQ(pConnector->EdgeType(), 9);
+    View().zoom(55);
+    Frame(); // places the connector's end points
+    const QPointF middle = RibbonPoint(pConnector, GapParameter(pConnector, Root(), pChild));
+    EXPECT_TRUE(Near(Pixel(Frame(), ToView(middle.x(), middle.y())), 0x78, 0x78, 0x78));
+}
+
+} // namespace
