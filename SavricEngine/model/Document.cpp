@@ -198,7 +198,11 @@ Node* Document::NewNode(Node* pParent)
     Node* pNode = pGlyphFactory_->CreateChildNode(pParent);
     if (!pNode)
         return nullptr;
-    Connector* pConnector = pGlyphFactory_->CreateConnector(pParent, pNode);
+    // The factory's copy of the child sample already has its connector from
+    // the parent; a second one would stay unused for the document's life.
+    Connector* pConnector = pNode->GetConnector();
+    if (!pConnector || pConnector->BeginNode() != pParent)
+        pConnector = pGlyphFactory_->CreateConnector(pParent, pNode);
     pNode->SetConnector(pConnector);
     if (pConnector)
         pConnector->SetEndNode(pNode);
