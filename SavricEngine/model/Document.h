@@ -126,6 +126,8 @@ public:
     Node* FindDropTarget(int nX, int nY, Node* pSelectedNode, Node** ppPreviousNode, bool bReverse);
 
 private:
+    Node* CreateSibling(bool bBefore);
+
     Preferences* pPreferences_ = nullptr;
     Template* pTemplate_ = nullptr;
     ICharacterConverter* pConverter_ = nullptr;

@@ -15,21 +15,9 @@
 
 namespace Quenmar::Savric {
 
-Node* Document::CreateNode()
-{
-    Node* pActive = ActiveNode();
-    if (!pActive)
-        return nullptr;
-    Node* pParent = pActive->Parent();
-    if (!pParent)
-        return history_.Execute(
-            std::make_unique<CreateNodeCommand>(this, pActive, pActive, nullptr, CreateNodeCommand::Place::Last));
-    pActive->SetActive(false);
-    return history_.Execute(
-        std::make_unique<CreateNodeCommand>(this, pActive, pParent, pActive, CreateNodeCommand::Place::AfterPrevious));
-}
-
-Node* Document::CreateNodeBefore()
+// A sibling after (or before) the active node; beside the root there is no
+// place, so the root gets a last child.
+Node* Document::CreateSibling(bool bBefore)
 {
     Node* pActive = ActiveNode();
     if (!pActive)
@@ -40,9 +28,19 @@ Node* Document::CreateNodeBefore()
             std::make_unique<CreateNodeCommand>(this, pActive, pActive, nullptr, CreateNodeCommand::Place::Last));
     pActive->SetActive(false);
     // Before a first child means first, not last.
-    Node* pPrevious = pActive->PreviousSibling();
+    Node* pPrevious = bBefore ? pActive->PreviousSibling() : pActive;
     const auto place = pPrevious ? CreateNodeCommand::Place::AfterPrevious : CreateNodeCommand::Place::First;
     return history_.Execute(std::make_unique<CreateNodeCommand>(this, pActive, pParent, pPrevious, place));
+}
+
+Node* Document::CreateNode()
+{
+    return CreateSibling(false);
+}
+
+Node* Document::CreateNodeBefore()
+{
+    return CreateSibling(true);
 }
 
 Node* Document::CreateChildNode()

@@ -4,6 +4,7 @@
 namespace Quenmar::Savric {
 namespace {
 
+using Support::Selection;
 using Support::TextOf;
 
 class ContentCommandsTest : public Support::DocumentTest {
@@ -20,11 +21,6 @@ protected:
 
     // What editing does when it starts: the whole text selected.
     static void SelectAll(Node* pNode) { pNode->SetSelection(0, pNode->ContentCount()); }
-
-    static std::pair<std::uint32_t, std::uint32_t> Selection(const Node* pNode)
-    {
-        return {pNode->SelectionStart(), pNode->SelectionEnd()};
-    }
 };
 
 // Typing.
@@ -235,18 +231,20 @@ TEST_F(ContentCommandsTest, PasteAsNodesBuildsChildrenAndUndoRedoCoverEveryTopLi
 TEST_F(ContentCommandsTest, FontChangeFormatsEveryCharacterAndUndoGivesThemTheFirstOnesFormat)
 {
     Node* pNode = TypedNode("ab");
+    const auto FamilyOf = [this](const GlyphContent* pContent) {
+        WString strFamily;
+        doc.FontFamily(static_cast<const Character*>(pContent)->FontFamily(), strFamily);
+        return strFamily;
+    };
     auto* pFirst = static_cast<Character*>(pNode->Contents()[0]);
     const Int16 nOldHeight = pFirst->FontHeight();
-    WString strOldFamily;
-    doc.FontFamily(pFirst->FontFamily(), strOldFamily);
+    const WString strOldFamily = FamilyOf(pFirst);
 
     EXPECT_EQ(doc.SetFont(u"Courier", 31, 3, 0xFF112233, 0xFF445566), pNode);
     EXPECT_EQ(pNode->StyleChanges(), 1u);
     for (GlyphContent* pContent : pNode->Contents()) {
         auto* pChar = static_cast<Character*>(pContent);
-        WString strFamily;
-        doc.FontFamily(pChar->FontFamily(), strFamily);
-        EXPECT_EQ(strFamily, u"Courier");
+        EXPECT_EQ(FamilyOf(pChar), u"Courier");
         EXPECT_EQ(pChar->FontHeight(), 31);
         EXPECT_EQ(pChar->Style(), 3);
         EXPECT_EQ(pChar->GetColor(), 0xFF112233u);
@@ -259,11 +257,8 @@ TEST_F(ContentCommandsTest, FontChangeFormatsEveryCharacterAndUndoGivesThemTheFi
     EXPECT_EQ(doc.Undo(), pNode);
     EXPECT_EQ(pNode->StyleChanges(), 0u);
     for (GlyphContent* pContent : pNode->Contents()) {
-        auto* pChar = static_cast<Character*>(pContent);
-        WString strFamily;
-        doc.FontFamily(pChar->FontFamily(), strFamily);
-        EXPECT_EQ(strFamily, strOldFamily);
-        EXPECT_EQ(pChar->FontHeight(), nOldHeight);
+        EXPECT_EQ(FamilyOf(pContent), strOldFamily);
+        EXPECT_EQ(static_cast<Character*>(pContent)->FontHeight(), nOldHeight);
     }
 }
 

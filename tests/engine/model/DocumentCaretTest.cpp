@@ -4,6 +4,7 @@
 namespace Quenmar::Savric {
 namespace {
 
+using Support::Selection;
 using Support::TextOf;
 
 class DocumentCaretTest : public Support::DocumentTest {
@@ -15,11 +16,6 @@ protected:
         doc.ReplaceText(pNode, strText);
         doc.SetActiveNode(pNode);
         return pNode;
-    }
-
-    static std::pair<std::uint32_t, std::uint32_t> Selection(const Node* pNode)
-    {
-        return {pNode->SelectionStart(), pNode->SelectionEnd()};
     }
 
     static std::u16string Element(const Node* pNode, std::size_t nIndex)

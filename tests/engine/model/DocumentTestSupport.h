@@ -19,6 +19,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Quenmar::Savric::Support {
@@ -55,6 +56,11 @@ inline std::string TextOf(const Node* pNode)
     WString strText;
     pNode->CollectText(strText, false, 0);
     return Narrow(strText);
+}
+
+inline std::pair<std::uint32_t, std::uint32_t> Selection(const Node* pNode)
+{
+    return {pNode->SelectionStart(), pNode->SelectionEnd()};
 }
 
 // "text(child,child(grandchild))": the subtree's texts and shape.
