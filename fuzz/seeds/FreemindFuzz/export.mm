@@ -1,0 +1,1 @@
+<?xml version="1.0" encoding="utf-8" ?><map version="0.8.1"><node ID="ID_1" TEXT="A"><node ID="ID_2" TEXT="B&#x0A;&amp;&lt;" /><node ID="ID_3" TEXT="C" /></node></map>
