@@ -142,14 +142,18 @@ TEST(VrbReading, AcceptsTheCurrentVersionAndEveryOneSortingAfterIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.attribute.toStdString());
         MapDocument document;
+        document->SetBackgroundColor(0x12345678);
         DiagnosticRecorder diagnostics;
         QString qstrVersion = QStringLiteral("unset");
-        EXPECT_EQ(
-            Loaded(Map("<node text=\"Loaded\"><node text=\"child\"/></node>", c.attribute), document, &qstrVersion),
-            c.bLoads);
+        EXPECT_EQ(Loaded(Map("<node text=\"Loaded\"><node text=\"child\"/></node>",
+                             c.attribute + " background-color=\"255\""),
+                         document, &qstrVersion),
+                  c.bLoads);
         EXPECT_EQ(qstrVersion, c.version);
         EXPECT_TRUE(DiagnosticRecorder::Lines().isEmpty());
-        EXPECT_EQ(Text(document.Root()), c.bLoads ? "Loaded" : "Root Node");
+        const QStringList expected = c.bLoads ? QStringList{"Loaded", " child"} : QStringList{"Root Node"};
+        EXPECT_EQ(Outline(document.Root()), expected);
+        EXPECT_EQ(document->BackgroundColor(), c.bLoads ? 255u : 0x12345678u);
     }
 }
 
