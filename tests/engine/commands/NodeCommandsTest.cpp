@@ -81,6 +81,17 @@ TEST_F(NodeCommandsTest, UndoOfACreateReturnsThePreviouslyActiveNode)
     EXPECT_EQ(pNew->Parent(), pRoot);
 }
 
+TEST_F(NodeCommandsTest, UndoOfACreateDetachesTheNodeFromWhereverItIs)
+{
+    ThreeChildren();
+    Node* pNew = doc.CreateChildNode();
+    doc.AttachNode(pNew, pC, nullptr); // moved behind the history's back
+    EXPECT_EQ(doc.Undo(), pB);
+    EXPECT_EQ(asserts.Expressions(), std::vector<std::string>{"pTargetParent_ == pTarget_->Parent()"});
+    EXPECT_EQ(pNew->Parent(), nullptr);
+    EXPECT_EQ(Map(), "Root Node(a,b,c)");
+}
+
 TEST_F(NodeCommandsTest, CreatedNodeHasAConnectorFromItsParentAndTheParentAFolder)
 {
     ThreeChildren();
