@@ -235,11 +235,7 @@ bool GlyphFactory::DestroyContent(GlyphContent* pContent)
 {
     if (!SAVRIC_CHECK(pContent))
         return false;
-    if (auto* pChar = dynamic_cast<Character*>(pContent))
-        return characters_.Destroy(pChar);
-    if (auto* pImage = dynamic_cast<Image*>(pContent))
-        return images_.Destroy(pImage);
-    return false;
+    return characters_.Destroy(pContent) || images_.Destroy(pContent);
 }
 
 Int16 GlyphFactory::FontFamilyIndex(const WString& strFamily)

@@ -64,16 +64,18 @@ public:
         return pObject;
     }
 
-    // Destroys one object of this pool; false for anything else.
-    bool Destroy(const T* pObject)
+    // Destroys the live object of this pool whose Base part pObject is; false
+    // for anything else, including an object destroyed before. Found by its
+    // address alone, so a pointer to a destroyed object is never followed.
+    template <typename Base> bool Destroy(const Base* pObject)
     {
+        const auto* pAddress = reinterpret_cast<const unsigned char*>(pObject);
         for (Block& block : blocks_) {
-            const Slot* pFirst = block.pSlots.get();
-            const auto* pSlot = reinterpret_cast<const Slot*>(pObject);
-            if (pSlot < pFirst || pSlot >= pFirst + block.nCapacity)
+            const auto* pFirst = reinterpret_cast<const unsigned char*>(block.pSlots.get());
+            if (pAddress < pFirst || pAddress >= pFirst + block.nCapacity * sizeof(Slot))
                 continue;
-            const std::size_t nIndex = static_cast<std::size_t>(pSlot - pFirst);
-            if (!block.pAlive[nIndex])
+            const std::size_t nIndex = static_cast<std::size_t>(pAddress - pFirst) / sizeof(Slot);
+            if (!block.pAlive[nIndex] || static_cast<const Base*>(At(block, nIndex)) != pObject)
                 return false;
             At(block, nIndex)->~T();
             block.pAlive[nIndex] = false;

@@ -146,32 +146,6 @@ TEST(TopologyArrange, WithoutDownGrandchildrenKeepTheirX)
     EXPECT_EQ(PositionOf(pA11), (Position{999, 10}));
 }
 
-// Every level of a chain sits half a gap above its parent's centre; the
-// arrangement recurses once per level in both directions.
-TEST(TopologyArrange, DeepChainArrangesDownFromTheRootAndUpFromTheLeaf)
-{
-    constexpr int nDepth = 1500;
-    Topologies topologies;
-    TreeBuilder tree(&topologies.star, &topologies.hierarchy);
-    Node* pRoot = tree.Root(20, 20);
-    std::vector<Node*> chain{pRoot};
-    for (int i = 0; i < nDepth; ++i)
-        chain.push_back(tree.Child(chain.back(), 20, 20));
-
-    auto expectChainPlaced = [&]() {
-        for (int d = 0; d <= nDepth; ++d) {
-            if (PositionOf(chain[d]) != (Position{100 * d, 5 * d})) {
-                ADD_FAILURE() << "level " << d << " at " << PositionOf(chain[d]);
-                return;
-            }
-        }
-    };
-    EXPECT_TRUE(pRoot->Arrange(nullptr, true, true));
-    expectChainPlaced();
-    EXPECT_TRUE(chain.back()->Arrange(nullptr, true, true));
-    expectChainPlaced();
-}
-
 // Steps of derived types arrange step by step, visiting every subtree at
 // every level; maps built only from the standard steps are arranged in one
 // pass. Both must place every node alike.
@@ -259,6 +233,40 @@ TEST(TopologyArrange, OnePassArrangementPlacesLikeTheStepByStepOne)
             }
         }
     }
+}
+
+// Every level of a chain sits half a gap above its parent's centre. The
+// arrangement must reach the leaf of a deep chain from the root and the root
+// from the leaf, in one pass and step by step alike.
+template <typename Chain> void ExpectDeepChainArranged()
+{
+    constexpr int nDepth = 1500;
+    Chain topologies;
+    TreeBuilder tree(&topologies.star, &topologies.hierarchy);
+    Node* pRoot = tree.Root(20, 20);
+    std::vector<Node*> chain{pRoot};
+    for (int i = 0; i < nDepth; ++i)
+        chain.push_back(tree.Child(chain.back(), 20, 20));
+
+    auto expectChainPlaced = [&]() {
+        for (int d = 0; d <= nDepth; ++d) {
+            if (PositionOf(chain[d]) != (Position{100 * d, 5 * d})) {
+                ADD_FAILURE() << "level " << d << " at " << PositionOf(chain[d]);
+                return;
+            }
+        }
+    };
+    EXPECT_TRUE(pRoot->Arrange(nullptr, true, true));
+    expectChainPlaced();
+    chain.back()->Translate(0, 1000);
+    EXPECT_TRUE(chain.back()->Arrange(nullptr, true, true));
+    expectChainPlaced();
+}
+
+TEST(TopologyArrange, DeepChainArrangesDownFromTheRootAndUpFromTheLeaf)
+{
+    ExpectDeepChainArranged<Topologies>();
+    ExpectDeepChainArranged<StepByStepTopologies>();
 }
 
 // ------------------------------------------------------- composite and steps
