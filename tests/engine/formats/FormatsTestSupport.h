@@ -28,6 +28,12 @@ struct MapDocument {
     Document document{&preferences, &templ, &converter, &bounds};
 };
 
+// The bytes of a string literal that holds zero bytes, without its terminating zero.
+template <std::size_t N> std::string Literal(const char (&bytes)[N])
+{
+    return std::string(bytes, N - 1);
+}
+
 inline WString TextOf(const Node* pNode)
 {
     WString strText;

@@ -275,7 +275,7 @@ TEST(FreemindImport, RefusesBadInputAndChangesNothing)
     } cases[] = {
         {"empty", ""},
         {"white space", "  \n "},
-        {"binary garbage", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe", 22)},
+        {"binary garbage", Literal("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe")},
         {"truncated in a tag", "<map><node TEXT=\"a\"><node"},
         {"truncated in a value", "<map><node TEXT=\"" + strHuge},
         {"unclosed elements", "<map><node TEXT=\"a\">"},

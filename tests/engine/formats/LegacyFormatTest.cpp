@@ -257,9 +257,8 @@ TEST(LegacyImport, RefusesBadInputAndChangesNothing)
     } cases[] = {
         {"empty", "", "Error document empty"},
         {"binary garbage",
-         std::string("\x7f"
-                     "ELF\x02\x01\x01\0\0\0\0\xff",
-                     13),
+         Literal("\x7f"
+                 "ELF\x02\x01\x01\0\0\0\0\xff"),
          "Error document empty"},
         {"truncated", "<map version=\"0.5\"><node id=\"1\" text=\"a\"", ""},
         {"truncated huge value", "<map version=\"0.5\" color=\"" + strHuge, ""},
