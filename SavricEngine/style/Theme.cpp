@@ -201,24 +201,32 @@ GlyphTopologyImp* Theme::VerticalStep()
     return &reverseYFlow_;
 }
 
+namespace {
+
+// Builds a topology on first request: its composite gets the horizontal step
+// and then the vertical step of the current flow direction.
+template <typename TopologyType>
+GlyphTopology* BuildOnce(std::unique_ptr<TopologyType>& pTopology, CompositeGlyphTopologyImp& composite,
+                         GlyphTopologyImp* pHorizontal, GlyphTopologyImp* pVertical)
+{
+    if (!pTopology) {
+        composite.Add(pHorizontal);
+        composite.Add(pVertical);
+        pTopology = std::make_unique<TopologyType>(&composite);
+    }
+    return pTopology.get();
+}
+
+} // namespace
+
 GlyphTopology* Theme::StarTopology()
 {
-    if (!pStarTopology_) {
-        starComposite_.Add(&yCross_);
-        starComposite_.Add(VerticalStep());
-        pStarTopology_ = std::make_unique<StarGlyphTopology>(&starComposite_);
-    }
-    return pStarTopology_.get();
+    return BuildOnce(pStarTopology_, starComposite_, &yCross_, VerticalStep());
 }
 
 GlyphTopology* Theme::HierarchyTopology()
 {
-    if (!pHierarchyTopology_) {
-        hierarchyComposite_.Add(&xFlow_);
-        hierarchyComposite_.Add(VerticalStep());
-        pHierarchyTopology_ = std::make_unique<HierarchyGlyphTopology>(&hierarchyComposite_);
-    }
-    return pHierarchyTopology_.get();
+    return BuildOnce(pHierarchyTopology_, hierarchyComposite_, &xFlow_, VerticalStep());
 }
 
 void DefaultTheme::ToggleFlowDirection()

@@ -6,6 +6,8 @@
 #include "support/AssertRecorder.h"
 #include "support/RecordingDriver.h"
 
+#include "TreeBuilder.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -16,22 +18,9 @@ namespace Quenmar::Savric {
 namespace {
 
 using Support::AssertRecorder;
+using Support::Position;
+using Support::PositionOf;
 using Support::RecordingDriver;
-
-struct Position {
-    int nX, nY;
-    bool operator==(const Position& other) const { return nX == other.nX && nY == other.nY; }
-};
-
-std::ostream& operator<<(std::ostream& os, const Position& position)
-{
-    return os << "(" << position.nX << ", " << position.nY << ")";
-}
-
-Position PositionOf(const GlyphContent* pContent)
-{
-    return {pContent->X(), pContent->Y()};
-}
 
 // A node whose content elements have exact sizes; the elements are owned here.
 class ContentNode {

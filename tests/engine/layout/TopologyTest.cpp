@@ -15,25 +15,11 @@ namespace Quenmar::Savric {
 namespace {
 
 using Support::AssertRecorder;
-using Support::BoundsOf;
 using Support::Box;
+using Support::Position;
+using Support::PositionOf;
 using Support::Topologies;
 using Support::TreeBuilder;
-
-struct Position {
-    int nX, nY;
-    bool operator==(const Position& other) const { return nX == other.nX && nY == other.nY; }
-};
-
-std::ostream& operator<<(std::ostream& os, const Position& position)
-{
-    return os << "(" << position.nX << ", " << position.nY << ")";
-}
-
-Position PositionOf(const Node* pNode)
-{
-    return {pNode->X(), pNode->Y()};
-}
 
 // ---------------------------------------------------------------- placement
 

@@ -53,6 +53,22 @@ private:
     std::vector<std::unique_ptr<Node>> nodes_;
 };
 
+struct Position {
+    int nX, nY;
+    bool operator==(const Position& other) const { return nX == other.nX && nY == other.nY; }
+};
+
+inline std::ostream& operator<<(std::ostream& os, const Position& position)
+{
+    return os << "(" << position.nX << ", " << position.nY << ")";
+}
+
+// Where a node or a content element was put.
+template <typename Placed> Position PositionOf(const Placed* pPlaced)
+{
+    return {pPlaced->X(), pPlaced->Y()};
+}
+
 struct Box {
     int nX, nY, nWidth, nHeight;
     bool operator==(const Box& other) const
@@ -64,13 +80,6 @@ struct Box {
 inline std::ostream& operator<<(std::ostream& os, const Box& box)
 {
     return os << "(" << box.nX << ", " << box.nY << ", " << box.nWidth << ", " << box.nHeight << ")";
-}
-
-inline Box BoundsOf(Node* pNode)
-{
-    Box box{};
-    pNode->GetBounds(box.nX, box.nY, box.nWidth, box.nHeight);
-    return box;
 }
 
 // The steps and both topologies as the theme wires them, for one flow direction.
