@@ -7,6 +7,7 @@
 #include "model/Node.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QXmlStreamReader>
 #include <QtDebug>
@@ -140,6 +141,10 @@ void FileLoader::ReadImage(QXmlStreamReader& reader, Document* pDocument, Node* 
     if (nIndex < 0 || qstrPath.isEmpty())
         return;
 
+    // Only regular files: reading a named pipe or a device named by a
+    // hostile file would block the program or never end.
+    if (!QFileInfo(qstrPath).isFile())
+        return;
     QImage image(qstrPath);
     if (image.isNull())
         return;

@@ -6,6 +6,7 @@
 #include <QImage>
 
 #include <cstring>
+#include <sys/stat.h>
 
 using namespace Quenmar::Savric;
 using namespace Quenmar::Savric::Support;
@@ -43,6 +44,7 @@ public:
         EXPECT_TRUE(image.save(Path("one.png")));
         EXPECT_TRUE(image.save(Path("two.png")));
         EXPECT_TRUE(WriteBytes(Path("notes.png"), "not a picture"));
+        EXPECT_EQ(mkfifo(Path("pipe").toLocal8Bit().constData(), 0600), 0);
     }
     QString Path(const char* pszName) const { return dir_.filePath(QLatin1String(pszName)); }
     QByteArray Image(const char* pszName, const QByteArray& index) const
@@ -249,6 +251,8 @@ TEST(VrbReading, PlacesImagesByIndex)
         {"a missing file is left out", pictures.Image("gone.png", "0"), {"ab"}},
         {"a file that is no picture is left out", pictures.Image("notes.png", "0"), {"ab"}},
         {"no path", "<image index=\"0\"/>", {"ab"}},
+        {"a folder is left out", pictures.Image(".", "0"), {"ab"}},
+        {"a named pipe is left out without reading it", pictures.Image("pipe", "0"), {"ab"}},
         {"an image element's content is skipped",
          "<image index=\"0\" path=\"" + pictures.Path("one.png").toUtf8() + "\"><node text=\"x\"/></image>",
          {"one.png", "ab"}},
