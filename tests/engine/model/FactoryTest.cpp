@@ -8,6 +8,8 @@
 #include "style/Preferences.h"
 #include "style/Theme.h"
 
+#include "DocumentTestSupport.h"
+
 #include "support/AssertRecorder.h"
 #include "support/FixedBounds.h"
 #include "support/TestTemplate.h"
@@ -373,6 +375,23 @@ TEST_F(FactoryFamilies, BadNamesAndIndicesAreReported)
     EXPECT_EQ(asserts.Expressions(),
               (std::vector<std::string>{"!strFamily.empty()", "0<=nIndex", "nIndex < (Int16)vFontFamiles_.size()"}));
     EXPECT_EQ(factory.FontFamily(0), u"Tahoma");
+}
+
+// The document's new node keeps the connector the factory made with it
+// instead of getting a second one that nothing would use.
+using FactoryInDocument = Support::DocumentTest;
+
+TEST_F(FactoryInDocument, NewNodeGetsOneConnectorFromItsParent)
+{
+    const std::size_t nGlyphs = doc.Factory()->GlyphCount();
+    Node* pNode = doc.NewNode(pRoot);
+    ASSERT_NE(pNode, nullptr);
+    EXPECT_EQ(doc.Factory()->GlyphCount(), nGlyphs + 2) << "the node and its connector";
+    ASSERT_NE(pNode->GetConnector(), nullptr);
+    EXPECT_EQ(pNode->GetConnector()->BeginNode(), pRoot);
+    EXPECT_EQ(pNode->GetConnector()->EndNode(), pNode);
+    EXPECT_EQ(pNode->GetConnector()->EdgeType(), 9);
+    EXPECT_EQ(pNode->GetDocument(), &doc);
 }
 
 // ----------------------------------------------------------------- ownership
