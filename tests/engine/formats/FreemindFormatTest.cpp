@@ -108,6 +108,9 @@ TEST(FreemindImport, BuildsTheTreeFromNodeElements)
          "<map><node TEXT=\"A\"><cloud><edge><node TEXT=\"B\"/></edge></cloud><font NAME=\"x\"/></node></map>",
          {{0, u"A"}, {1, u"B"}}},
         {"a node without TEXT is empty", "<map><node TEXT=\"A\"><node/></node></map>", {{0, u"A"}, {1, u""}}},
+        {"comments hold no nodes",
+         "<map><node TEXT=\"A\"><!-- <node TEXT=\"no\"> &nbsp; --></node></map>",
+         {{0, u"A"}}},
         {"any root element", "<whatever><node TEXT=\"A\"/></whatever>", {{0, u"A"}}},
         {"other attributes are ignored",
          "<map version=\"1.0.1\"><node ID=\"x\" FOLDED=\"true\" TEXT=\"A\"/></map>",
@@ -146,6 +149,10 @@ TEST(FreemindImport, TakesTheTextOfRichContentNodes)
          "<node><richcontent TYPE=\"NODE\">" + strBody +
              "<p>&#160; a&#160;b &nbsp;</p></body></html></richcontent></node>",
          u"a\u00a0b"},
+        {"CDATA stays literal",
+         "<node><richcontent TYPE=\"NODE\">" + strBody +
+             "<p><![CDATA[a&nbsp;<b>]]></p></body></html></richcontent></node>",
+         u"a&nbsp;<b>"},
         {"pre keeps its white space",
          "<node><richcontent TYPE=\"NODE\">" + strBody + "<pre>a  b\n c</pre></body></html></richcontent></node>",
          u"a  b\n c"},
