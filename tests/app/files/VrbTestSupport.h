@@ -1,14 +1,14 @@
 #pragma once
 
-#include "AssertRecorder.h"
-#include "FixedBounds.h"
-#include "TestTemplate.h"
 #include "files/FileLoader.h"
-#include "files/XmlWriteVisitor.h"
 #include "files/WinCharacterConverter.h"
+#include "files/XmlWriteVisitor.h"
 #include "model/Document.h"
 #include "model/Node.h"
 #include "style/Preferences.h"
+#include "support/AssertRecorder.h"
+#include "support/FixedBounds.h"
+#include "support/TestTemplate.h"
 
 #include <QByteArray>
 #include <QDir>
