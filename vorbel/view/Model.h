@@ -44,8 +44,12 @@ public:
 
     // Accessors and document plumbing.
     Quenmar::Savric::Document* GetDocument() const { return pDocument_.get(); }
-    // Whether the map differs from what was last saved, loaded or newly made.
+    // Whether the map differs from what was last saved, loaded or newly made:
+    // the command history is followed, so undoing back to the saved state makes
+    // the map unmodified again and undoing past it makes it modified.
     bool IsModified() const;
+    // False: the map as it stands is what the file holds (after a save or a
+    // load). True: modified whatever the history says, until the next false.
     void SetModified(bool bModified);
     void GetFontFamily(Int16 nIndex, Quenmar::Savric::WString& strFamily) const;
     Node* ActiveNode() const;
