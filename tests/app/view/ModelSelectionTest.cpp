@@ -1,5 +1,5 @@
-#include "support/ModelTestSupport.h"
 #include "support/AssertRecorder.h"
+#include "support/ModelTestSupport.h"
 
 #include "model/GlyphContent.h"
 #include "model/IView.h"
