@@ -12,6 +12,11 @@
 
 namespace Quenmar::Savric::Support {
 
+inline constexpr Color red = 0xFFFF0000;
+inline constexpr Color green = 0xFF00FF00;
+inline constexpr Color blue = 0xFF0000FF;
+inline constexpr Color white = 0xFFFFFFFF;
+
 // A model with a fresh map and the node renderer the view would make.
 class QTDriverTest : public ModelTest {
 protected:

@@ -12,12 +12,10 @@
 #include <QTemporaryDir>
 
 using namespace Quenmar::Savric;
+using namespace Quenmar::Savric::Support;
 
 namespace {
 
-constexpr Color red = 0xFFFF0000;
-constexpr Color blue = 0xFF0000FF;
-constexpr Color white = 0xFFFFFFFF;
 constexpr int nMargin = 40;
 
 class QTPaintDevicePainterTest : public Support::QTDriverTest {

@@ -6,14 +6,10 @@
 #include <vector>
 
 using namespace Quenmar::Savric;
+using namespace Quenmar::Savric::Support;
 using Quenmar::Savric::Support::AssertRecorder;
 
 namespace {
-
-constexpr Color red = 0xFFFF0000;
-constexpr Color blue = 0xFF0000FF;
-constexpr Color green = 0xFF00FF00;
-constexpr Color white = 0xFFFFFFFF;
 
 class QTPainterTest : public Support::QTDriverTest {
 protected:
