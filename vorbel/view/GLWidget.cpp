@@ -101,6 +101,7 @@ GLWidget::GLWidget(QWidget* pParent, Preferences* pPreferences, Template* pTempl
 
 GLWidget::~GLWidget()
 {
+    disconnect(contextConnection_);
     // Textures are freed in the view's context.
     makeCurrent();
     pQTPainter_.reset();
@@ -554,8 +555,13 @@ void GLWidget::dropEvent(QDropEvent* event)
             event->ignore();
             return;
         }
-        for (Node* pMoved : vNodes)
-            pModel_->MoveNode(pMoved, pParent, pPrevious);
+        // Each node goes after the one moved before it, so the dropped
+        // nodes keep their selection order.
+        for (Node* pMoved : vNodes) {
+            if (pModel_->CanMove(pMoved, pParent, pPrevious))
+                pModel_->MoveNode(pMoved, pParent, pPrevious);
+            pPrevious = pMoved;
+        }
         event->setDropAction(Qt::MoveAction);
         event->accept();
     }
@@ -569,7 +575,9 @@ void GLWidget::initializeGL()
 {
     if (!SAVRIC_CHECK(pModel_) || !SAVRIC_CHECK(pOpenGLPainter_))
         return;
-    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &GLWidget::releaseTextures, Qt::DirectConnection);
+    disconnect(contextConnection_);
+    contextConnection_ =
+        connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &GLWidget::releaseTextures, Qt::DirectConnection);
     const Document* pDocument = pModel_->GetDocument();
     const Color background = pDocument ? pDocument->BackgroundColor() : 0xFFFFFFFF;
     glClearColor(qRed(background) / 255.0f, qGreen(background) / 255.0f, qBlue(background) / 255.0f,

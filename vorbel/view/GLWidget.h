@@ -124,6 +124,8 @@ private:
     // The map is started by the first initializeGL only: a context made
     // again later (reparenting) must not replace the user's map.
     bool bMapStarted_ = false;
+    // To the context's aboutToBeDestroyed; cut before the widget goes.
+    QMetaObject::Connection contextConnection_;
     // Matrices and viewport of the last paint, for mapFromView.
     double modelView_[16] = {};
     double projection_[16] = {};
