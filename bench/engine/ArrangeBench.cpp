@@ -15,8 +15,9 @@ using Quenmar::Savric::Bench::HeapInUse;
 
 constexpr unsigned kSeed = 2024;
 
-// The full layout the document runs after every edit: each root arranged with
-// both flags, down to the leaves.
+// The full layout the document runs after every edit and after loading: each
+// root arranged with both flags, down to the leaves. Nothing has been drawn
+// yet, so every node measures itself again from its rows (the worst case).
 void BM_UpdateLayout(benchmark::State& state)
 {
     const auto nNodes = static_cast<std::size_t>(state.range(0));
