@@ -40,7 +40,8 @@ bool XmlWriteVisitor::Write(const QString& qstrFileName, Document* pDocument)
     if (!pFile_->open(QIODevice::WriteOnly | QIODevice::Text))
         return false;
 
-    pXmlWriter_ = std::make_unique<QXmlStreamWriter>(pFile_.get());
+    xml_.clear();
+    pXmlWriter_ = std::make_unique<QXmlStreamWriter>(&xml_);
     pXmlWriter_->setAutoFormatting(true);
     pXmlWriter_->writeStartDocument(QStringLiteral("1.0"));
 
@@ -53,9 +54,11 @@ bool XmlWriteVisitor::Write(const QString& qstrFileName, Document* pDocument)
     pXmlWriter_->writeEndDocument(); // closes map, ends with a line feed
 
     // QSaveFile::commit() does not notice a short write of its buffer (a full
-    // disk, a file size limit); flushing first does.
-    if (pXmlWriter_->hasError() || !pFile_->flush()) {
-        pXmlWriter_.reset();
+    // disk, a file size limit); checking the write and flushing first does.
+    const bool bWritten = !pXmlWriter_->hasError() && pFile_->write(xml_) == xml_.size() && pFile_->flush();
+    pXmlWriter_.reset();
+    xml_.clear();
+    if (!bWritten) {
         pFile_.reset(); // discards the temporary file
         return false;
     }

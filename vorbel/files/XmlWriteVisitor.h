@@ -2,6 +2,7 @@
 
 #include "model/GlyphVisitor.h"
 
+#include <QByteArray>
 #include <QString>
 #include <memory>
 
@@ -32,7 +33,10 @@ public:
     int LeaveConnector(Quenmar::Savric::Connector* pConnector) override;
 
 private:
-    // Declared in this order so the writer goes before the file it writes to.
+    // Declared in this order so the writer goes before what it writes to.
     std::unique_ptr<QSaveFile> pFile_;
+    // The XML is built in memory and goes to the file in one write: writing
+    // each small piece through the file device took most of the save time.
+    QByteArray xml_;
     std::unique_ptr<QXmlStreamWriter> pXmlWriter_;
 };

@@ -284,24 +284,35 @@ TEST_F(VrbSafeSaving, AReadOnlyFolderKeepsThePreviousFile)
     EXPECT_EQ(ReadBytes(qstrTarget_), kOldMap);
 }
 
-// A file size limit makes writing fail halfway, as a full disk does, whoever runs the test.
+// A file size limit makes writing fail, as a full disk does, whoever runs the
+// test: both for a map larger than the file's write buffer and for one whose
+// last piece fails only when the buffer is flushed.
 TEST_F(VrbSafeSaving, AWriteFailingHalfwayKeepsThePreviousFile)
 {
-    rlimit previous{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
-    rlimit limited = previous;
-    limited.rlim_cur = 4096;
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    bool bWritten = false;
-    {
-        XmlWriteVisitor writer;
-        bWritten = writer.Write(qstrTarget_, document_.Get());
-    }
-    setrlimit(RLIMIT_FSIZE, &previous);
-    std::signal(SIGXFSZ, previousHandler);
+    struct Case {
+        std::size_t nTextLength;
+        rlim_t nLimit;
+    } cases[] = {{100000, 4096}, {1000, 500}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nTextLength);
+        MapDocument document;
+        document.Add(document.Root(), WString(c.nTextLength, u'x'));
+        rlimit previous{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+        rlimit limited = previous;
+        limited.rlim_cur = c.nLimit;
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        bool bWritten = false;
+        {
+            XmlWriteVisitor writer;
+            bWritten = writer.Write(qstrTarget_, document.Get());
+        }
+        setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousHandler);
 
-    EXPECT_FALSE(bWritten);
-    EXPECT_EQ(ReadBytes(qstrTarget_), kOldMap);
-    EXPECT_EQ(FolderEntries(), QStringList{QStringLiteral("map.vrb")});
+        EXPECT_FALSE(bWritten);
+        EXPECT_EQ(ReadBytes(qstrTarget_), kOldMap);
+        EXPECT_EQ(FolderEntries(), QStringList{QStringLiteral("map.vrb")});
+    }
 }
