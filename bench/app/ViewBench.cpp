@@ -1,0 +1,281 @@
+// The map view under a real X server with software OpenGL: repaints of
+// generated maps at the default zoom and fully zoomed out, the first paint
+// (every visible node image rendered) and a steady repaint (textures cached),
+// one pick, panning across a whole large map, and importing a large FreeMind
+// map until its first paint is on screen. Peak resident memory comes from
+// getrusage and covers the whole process so far: run one benchmark per process
+// (--benchmark_filter) for figures of that benchmark alone.
+#include "support/MapGenerator.h"
+
+#include "drivers/OpenGLPainter.h"
+#include "formats/FreemindExportImport.h"
+#include "model/Document.h"
+#include "model/Node.h"
+#include "style/Preferences.h"
+#include "view/GLWidget.h"
+#include "view/Model.h"
+#include "window/DefaultTemplate.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QSurfaceFormat>
+#include <QTemporaryDir>
+#include <QWindow>
+
+#include <GL/gl.h>
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+
+using namespace Quenmar::Savric;
+
+namespace {
+
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+constexpr int kDefaultZoom = 50;
+constexpr int kFarthestZoom = 0;
+
+double PeakResidentMiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0; // kilobytes on Linux
+}
+
+// The view, with its paint callable directly: one repaint of the map into the
+// view's framebuffer, without waiting for the window system's next frame.
+class BenchView : public GLWidget {
+public:
+    using GLWidget::GLWidget;
+    void PaintNow()
+    {
+        makeCurrent();
+        paintGL();
+        glFinish(); // the software renderer works on threads of its own
+        doneCurrent();
+    }
+};
+
+// One shown view, shared by every benchmark; maps are rebuilt only when a
+// benchmark asks for another size.
+class Stage {
+public:
+    Stage() : template_(&preferences_), view_(nullptr, &preferences_, &template_)
+    {
+        view_.resize(kWidth, kHeight);
+        view_.show();
+        while (!view_.isValid() || !view_.windowHandle()->isExposed())
+            QApplication::processEvents();
+        Repaint();
+    }
+
+    BenchView& View() { return view_; }
+    Model& Map() { return *view_.document(); }
+
+    void UseMap(std::size_t nNodes)
+    {
+        if (nNodes == nNodes_)
+            return;
+        Map().Clear();
+        nNodes_ = Bench::GenerateMap(*Map().GetDocument(), nNodes, 17);
+        Map().UpdateLayout();
+        Map().SetActiveNode(Map().Root());
+        Centre();
+    }
+    std::size_t Nodes() const { return nNodes_; }
+    void Forget() { nNodes_ = 0; }
+
+    void Repaint() { view_.PaintNow(); }
+    void DropTextures()
+    {
+        view_.makeCurrent();
+        view_.openGLPainter()->Cache().Clear();
+        view_.doneCurrent();
+    }
+    // Pans the camera by map units the way a user does, dragging with Control.
+    void Pan(double fDx, double fDy)
+    {
+        const float fScale = view_.eye().z / 1500.0f;
+        const QPointF start(kWidth / 2.0, kHeight / 2.0);
+        const QPointF end(start.x() - fDx / fScale, start.y() + fDy / fScale);
+        QMouseEvent press(QEvent::MouseButtonPress, start, view_.mapToGlobal(start), Qt::LeftButton, Qt::LeftButton,
+                          Qt::ControlModifier);
+        QApplication::sendEvent(&view_, &press);
+        QMouseEvent move(QEvent::MouseMove, end, view_.mapToGlobal(end), Qt::NoButton, Qt::LeftButton,
+                         Qt::ControlModifier);
+        QApplication::sendEvent(&view_, &move);
+        QMouseEvent release(QEvent::MouseButtonRelease, end, view_.mapToGlobal(end), Qt::LeftButton, Qt::NoButton,
+                            Qt::ControlModifier);
+        QApplication::sendEvent(&view_, &release);
+    }
+    // The camera back over the root's corner.
+    void Centre() { Pan(-view_.eye().x, -view_.eye().y); }
+
+private:
+    VorbelPreferences preferences_;
+    DefaultTemplate template_;
+    BenchView view_;
+    std::size_t nNodes_ = 0;
+};
+
+Stage* pStage = nullptr;
+
+void Report(benchmark::State& state)
+{
+    state.counters["nodes"] = double(pStage->Nodes());
+    state.counters["textures"] = double(pStage->View().openGLPainter()->Cache().Count());
+    state.counters["texture_MiB"] = pStage->View().openGLPainter()->Cache().BytesUsed() / (1024.0 * 1024.0);
+    state.counters["peak_rss_MiB"] = PeakResidentMiB();
+}
+
+// Args: node count, zoom step.
+void FirstPaint(benchmark::State& state)
+{
+    pStage->UseMap(std::size_t(state.range(0)));
+    pStage->View().zoom(int(state.range(1)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        pStage->DropTextures();
+        state.ResumeTiming();
+        pStage->Repaint();
+    }
+    Report(state);
+}
+
+void SteadyRepaint(benchmark::State& state)
+{
+    pStage->UseMap(std::size_t(state.range(0)));
+    pStage->View().zoom(int(state.range(1)));
+    pStage->Repaint();
+    for (auto _ : state)
+        pStage->Repaint();
+    Report(state);
+}
+
+void Pick(benchmark::State& state)
+{
+    pStage->UseMap(std::size_t(state.range(0)));
+    pStage->View().zoom(kDefaultZoom);
+    pStage->Repaint();
+    // Inside the root, which lies right of and above the view centre.
+    const QPoint pos(kWidth / 2 + 20, kHeight / 2 - 20);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(pStage->Map().GlyphAt(pos.x(), pos.y(), pStage->View().openGLPainter()));
+    if (!pStage->Map().GlyphAt(pos.x(), pos.y(), pStage->View().openGLPainter()))
+        state.SkipWithError("the pick found nothing");
+    Report(state);
+}
+
+// Sweeps the camera over the whole map at the farthest zoom, one view at a
+// time, column by column.
+void PanAcrossMap(benchmark::State& state)
+{
+    pStage->UseMap(std::size_t(state.range(0)));
+    pStage->View().zoom(kFarthestZoom);
+    int x = 0, y = 0, w = 0, h = 0;
+    pStage->Map().MapBounds(x, y, w, h);
+    const double fViewHeight = 2 * std::tan(22.5 * M_PI / 180.0) * pStage->View().eye().z;
+    const double fViewWidth = fViewHeight * kWidth / kHeight;
+    int nFrames = 0;
+    for (auto _ : state) {
+        nFrames = 0;
+        for (double fX = x + fViewWidth / 2; fX < x + w + fViewWidth / 2; fX += fViewWidth)
+            for (double fY = y + fViewHeight / 2; fY < y + h + fViewHeight / 2; fY += fViewHeight) {
+                pStage->Pan(fX - pStage->View().eye().x, fY - pStage->View().eye().y);
+                pStage->Repaint();
+                ++nFrames;
+            }
+    }
+    state.counters["frames"] = nFrames;
+    state.counters["map_width"] = w;
+    state.counters["map_height"] = h;
+    pStage->Centre();
+    Report(state);
+}
+
+constexpr const char* kWriteFreeMind = "--write-freemind";
+
+// The child process behind ImportToFirstPaint: writes a generated map of
+// nNodes nodes as a FreeMind file, so that neither the generated map nor the
+// export counts in the importing process's memory.
+int WriteFreeMind(const char* pszFile, std::size_t nNodes)
+{
+    Bench::BenchDocument document;
+    document->Clear();
+    Bench::GenerateMap(document.Get(), nNodes, 17);
+    FreemindExportImport format;
+    std::ofstream out(pszFile, std::ios::binary | std::ios::trunc);
+    return format.Export(out, &document.Get()) && out.flush() ? 0 : 1;
+}
+
+// Times importing a FreeMind file until its first paint is on screen.
+void ImportToFirstPaint(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString strFile = dir.filePath("map.mm");
+    const int nResult = QProcess::execute(QCoreApplication::applicationFilePath(),
+                                          {kWriteFreeMind, strFile, QString::number(state.range(0))});
+    if (nResult != 0) {
+        state.SkipWithError("writing the FreeMind file failed");
+        return;
+    }
+    pStage->View().zoom(kDefaultZoom);
+    double fImportMs = 0;
+    double fPaintMs = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        if (!pStage->Map().ImportFreeMind(strFile))
+            state.SkipWithError("import failed");
+        fImportMs = timer.nsecsElapsed() / 1e6;
+        pStage->View().ensureVisible(pStage->Map().Root());
+        pStage->Repaint();
+        fPaintMs = timer.nsecsElapsed() / 1e6 - fImportMs;
+    }
+    state.counters["import_ms"] = fImportMs;
+    state.counters["first_paint_ms"] = fPaintMs;
+    pStage->Forget(); // the imported map is not the generated one
+    state.counters["file_MiB"] = QFileInfo(strFile).size() / (1024.0 * 1024.0);
+    Report(state);
+}
+
+void Sizes(benchmark::internal::Benchmark* pBenchmark)
+{
+    for (int nNodes : {1000, 10000, 100000})
+        for (int nZoom : {kDefaultZoom, kFarthestZoom})
+            pBenchmark->Args({nNodes, nZoom});
+}
+
+} // namespace
+
+BENCHMARK(FirstPaint)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(SteadyRepaint)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Pick)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PanAcrossMap)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ImportToFirstPaint)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    if (argc == 4 && std::strcmp(argv[1], kWriteFreeMind) == 0)
+        return WriteFreeMind(argv[2], std::strtoul(argv[3], nullptr, 10));
+    QSurfaceFormat::setDefaultFormat(GLWidget::surfaceFormat());
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    Stage stage;
+    pStage = &stage;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    pStage = nullptr;
+    return 0;
+}
