@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test under a private X
-# server (Xvfb) with Mesa's OpenGL. Set VORBEL_SANITIZE=1 to also run the
+# Installs what is missing, builds, and runs every test; GUI tests run on
+# private X servers (Xvfb) with Mesa's OpenGL. Set VORBEL_SANITIZE=1 to also run the
 # whole suite in an AddressSanitizer/UBSan build.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -10,9 +10,8 @@ run_suite() {
   local dir=$1
   shift
   "$root/scripts/build.sh" "$dir" "$@"
-  # One private X server for the whole run; GUI tests open their own windows on it.
-  (cd "$dir" && xvfb-run -a -s "-screen 0 1600x1200x24" \
-      ctest --output-on-failure -j"$(nproc)" --timeout 600)
+  # GUI test processes start an X server of their own (tests/support/run-with-xvfb.sh).
+  (cd "$dir" && ctest --output-on-failure -j"$(nproc)" --timeout 180)
 }
 
 if [ "${VORBEL_SANITIZE:-0}" = "1" ]; then
