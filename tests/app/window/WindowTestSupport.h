@@ -28,18 +28,26 @@
 namespace Quenmar::Savric::Support {
 
 // Answers the modal dialogs a command opens, in the order they appear: a timer
-// looks for each new modal widget and hands it to the next answer. A dialog
-// nobody expected is rejected, so a test never waits for a click forever.
+// looks for each new modal widget and hands it to the next answer, again on
+// every tick while that dialog stays open (a file dialog may still be reading
+// its folder). A dialog nobody expected is rejected, so a test never waits for
+// a click forever.
 class ModalAnswers {
 public:
     using Answer = std::function<void(QWidget*)>;
 
-    ModalAnswers()
+    // Only the newest set of answers looks at dialogs.
+    ModalAnswers() : pOuter_(pNewest_)
     {
+        pNewest_ = this;
         timer_.setInterval(20);
         QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
         timer_.start();
     }
+
+    ~ModalAnswers() { pNewest_ = pOuter_; }
+    ModalAnswers(const ModalAnswers&) = delete;
+    ModalAnswers& operator=(const ModalAnswers&) = delete;
 
     ModalAnswers& Then(Answer answer)
     {
@@ -57,7 +65,6 @@ public:
                 return;
             }
             texts_.push_back(pBox->text());
-            titles_.push_back(pBox->windowTitle());
             if (QAbstractButton* pButton = pBox->button(button))
                 pButton->click();
             else
@@ -74,11 +81,13 @@ public:
                 Reject(pWidget);
                 return;
             }
-            titles_.push_back(pDialog->windowTitle());
             if (strPath.isEmpty()) {
                 pDialog->reject();
                 return;
             }
+            // The dialog leaves a focused name field as the user typed it.
+            if (QWidget* pFocus = pDialog->focusWidget())
+                pFocus->clearFocus();
             pDialog->selectFile(strPath);
             static_cast<QDialog*>(pDialog)->accept();
         });
@@ -93,18 +102,25 @@ private:
     void Poll()
     {
         QWidget* pModal = QApplication::activeModalWidget();
-        if (!pModal || pModal == pLast_ || !qobject_cast<QDialog*>(pModal))
+        if (pNewest_ != this || !pModal || !qobject_cast<QDialog*>(pModal))
             return;
+        if (pModal == pLast_) {
+            if (current_ && pModal->isVisible())
+                current_(pModal);
+            return;
+        }
         pLast_ = pModal;
+        current_ = nullptr;
+        titles_.push_back(pModal->windowTitle());
         if (answers_.empty()) {
             ++nUnexpected_;
             texts_.push_back(QStringLiteral("unexpected: ") + pModal->windowTitle());
             Reject(pModal);
             return;
         }
-        Answer answer = std::move(answers_.front());
+        current_ = std::move(answers_.front());
         answers_.pop_front();
-        answer(pModal);
+        current_(pModal);
     }
     static void Reject(QWidget* pWidget)
     {
@@ -112,8 +128,11 @@ private:
             pDialog->reject();
     }
 
+    static inline ModalAnswers* pNewest_ = nullptr;
+    ModalAnswers* pOuter_;
     QTimer timer_;
     std::deque<Answer> answers_;
+    Answer current_;
     QPointer<QWidget> pLast_;
     int nUnexpected_ = 0;
     QStringList texts_;
@@ -121,14 +140,20 @@ private:
 };
 
 // A main window on screen, started in a working directory of its own so that
-// its "vorbel.ini" never lands in the source tree.
+// its "vorbel.ini" never lands in the source tree. The folders of all tests
+// stay until the program ends: file dialogs reopen in the last folder used.
 class WindowTest : public AppTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir_.isValid());
+        static QTemporaryDir root;
+        static int nTest = 0;
+        ASSERT_TRUE(root.isValid());
+        const QString strName = QStringLiteral("test%1").arg(++nTest);
+        ASSERT_TRUE(QDir(root.path()).mkdir(strName));
+        dir_ = QDir(root.path()).filePath(strName);
         strPreviousDir_ = QDir::currentPath();
-        QDir::setCurrent(dir_.path());
+        QDir::setCurrent(dir_);
         Start();
     }
     void TearDown() override
@@ -160,7 +185,7 @@ protected:
     // Closes the window as the user does; true when it closed.
     bool Close() { return pWindow_->close(); }
 
-    QString Path(const QString& strName) const { return QDir(dir_.path()).filePath(strName); }
+    QString Path(const QString& strName) const { return QDir(dir_).filePath(strName); }
     Vorbel* Window() { return pWindow_.get(); }
     GLWidget* View() { return pWindow_->view(); }
     Model* ModelOf() { return pWindow_->view()->document(); }
@@ -191,11 +216,21 @@ protected:
         pAction->trigger();
     }
 
+    // Keys go to the view of the active window (after a dialog the window
+    // system may take a moment to hand the activation back).
     void Key(int nKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
+        if (!pWindow_->isActiveWindow()) {
+            pWindow_->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(pWindow_.get()));
+        }
         QTest::keyClick(View(), static_cast<Qt::Key>(nKey), modifiers);
     }
-    void Type(const QString& strText) { QTest::keyClicks(View(), strText); }
+    void Type(const QString& strText)
+    {
+        for (const QChar c : strText)
+            QTest::keyClick(View(), c.toLatin1());
+    }
 
     static QString Text(const Node* pNode)
     {
@@ -213,7 +248,7 @@ protected:
         return QString::fromStdU16String(strText);
     }
 
-    QTemporaryDir dir_;
+    QString dir_;
     QString strPreviousDir_;
     std::unique_ptr<Vorbel> pWindow_;
 };
