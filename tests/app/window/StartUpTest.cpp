@@ -1,0 +1,81 @@
+// Start-up as the program runs it, up to the event loop.
+#include "window/StartUp.h"
+#include "WindowTestSupport.h"
+
+#include <QSettings>
+#include <QSplashScreen>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+namespace Quenmar::Savric::Support {
+namespace {
+
+class StartUp : public AppTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        strPreviousDir_ = QDir::currentPath();
+        QDir::setCurrent(dir_.path());
+    }
+    void TearDown() override { QDir::setCurrent(strPreviousDir_); }
+
+    static int Splashes()
+    {
+        int nCount = 0;
+        for (QWidget* pWidget : QApplication::topLevelWidgets())
+            if (qobject_cast<QSplashScreen*>(pWidget))
+                ++nCount;
+        return nCount;
+    }
+
+    QTemporaryDir dir_;
+    QString strPreviousDir_;
+};
+
+TEST_F(StartUp, TheWindowComesUpAndTheSplashScreenIsGone)
+{
+    const std::unique_ptr<Vorbel> pWindow = StartMainWindow();
+    ASSERT_NE(pWindow, nullptr);
+    EXPECT_TRUE(pWindow->isVisible());
+    EXPECT_EQ(Splashes(), 0);
+    EXPECT_EQ(pWindow->windowTitle(), QStringLiteral("untitled.vrb[*] - vorbel"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pWindow.get()));
+    pWindow->view()->grabFramebuffer();
+    WString strText;
+    pWindow->view()->document()->Root()->CollectText(strText, false, 0);
+    EXPECT_EQ(strText, u"Root Node");
+}
+
+// The request goes out before the window is shown, the answer is handled in
+// the event loop: the message always has a visible window as its parent.
+TEST_F(StartUp, TheVersionAnswerMeetsAVisibleWindow)
+{
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    QObject::connect(&server, &QTcpServer::newConnection, [&server] {
+        QTcpSocket* pSocket = server.nextPendingConnection();
+        QObject::connect(pSocket, &QTcpSocket::readyRead, [pSocket] {
+            pSocket->readAll();
+            pSocket->write("HTTP/1.1 200 OK\r\nContent-Length: 5\r\nConnection: close\r\n\r\n1.2.3");
+            pSocket->disconnectFromHost();
+        });
+    });
+    {
+        QSettings settings(QDir(dir_.path()).filePath("vorbel.ini"), QSettings::IniFormat);
+        settings.setValue("version-url", QStringLiteral("http://127.0.0.1:%1/version/").arg(server.serverPort()));
+    }
+    bool bParentVisible = false;
+    ModalAnswers answers;
+    answers.Then([&bParentVisible](QWidget* pBox) {
+        bParentVisible = pBox->parentWidget() && pBox->parentWidget()->isVisible();
+        static_cast<QDialog*>(pBox)->accept();
+    });
+    const std::unique_ptr<Vorbel> pWindow = StartMainWindow();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return answers.Done(); }, 5000));
+    EXPECT_TRUE(bParentVisible);
+    pWindow->view()->document()->SetModified(false);
+}
+
+} // namespace
+} // namespace Quenmar::Savric::Support
