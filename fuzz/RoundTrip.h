@@ -13,6 +13,9 @@
 #include "support/FixedBounds.h"
 #include "support/TestTemplate.h"
 
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -67,6 +70,19 @@ inline std::string CheckRoundTrip(IExportImport& format, const std::string& strI
         return "exporting again writes other bytes:\n" + exported.str().substr(0, 4000) + "\n" +
                reexported.str().substr(0, 4000);
     return std::string();
+}
+
+// The body of a fuzz target for one exchange format: a broken property ends
+// the run, so that libFuzzer keeps the input.
+template <class Format> int FuzzOneInput(const std::uint8_t* pData, std::size_t nSize)
+{
+    Format format;
+    const std::string strFailure = CheckRoundTrip(format, std::string(reinterpret_cast<const char*>(pData), nSize));
+    if (!strFailure.empty()) {
+        std::fprintf(stderr, "%s\n", strFailure.c_str());
+        std::abort();
+    }
+    return 0;
 }
 
 } // namespace Quenmar::Savric::Fuzz
