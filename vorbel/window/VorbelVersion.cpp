@@ -10,6 +10,12 @@
 #include <QSettings>
 #include <QUrl>
 
+namespace {
+
+constexpr qint64 kMaxVersionAnswer = 64 * 1024;
+
+} // namespace
+
 // Without a "version-url" in the settings nothing is asked; only web addresses
 // are followed.
 void Vorbel::startVersionCheck()
@@ -22,8 +28,18 @@ void Vorbel::startVersionCheck()
         pVersionReply_->deleteLater();
     QNetworkReply* pReply = network_.get(QNetworkRequest(url));
     pVersionReply_ = pReply;
-    connect(pReply, &QNetworkReply::finished, this,
-            [this, pReply] { checkVersion(pReply->error() != QNetworkReply::NoError); });
+    // A release number is a few bytes; a server sending more is not listened to.
+    connect(pReply, &QNetworkReply::downloadProgress, pReply, [pReply](qint64 nReceived, qint64) {
+        if (nReceived > kMaxVersionAnswer)
+            pReply->abort();
+    });
+    connect(pReply, &QNetworkReply::finished, this, [this, pReply] {
+        // Only the latest request is answered.
+        if (pReply == pVersionReply_)
+            checkVersion(pReply->error() != QNetworkReply::NoError);
+        else
+            pReply->deleteLater();
+    });
 }
 
 void Vorbel::checkVersion(bool bError)
@@ -35,7 +51,9 @@ void Vorbel::checkVersion(bool bError)
     pReply->deleteLater();
     if (bError)
         return;
-    const QByteArray answer = pReply->readAll();
+    const QByteArray answer = pReply->read(kMaxVersionAnswer + 1);
+    if (answer.size() > kMaxVersionAnswer)
+        return;
     qDebug().noquote() << "Version from server : " + QString::fromLatin1(answer);
     const QString strVersion = ParseVersionAnswer(answer);
     if (!IsNewerVersion(strVersion, QLatin1String(ProgramVersion)))

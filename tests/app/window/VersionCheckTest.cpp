@@ -125,9 +125,11 @@ TEST_F(VersionCheck, OnlyNewerDottedNumbersAreAnnounced)
         {"0.10.0", true}, {"0.7.1\n", true},  {"0.7.0", false},
         {"0.6.9", false}, {"0.7.0\n", false}, {"<!DOCTYPE html><html><body>oops</body></html>", false},
         {"", false},
+        // A number followed by far more than a release number: not listened to.
+        {"0.9.0" + QByteArray(200 * 1024, ' '), false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.body.toStdString());
+        SCOPED_TRACE(c.body.left(40).toStdString());
         VersionServer server(c.body);
         SetVersionUrl(server.Url());
         const QStringList texts = Check([&] { return !server.Requests().isEmpty(); });
