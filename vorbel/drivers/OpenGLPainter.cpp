@@ -25,17 +25,11 @@ using namespace Quenmar::Savric;
 namespace {
 
 constexpr int kDiscPoints = 80;
-constexpr int kRibbonGrid = 20;
 constexpr GLsizei kSelectBufferSize = 64;
 constexpr Color kActiveFill = 0x642E8AF4;    // (46, 138, 244, 100)
 constexpr Color kSelectionFill = 0x644CA8FF; // (76, 168, 255, 100)
 constexpr Color kMarkOutline = 0xFF1652B2;
 constexpr int kMarkMargin = 5;
-
-void SetColor(Color color)
-{
-    glColor4ub(GLubyte(color >> 16), GLubyte(color >> 8), GLubyte(color), GLubyte(color >> 24));
-}
 
 UIntPtr Key(const Glyph* pGlyph)
 {
@@ -111,82 +105,6 @@ void OpenGLPainter::MarkChangedNodes()
             [](Node*, int) {});
 }
 
-void OpenGLPainter::SetPerspective(double fovy, double aspect, double zNear, double zFar)
-{
-    perspective_[0] = fovy;
-    perspective_[1] = aspect;
-    perspective_[2] = zNear;
-    perspective_[3] = zFar;
-    UpdateHalfExtents();
-    if (QOpenGLContext::currentContext())
-        gluPerspective(fovy, aspect, zNear, zFar);
-}
-
-void OpenGLPainter::SetLookAt(double eyeX, double eyeY, double eyeZ, double centerX, double centerY, double centerZ,
-                              double upX, double upY, double upZ)
-{
-    const double camera[9] = {eyeX, eyeY, eyeZ, centerX, centerY, centerZ, upX, upY, upZ};
-    std::copy(camera, camera + 9, camera_);
-    UpdateHalfExtents();
-    if (QOpenGLContext::currentContext())
-        gluLookAt(eyeX, eyeY, eyeZ, centerX, centerY, centerZ, upX, upY, upZ);
-}
-
-void OpenGLPainter::UpdateHalfExtents()
-{
-    fHalfHeight_ = std::trunc(std::tan(perspective_[0] / 2.0 * M_PI / 180.0) * camera_[2]);
-    fHalfWidth_ = std::trunc(fHalfHeight_ * perspective_[1]);
-}
-
-void OpenGLPainter::SetOrtho(double left, double right, double bottom, double top, double zNear, double zFar)
-{
-    const double box[6] = {left, right, bottom, top, zNear, zFar};
-    std::copy(box, box + 6, ortho_);
-    if (QOpenGLContext::currentContext())
-        glOrtho(left, right, bottom, top, zNear, zFar);
-}
-
-void OpenGLPainter::DrawRectOutline(int x, int y, int w, int h, Color color)
-{
-    SetColor(color);
-    glBegin(GL_LINE_LOOP);
-    glVertex2i(x, y);
-    glVertex2i(x + w, y);
-    glVertex2i(x + w, y + h);
-    glVertex2i(x, y + h);
-    glEnd();
-}
-
-void OpenGLPainter::FillRect(int x, int y, int w, int h, Color outline, Color fill)
-{
-    SetColor(fill);
-    glBegin(GL_QUADS);
-    glVertex2i(x, y);
-    glVertex2i(x + w, y);
-    glVertex2i(x + w, y + h);
-    glVertex2i(x, y + h);
-    glEnd();
-    DrawRectOutline(x, y, w, h, outline);
-}
-
-void OpenGLPainter::DrawLine(int x1, int y1, int x2, int y2)
-{
-    glEnable(GL_LINE_SMOOTH);
-    glBegin(GL_LINES);
-    glVertex2i(x1, y1);
-    glVertex2i(x2, y2);
-    glEnd();
-    glDisable(GL_LINE_SMOOTH);
-}
-
-bool OpenGLPainter::IsVisible(int x, int y, int w, int h) const
-{
-    const double fEyeX = camera_[0];
-    const double fEyeY = camera_[1];
-    return !(x > fEyeX + fHalfWidth_ || x + w < fEyeX - fHalfWidth_ || y > fEyeY + fHalfHeight_ ||
-             y + h < fEyeY - fHalfHeight_);
-}
-
 bool OpenGLPainter::IsVisible(Glyph* pGlyph)
 {
     if (!SAVRIC_CHECK(pGlyph))
@@ -203,25 +121,6 @@ bool OpenGLPainter::NodeVisible(Glyph* pGlyph)
         bVisibleGlyph_ = IsVisible(pGlyph);
     }
     return bVisibleGlyph_;
-}
-
-void OpenGLPainter::RibbonControlPoints(int x1, int y1, int x2, int y2, float points[2][4][3])
-{
-    const int dx = x2 - x1;
-    const int dy = y2 - y1;
-    const float s = ((dx > 0 && dy > 0) || (dx < 0 && dy < 0)) ? 1.0f : -1.0f;
-    const float fY03 = float(y2 - 0.7 * dy);
-    const float fX03 = float(x2 - 0.7 * dx);
-    const float edges[2][4][2] = {
-        {{x1 - 10.0f, y1 + s * 10}, {x1 - 10.0f, fY03}, {fX03, y2 + s * 2}, {float(x2), y2 + s * 2}},
-        {{x1 + 10.0f, y1 - s * 10}, {x1 + 10.0f, fY03}, {fX03, y2 - s * 2}, {float(x2), y2 - s * 2}},
-    };
-    for (int nEdge = 0; nEdge < 2; ++nEdge)
-        for (int nPoint = 0; nPoint < 4; ++nPoint) {
-            points[nEdge][nPoint][0] = edges[nEdge][nPoint][0];
-            points[nEdge][nPoint][1] = edges[nEdge][nPoint][1];
-            points[nEdge][nPoint][2] = 0.0f;
-        }
 }
 
 Node* OpenGLPainter::PickNode(int nX, int nY, Node* pNode)
@@ -531,24 +430,6 @@ void OpenGLPainter::DrawCurveConnector(Node*, Connector* pConnector)
     DrawRibbon(pConnector->StartX(), pConnector->StartY(), pConnector->EndX(), pConnector->EndY());
 }
 
-void OpenGLPainter::DrawRibbon(int x1, int y1, int x2, int y2)
-{
-    float points[2][4][3];
-    RibbonControlPoints(x1, y1, x2, y2, points);
-    glMap2f(GL_MAP2_VERTEX_3, 0.0f, 1.0f, 3, 4, 0.0f, 1.0f, 12, 2, &points[0][0][0]);
-    glEnable(GL_MAP2_VERTEX_3);
-    glEnable(GL_AUTO_NORMAL);
-    glMapGrid2f(kRibbonGrid, 0.0f, 1.0f, kRibbonGrid, 0.0f, 1.0f);
-    // Only where no node was rendered anew in this paint.
-    glEnable(GL_STENCIL_TEST);
-    glStencilFunc(GL_EQUAL, 1, 1);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-    glEvalMesh2(GL_FILL, 0, kRibbonGrid, 0, kRibbonGrid);
-    glDisable(GL_STENCIL_TEST);
-    glDisable(GL_AUTO_NORMAL);
-    glDisable(GL_MAP2_VERTEX_3);
-}
-
 void OpenGLPainter::DrawCharacter(Glyph* pParent, Character* pChar)
 {
     if (!SAVRIC_CHECK(pPainter_) || !SAVRIC_CHECK(pParent) || !SAVRIC_CHECK(pChar))
@@ -561,21 +442,6 @@ void OpenGLPainter::DrawImage(Glyph* pParent, Image* pImage)
     if (!SAVRIC_CHECK(pPainter_) || !SAVRIC_CHECK(pParent) || !SAVRIC_CHECK(pImage))
         return;
     pPainter_->DrawImage(pParent, pImage);
-}
-
-void OpenGLPainter::DrawDisc(float fCenterX, float fCenterY, float fRadius)
-{
-    for (std::size_t i = 0; i < vUnitDisc_.size(); i += 2) {
-        vDiscVertices_[i] = fCenterX + fRadius * vUnitDisc_[i];
-        vDiscVertices_[i + 1] = fCenterY + fRadius * vUnitDisc_[i + 1];
-    }
-    glShadeModel(GL_FLAT);
-    glColor3f(0.9f, 0.9f, 0.9f);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(2, GL_FLOAT, 0, vDiscVertices_.data());
-    glDrawArrays(GL_TRIANGLE_FAN, 0, kDiscPoints);
-    glDisableClientState(GL_VERTEX_ARRAY);
-    glShadeModel(GL_SMOOTH);
 }
 
 void OpenGLPainter::DrawFolder(Node* pParent, Folder* pFolder)

@@ -84,6 +84,8 @@ private:
     // Copies the renderer's node image into the active entry's buffer.
     bool CopyNodeImage();
     void UploadTexture(CacheData* pData);
+    // Sends 0xAARRGGBB to OpenGL as the current colour.
+    static void SetColor(Color color);
     void DrawMark(Node* pNode, Color fill, float fLineWidth);
     void DrawDisc(float fCenterX, float fCenterY, float fRadius);
     void DrawRibbon(int x1, int y1, int x2, int y2);

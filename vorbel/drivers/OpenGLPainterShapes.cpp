@@ -1,0 +1,103 @@
+// What the painter draws with OpenGL itself, in map coordinates: coloured
+// lines and rectangles, the connector ribbon and the folder disc.
+#include "drivers/OpenGLPainter.h"
+
+#include <GL/gl.h>
+
+using namespace Quenmar::Savric;
+
+namespace {
+
+constexpr int kRibbonGrid = 20;
+
+} // namespace
+
+void OpenGLPainter::SetColor(Color color)
+{
+    glColor4ub(GLubyte(color >> 16), GLubyte(color >> 8), GLubyte(color), GLubyte(color >> 24));
+}
+
+void OpenGLPainter::DrawRectOutline(int x, int y, int w, int h, Color color)
+{
+    SetColor(color);
+    glBegin(GL_LINE_LOOP);
+    glVertex2i(x, y);
+    glVertex2i(x + w, y);
+    glVertex2i(x + w, y + h);
+    glVertex2i(x, y + h);
+    glEnd();
+}
+
+void OpenGLPainter::FillRect(int x, int y, int w, int h, Color outline, Color fill)
+{
+    SetColor(fill);
+    glBegin(GL_QUADS);
+    glVertex2i(x, y);
+    glVertex2i(x + w, y);
+    glVertex2i(x + w, y + h);
+    glVertex2i(x, y + h);
+    glEnd();
+    DrawRectOutline(x, y, w, h, outline);
+}
+
+void OpenGLPainter::DrawLine(int x1, int y1, int x2, int y2)
+{
+    glEnable(GL_LINE_SMOOTH);
+    glBegin(GL_LINES);
+    glVertex2i(x1, y1);
+    glVertex2i(x2, y2);
+    glEnd();
+    glDisable(GL_LINE_SMOOTH);
+}
+
+void OpenGLPainter::RibbonControlPoints(int x1, int y1, int x2, int y2, float points[2][4][3])
+{
+    const int dx = x2 - x1;
+    const int dy = y2 - y1;
+    const float s = ((dx > 0 && dy > 0) || (dx < 0 && dy < 0)) ? 1.0f : -1.0f;
+    const float fY03 = float(y2 - 0.7 * dy);
+    const float fX03 = float(x2 - 0.7 * dx);
+    const float edges[2][4][2] = {
+        {{x1 - 10.0f, y1 + s * 10}, {x1 - 10.0f, fY03}, {fX03, y2 + s * 2}, {float(x2), y2 + s * 2}},
+        {{x1 + 10.0f, y1 - s * 10}, {x1 + 10.0f, fY03}, {fX03, y2 - s * 2}, {float(x2), y2 - s * 2}},
+    };
+    for (int nEdge = 0; nEdge < 2; ++nEdge)
+        for (int nPoint = 0; nPoint < 4; ++nPoint) {
+            points[nEdge][nPoint][0] = edges[nEdge][nPoint][0];
+            points[nEdge][nPoint][1] = edges[nEdge][nPoint][1];
+            points[nEdge][nPoint][2] = 0.0f;
+        }
+}
+
+void OpenGLPainter::DrawRibbon(int x1, int y1, int x2, int y2)
+{
+    float points[2][4][3];
+    RibbonControlPoints(x1, y1, x2, y2, points);
+    glMap2f(GL_MAP2_VERTEX_3, 0.0f, 1.0f, 3, 4, 0.0f, 1.0f, 12, 2, &points[0][0][0]);
+    glEnable(GL_MAP2_VERTEX_3);
+    glEnable(GL_AUTO_NORMAL);
+    glMapGrid2f(kRibbonGrid, 0.0f, 1.0f, kRibbonGrid, 0.0f, 1.0f);
+    // Only where no node was rendered anew in this paint.
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_EQUAL, 1, 1);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    glEvalMesh2(GL_FILL, 0, kRibbonGrid, 0, kRibbonGrid);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_AUTO_NORMAL);
+    glDisable(GL_MAP2_VERTEX_3);
+}
+
+void OpenGLPainter::DrawDisc(float fCenterX, float fCenterY, float fRadius)
+{
+    for (std::size_t i = 0; i < vUnitDisc_.size(); i += 2) {
+        vDiscVertices_[i] = fCenterX + fRadius * vUnitDisc_[i];
+        vDiscVertices_[i + 1] = fCenterY + fRadius * vUnitDisc_[i + 1];
+    }
+    glShadeModel(GL_FLAT);
+    glColor3f(0.9f, 0.9f, 0.9f);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 0, vDiscVertices_.data());
+    glDrawArrays(GL_TRIANGLE_FAN, 0, GLsizei(vUnitDisc_.size() / 2));
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glShadeModel(GL_SMOOTH);
+}
