@@ -1,6 +1,7 @@
 #include "drivers/OpenGLPainter.h"
 
 #include "base/Assert.h"
+#include "drivers/ElbowPath.h"
 #include "drivers/QTPainter.h"
 #include "model/Connector.h"
 #include "model/Document.h"
@@ -395,24 +396,11 @@ void OpenGLPainter::DrawElbowConnector(Node*, Connector* pConnector)
     Node* pLast = pConnector->EndNode();
     if (!SAVRIC_CHECK(pFirst) || !SAVRIC_CHECK(pLast))
         return;
-    int px = 0, py = 0, pw = 0, ph = 0, cx = 0, cy = 0, cw = 0, ch = 0;
-    pFirst->GetBounds(px, py, pw, ph);
-    pLast->GetBounds(cx, cy, cw, ch);
+    const std::array<QPoint, 4> path = ElbowPath(pFirst, pLast);
     SetColor(pConnector->Style().FirstStopColor());
     glLineWidth(pConnector->Style().penWidth);
-    const int nParentY = py + ph / 2;
-    const int nChildY = cy + ch / 2;
-    if (px + pw < cx) {
-        const int m = (cx - px - pw) / 2;
-        DrawLine(px + pw, nParentY, px + pw + m, nParentY);
-        DrawLine(px + pw + m, nParentY, px + pw + m, nChildY);
-        DrawLine(px + pw + m, nChildY, cx, nChildY);
-    } else {
-        const int m = (px - cx - cw) / 2;
-        DrawLine(px, nParentY, px - m, nParentY);
-        DrawLine(px - m, nParentY, px - m, nChildY);
-        DrawLine(px - m, nChildY, cx + cw, nChildY);
-    }
+    for (std::size_t i = 0; i + 1 < path.size(); ++i)
+        DrawLine(path[i].x(), path[i].y(), path[i + 1].x(), path[i + 1].y());
     glLineWidth(1.0f);
 }
 

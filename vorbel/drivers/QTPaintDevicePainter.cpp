@@ -1,6 +1,7 @@
 #include "drivers/QTPaintDevicePainter.h"
 
 #include "base/Assert.h"
+#include "drivers/ElbowPath.h"
 #include "drivers/QTPainter.h"
 #include "model/Connector.h"
 #include "model/Node.h"
@@ -16,12 +17,6 @@ constexpr int nCurvePenWidth = 10;
 // How far the control points pull the curve, in parts of the connector's size.
 constexpr qreal rVerticalPull = 0.7;
 constexpr qreal rHorizontalPull = 0.5;
-
-void NodeBounds(Node* pNode, int& nX, int& nY, int& nWidth, int& nHeight)
-{
-    nX = nY = nWidth = nHeight = 0;
-    pNode->GetBounds(nX, nY, nWidth, nHeight);
-}
 } // namespace
 
 QTPaintDevicePainter::QTPaintDevicePainter(QPaintDevice* pPrinter, QTPainter* pPainter, Model* pModel)
@@ -98,28 +93,16 @@ void QTPaintDevicePainter::DrawElbowConnector(Node*, Connector* pConnector)
     Node* pLast = pConnector->EndNode();
     if (!SAVRIC_CHECK(pFirst) || !SAVRIC_CHECK(pLast) || !painter_.isActive())
         return;
-    int nX1, nY1, nW1, nH1, nX2, nY2, nW2, nH2;
-    NodeBounds(pFirst, nX1, nY1, nW1, nH1);
-    NodeBounds(pLast, nX2, nY2, nW2, nH2);
+    const std::array<QPoint, 4> path = ElbowPath(pFirst, pLast);
     const ShapeStyle& style = pConnector->Style();
 
     painter_.save();
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setPen(QPen(QBrush(QColor::fromRgba(style.FirstStopColor())), style.penWidth, Qt::SolidLine, Qt::FlatCap,
                          Qt::BevelJoin));
-    const int nC1 = nY1 + nH1 / 2;
-    const int nC2 = nY2 + nH2 / 2;
-    if (nX1 + nW1 < nX2) {
-        const int nMiddle = nX1 + nW1 + (nX2 - nX1 - nW1) / 2;
-        painter_.drawLine(nX1 + nW1, nC1, nMiddle, nC1);
-        painter_.drawLine(nMiddle, nC1, nMiddle, nC2);
-        painter_.drawLine(nMiddle, nC2, nX2, nC2);
-    } else {
-        const int nMiddle = nX1 - (nX1 - nX2 - nW2) / 2;
-        painter_.drawLine(nX1, nC1, nMiddle, nC1);
-        painter_.drawLine(nMiddle, nC1, nMiddle, nC2);
-        painter_.drawLine(nMiddle, nC2, nX2 + nW2, nC2);
-    }
+    // Three lines, not a polyline: the corners keep the flat caps.
+    for (std::size_t i = 0; i + 1 < path.size(); ++i)
+        painter_.drawLine(path[i], path[i + 1]);
     painter_.restore();
 }
 
