@@ -46,6 +46,9 @@ public:
                    double upY, double upZ);
     void SetOrtho(double left, double right, double bottom, double top, double zNear, double zFar);
 
+    // The colour (0xAARRGGBB) the view's buffer is cleared to.
+    static void SetClearColor(Color color);
+
     // Drawing helpers in map coordinates.
     void DrawRectOutline(int x, int y, int w, int h, Color color);
     void FillRect(int x, int y, int w, int h, Color outline, Color fill);

@@ -1,8 +1,10 @@
-// What the painter draws with OpenGL itself, in map coordinates: coloured
-// lines and rectangles, the connector ribbon and the folder disc.
+// What the painter draws with OpenGL itself: colours, and in map coordinates
+// lines, rectangles, the connector ribbon and the folder disc.
 #include "drivers/OpenGLPainter.h"
 
 #include <GL/gl.h>
+
+#include <array>
 
 using namespace Quenmar::Savric;
 
@@ -10,11 +12,24 @@ namespace {
 
 constexpr int kRibbonGrid = 20;
 
+// Red, green, blue and alpha of 0xAARRGGBB.
+std::array<GLubyte, 4> Channels(Color color)
+{
+    return {GLubyte(color >> 16), GLubyte(color >> 8), GLubyte(color), GLubyte(color >> 24)};
+}
+
 } // namespace
 
 void OpenGLPainter::SetColor(Color color)
 {
-    glColor4ub(GLubyte(color >> 16), GLubyte(color >> 8), GLubyte(color), GLubyte(color >> 24));
+    const std::array<GLubyte, 4> rgba = Channels(color);
+    glColor4ub(rgba[0], rgba[1], rgba[2], rgba[3]);
+}
+
+void OpenGLPainter::SetClearColor(Color color)
+{
+    const std::array<GLubyte, 4> rgba = Channels(color);
+    glClearColor(rgba[0] / 255.0f, rgba[1] / 255.0f, rgba[2] / 255.0f, rgba[3] / 255.0f);
 }
 
 void OpenGLPainter::DrawRectOutline(int x, int y, int w, int h, Color color)

@@ -168,7 +168,7 @@ void GLWidget::setBackgroundColor(QRgb color)
         pDocument->SetBackgroundColor(color);
     if (context()) {
         makeCurrent();
-        glClearColor(qRed(color) / 255.0f, qGreen(color) / 255.0f, qBlue(color) / 255.0f, qAlpha(color) / 255.0f);
+        OpenGLPainter::SetClearColor(color);
         doneCurrent();
     }
     update();
@@ -579,9 +579,7 @@ void GLWidget::initializeGL()
     contextConnection_ =
         connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &GLWidget::releaseTextures, Qt::DirectConnection);
     const Document* pDocument = pModel_->GetDocument();
-    const Color background = pDocument ? pDocument->BackgroundColor() : 0xFFFFFFFF;
-    glClearColor(qRed(background) / 255.0f, qGreen(background) / 255.0f, qBlue(background) / 255.0f,
-                 qAlpha(background) / 255.0f);
+    OpenGLPainter::SetClearColor(pDocument ? pDocument->BackgroundColor() : 0xFFFFFFFF);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_POINT_SMOOTH);
