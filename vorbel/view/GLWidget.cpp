@@ -10,19 +10,8 @@
 #include "states/SceneState.h"
 #include "view/Model.h"
 
-#include <QApplication>
-#include <QDrag>
-#include <QDragEnterEvent>
-#include <QDragMoveEvent>
-#include <QDropEvent>
-#include <QInputMethodEvent>
-#include <QKeyEvent>
-#include <QMimeData>
-#include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QPrinter>
-#include <QTimer>
-#include <QWheelEvent>
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -51,31 +40,6 @@ constexpr float kZoomTable[100] = {
 constexpr double kFieldOfView = 45.0;
 constexpr double kNearPlane = 0.1;
 constexpr double kFarPlane = 100000.0;
-// Pixels of mouse movement per camera-distance unit of panning.
-constexpr float kPanFactor = 1500.0f;
-constexpr int kLongPressMs = 300;
-
-constexpr Color kDropFill = 0xB450FF50;    // (80, 255, 80, 180)
-constexpr Color kDropOutline = 0xFF32C832; // (50, 200, 50, 255)
-constexpr int kDropBarWidth = 150;
-constexpr int kDropBarHeight = 20;
-
-struct Box {
-    int x = 0, y = 0, w = 0, h = 0;
-};
-
-Box BoundsOf(Node* pNode)
-{
-    Box box;
-    pNode->GetBounds(box.x, box.y, box.w, box.h);
-    return box;
-}
-
-// The root never lies right of its parent.
-bool RightOfParent(Node* pNode)
-{
-    return pNode->Parent() && BoundsOf(pNode).x > BoundsOf(pNode->Parent()).x;
-}
 
 } // namespace
 
@@ -198,17 +162,18 @@ void GLWidget::ensureVisible(const Node* pGlyph)
 {
     if (!SAVRIC_CHECK(pGlyph) || nViewHeight_ <= 0)
         return;
-    const Box box = BoundsOf(const_cast<Node*>(pGlyph));
+    int x = 0, y = 0, w = 0, h = 0;
+    const_cast<Node*>(pGlyph)->GetBounds(x, y, w, h);
     const double H = std::trunc(std::tan(kFieldOfView / 2.0 * M_PI / 180.0) * eye_.z);
     const double W = H * nViewWidth_ / nViewHeight_;
-    if (box.x + box.w > eye_.x + W)
-        eye_.x += float(box.x + box.w - (eye_.x + W));
-    else if (box.x < eye_.x - W)
-        eye_.x -= float(eye_.x - W - box.x);
-    if (box.y + box.h > eye_.y + H)
-        eye_.y += float(box.y + box.h - (eye_.y + H));
-    else if (box.y < eye_.y - H)
-        eye_.y -= float(eye_.y - H - box.y);
+    if (x + w > eye_.x + W)
+        eye_.x += float(x + w - (eye_.x + W));
+    else if (x < eye_.x - W)
+        eye_.x -= float(eye_.x - W - x);
+    if (y + h > eye_.y + H)
+        eye_.y += float(y + h - (eye_.y + H));
+    else if (y < eye_.y - H)
+        eye_.y -= float(eye_.y - H - y);
     update();
 }
 
@@ -319,18 +284,6 @@ void GLWidget::foldingNode()
     update();
 }
 
-void GLWidget::determineMouseScrolling()
-{
-    if (!bScrollPending_)
-        return;
-    SAVRIC_CHECK(!pMouseInputStrategy_);
-    pMouseInputStrategy_ = std::make_unique<ScrollingStrategy>(pModel_.get(), this, &eye_);
-    pMouseInputStrategy_->Begin(nPressX_, nPressY_);
-    bScrollPending_ = false;
-    setCursor(Qt::ClosedHandCursor);
-    update();
-}
-
 void GLWidget::releaseTextures()
 {
     if (!pOpenGLPainter_)
@@ -338,237 +291,6 @@ void GLWidget::releaseTextures()
     makeCurrent();
     pOpenGLPainter_->Cache().ReleaseTextures();
     doneCurrent();
-}
-
-void GLWidget::mousePressEvent(QMouseEvent* event)
-{
-    if (!SAVRIC_CHECK(event) || !SAVRIC_CHECK(pModel_) || !SAVRIC_CHECK(pOpenGLPainter_))
-        return;
-    if (event->button() != Qt::LeftButton)
-        return;
-    const QPoint pos = event->position().toPoint();
-    nPressX_ = pos.x();
-    nPressY_ = pos.y();
-    bMousePressed_ = true;
-    if (event->modifiers() != Qt::NoModifier)
-        return;
-
-    int nMapX = 0, nMapY = 0;
-    mapFromView(pos.x(), pos.y(), nMapX, nMapY);
-    if (pModel_->HitSelection(nMapX, nMapY))
-        return;
-    if (ISelectable* pSelectable = pModel_->GlyphAt(pos.x(), pos.y(), pOpenGLPainter_.get())) {
-        pSelectable->Select();
-        pModel_->SetActiveNode(pModel_->ActiveNode());
-        update();
-        return;
-    }
-    QTimer::singleShot(kLongPressMs, this, &GLWidget::determineMouseScrolling);
-    bScrollPending_ = true;
-}
-
-void GLWidget::mouseMoveEvent(QMouseEvent* event)
-{
-    if (!SAVRIC_CHECK(event) || !SAVRIC_CHECK(pModel_))
-        return;
-    if (!bMousePressed_)
-        return;
-    const QPoint pos = event->position().toPoint();
-    const Qt::KeyboardModifiers modifiers = event->modifiers();
-    if (modifiers == Qt::ControlModifier) {
-        eye_.x += (nPressX_ - pos.x()) * eye_.z / kPanFactor;
-        eye_.y -= (nPressY_ - pos.y()) * eye_.z / kPanFactor;
-        nPressX_ = pos.x();
-        nPressY_ = pos.y();
-        setCursor(Qt::ClosedHandCursor);
-        update();
-        return;
-    }
-    if (modifiers != Qt::NoModifier)
-        return;
-    if (pMouseInputStrategy_) {
-        pMouseInputStrategy_->Move(pos.x(), pos.y());
-        update();
-        return;
-    }
-    // Moves shorter than the start-drag distance leave a click a click.
-    const bool bBeyondDragDistance =
-        (pos - QPoint(nPressX_, nPressY_)).manhattanLength() >= QApplication::startDragDistance();
-    Node* pActive = pModel_->ActiveNode();
-    if (pActive && !bScrollPending_) {
-        if (!bBeyondDragDistance || !pActive->Parent())
-            return;
-        startNodeDrag(pActive);
-        update();
-        return;
-    }
-    if (!bBeyondDragDistance)
-        return;
-    bScrollPending_ = false;
-    pMouseInputStrategy_ = std::make_unique<MultiSelectStrategy>(pModel_.get(), this);
-    pMouseInputStrategy_->Begin(pos.x(), pos.y());
-}
-
-void GLWidget::startNodeDrag(Node* pNode)
-{
-    WString strText;
-    pNode->CollectText(strText, false, 0);
-    auto* pMimeData = new QMimeData;
-    pMimeData->setText(QString::fromStdU16String(strText));
-    auto* pDrag = new QDrag(this);
-    pDrag->setMimeData(pMimeData);
-    const Qt::DropAction action = pDrag->exec(Qt::MoveAction);
-    // The drag loop took the release.
-    bMousePressed_ = false;
-    if (action == Qt::MoveAction)
-        ensureVisible(pNode);
-}
-
-void GLWidget::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (!SAVRIC_CHECK(event) || !SAVRIC_CHECK(pModel_) || !SAVRIC_CHECK(pOpenGLPainter_))
-        return;
-    const QPoint pos = event->position().toPoint();
-    bMousePressed_ = false;
-    bScrollPending_ = false;
-    setCursor(Qt::ArrowCursor);
-    if (pMouseInputStrategy_) {
-        pMouseInputStrategy_->End(pos.x(), pos.y());
-        pMouseInputStrategy_.reset();
-        setSceneState(NavigationSceneState::Instance(), pModel_.get());
-    } else if (!pModel_->GlyphAt(pos.x(), pos.y(), pOpenGLPainter_.get())) {
-        pModel_->SetActiveNode(nullptr);
-        setSceneState(NavigationSceneState::Instance(), pModel_.get());
-    } else {
-        Node* pActive = pModel_->ActiveNode();
-        pModel_->SetActiveNode(pActive);
-        if (pActive)
-            setSceneState(SelectionSceneState::Instance(), pModel_.get());
-        else
-            setSceneState(NavigationSceneState::Instance(), pModel_.get());
-    }
-    update();
-}
-
-void GLWidget::wheelEvent(QWheelEvent* event)
-{
-    if (!SAVRIC_CHECK(event))
-        return;
-    const QPoint delta = event->angleDelta();
-    if (event->modifiers() != Qt::ControlModifier || delta.y() == 0 || delta.x() != 0)
-        return;
-    zoom(nZoom_ + delta.y() / 8 / 15);
-}
-
-void GLWidget::keyPressEvent(QKeyEvent* event)
-{
-    if (!SAVRIC_CHECK(event) || !SAVRIC_CHECK(pSceneState_) || !SAVRIC_CHECK(pModel_))
-        return;
-    pSceneState_->KeyPress(event, pModel_.get());
-    update();
-    QOpenGLWidget::keyPressEvent(event);
-}
-
-void GLWidget::inputMethodEvent(QInputMethodEvent* event)
-{
-    if (!SAVRIC_CHECK(event) || !SAVRIC_CHECK(pSceneState_) || !SAVRIC_CHECK(pModel_))
-        return;
-    bool bPreedit = true;
-    QString text = event->preeditString();
-    if (text.isEmpty()) {
-        text = event->commitString();
-        bPreedit = false;
-    }
-    pSceneState_->InputText(text, pModel_.get(), bPreedit);
-    update();
-}
-
-void GLWidget::dragEnterEvent(QDragEnterEvent* event)
-{
-    if (!SAVRIC_CHECK(event) || !SAVRIC_CHECK(pModel_))
-        return;
-    if (pModel_->SelectedNodes().empty()) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(Qt::MoveAction);
-    event->accept();
-}
-
-Node* GLWidget::dropNodeAt(int x, int y)
-{
-    auto* pNode = dynamic_cast<Node*>(pModel_->GlyphAt(x, y, pOpenGLPainter_.get()));
-    if (!pNode)
-        return nullptr;
-    int nMapX = 0, nMapY = 0;
-    mapFromView(x, y, nMapX, nMapY);
-    Node* pPrevious = nullptr;
-    Node* pParent = pModel_->FindDropTarget(nMapX, nMapY, pNode, &pPrevious);
-    if (!pParent)
-        return nullptr;
-    for (Node* pSelected : pModel_->SelectedNodes())
-        if (!pModel_->CanMove(pSelected, pParent, pPrevious))
-            return nullptr;
-    return pNode;
-}
-
-void GLWidget::dragMoveEvent(QDragMoveEvent* event)
-{
-    if (!SAVRIC_CHECK(event) || !SAVRIC_CHECK(pModel_))
-        return;
-    const QPoint pos = event->position().toPoint();
-    pDragNode_ = nullptr;
-    pDropParent_ = nullptr;
-    pDropBefore_ = nullptr;
-    if (Node* pNode = dropNodeAt(pos.x(), pos.y())) {
-        int nMapX = 0, nMapY = 0;
-        mapFromView(pos.x(), pos.y(), nMapX, nMapY);
-        pDropParent_ = pModel_->FindDropTarget(nMapX, nMapY, pNode, &pDropBefore_);
-    }
-    if (pDropParent_) {
-        event->setDropAction(Qt::MoveAction);
-        event->accept();
-        pDragNode_ = pModel_->ActiveNode();
-    } else {
-        event->ignore();
-    }
-    update();
-}
-
-void GLWidget::dropEvent(QDropEvent* event)
-{
-    if (!SAVRIC_CHECK(event) || !SAVRIC_CHECK(pModel_))
-        return;
-    const QPoint pos = event->position().toPoint();
-    Node* pNode = dropNodeAt(pos.x(), pos.y());
-    if (!pNode) {
-        event->ignore();
-        return;
-    }
-    if (pModel_->GlyphAt(pos.x(), pos.y(), pOpenGLPainter_.get())) {
-        const Node::NodeList vNodes = pModel_->SelectedNodes();
-        int nMapX = 0, nMapY = 0;
-        mapFromView(pos.x(), pos.y(), nMapX, nMapY);
-        Node* pPrevious = nullptr;
-        Node* pParent = pModel_->FindDropTarget(nMapX, nMapY, pNode, &pPrevious);
-        if (!pParent) {
-            event->ignore();
-            return;
-        }
-        // Each node goes after the one moved before it, so the dropped
-        // nodes keep their selection order.
-        for (Node* pMoved : vNodes) {
-            if (pModel_->CanMove(pMoved, pParent, pPrevious))
-                pModel_->MoveNode(pMoved, pParent, pPrevious);
-            pPrevious = pMoved;
-        }
-        event->setDropAction(Qt::MoveAction);
-        event->accept();
-    }
-    pDragNode_ = nullptr;
-    pDropParent_ = nullptr;
-    pDropBefore_ = nullptr;
-    update();
 }
 
 void GLWidget::initializeGL()
@@ -627,40 +349,4 @@ void GLWidget::paintGL()
     if (pMouseInputStrategy_)
         pMouseInputStrategy_->Paint(pOpenGLPainter_.get());
     drawDropMarkers();
-}
-
-void GLWidget::drawDropMarkers()
-{
-    if (!pDropParent_)
-        return;
-    auto marker = [this](int x, int y, int w, int h) {
-        pOpenGLPainter_->FillRect(x, y, w, h, kDropOutline, kDropFill);
-    };
-    glLineWidth(3.0f);
-    const Box parent = BoundsOf(pDropParent_);
-    marker(parent.x, parent.y, parent.w, parent.h);
-    const bool bParentRight = RightOfParent(pDropParent_);
-    if (!pDropBefore_) {
-        if (Node* pFirst = pDropParent_->FirstChild()) {
-            const Box child = BoundsOf(pFirst);
-            const int x0 = bParentRight ? child.x : child.x + child.w - kDropBarWidth;
-            marker(x0, child.y + child.h, kDropBarWidth, kDropBarHeight);
-        } else {
-            const int x0 = bParentRight ? parent.x + parent.w + 80 : parent.x - 230;
-            const int nMiddle = parent.y + parent.h / 2;
-            marker(x0, nMiddle - 10, kDropBarWidth, kDropBarHeight);
-        }
-    } else {
-        const Box before = BoundsOf(pDropBefore_);
-        if (Node* pNext = pDropBefore_->NextSibling()) {
-            const Box next = BoundsOf(pNext);
-            const int y0 = next.y + next.h + (before.y - next.y - next.h) / 2 - 15;
-            const int x0 = RightOfParent(pNext) ? before.x : next.x + next.w - kDropBarWidth;
-            marker(x0, y0, kDropBarWidth, kDropBarHeight);
-        } else {
-            const int x0 = RightOfParent(pDropBefore_) ? before.x : before.x + before.w - kDropBarWidth;
-            marker(x0, before.y - kDropBarHeight, kDropBarWidth, kDropBarHeight);
-        }
-    }
-    glLineWidth(1.0f);
 }

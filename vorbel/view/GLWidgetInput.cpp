@@ -1,0 +1,185 @@
+// The view's mouse, wheel, key and input-method handling: presses select,
+// drags move nodes, select by rectangle or pan, keys and text go to the scene
+// state.
+#include "view/GLWidget.h"
+
+#include "base/Assert.h"
+#include "drivers/OpenGLPainter.h"
+#include "model/Node.h"
+#include "states/MouseInputStrategy.h"
+#include "states/SceneState.h"
+#include "view/Model.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QWheelEvent>
+
+using namespace Quenmar::Savric;
+
+namespace {
+
+// Pixels of mouse movement per camera-distance unit of panning.
+constexpr float kPanFactor = 1500.0f;
+constexpr int kLongPressMs = 300;
+
+} // namespace
+
+void GLWidget::determineMouseScrolling()
+{
+    if (!bScrollPending_)
+        return;
+    SAVRIC_CHECK(!pMouseInputStrategy_);
+    pMouseInputStrategy_ = std::make_unique<ScrollingStrategy>(pModel_.get(), this, &eye_);
+    pMouseInputStrategy_->Begin(nPressX_, nPressY_);
+    bScrollPending_ = false;
+    setCursor(Qt::ClosedHandCursor);
+    update();
+}
+
+void GLWidget::mousePressEvent(QMouseEvent* event)
+{
+    if (!SAVRIC_CHECK(event) || !SAVRIC_CHECK(pModel_) || !SAVRIC_CHECK(pOpenGLPainter_))
+        return;
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QPoint pos = event->position().toPoint();
+    nPressX_ = pos.x();
+    nPressY_ = pos.y();
+    bMousePressed_ = true;
+    if (event->modifiers() != Qt::NoModifier)
+        return;
+
+    int nMapX = 0, nMapY = 0;
+    mapFromView(pos.x(), pos.y(), nMapX, nMapY);
+    if (pModel_->HitSelection(nMapX, nMapY))
+        return;
+    if (ISelectable* pSelectable = pModel_->GlyphAt(pos.x(), pos.y(), pOpenGLPainter_.get())) {
+        pSelectable->Select();
+        pModel_->SetActiveNode(pModel_->ActiveNode());
+        update();
+        return;
+    }
+    QTimer::singleShot(kLongPressMs, this, &GLWidget::determineMouseScrolling);
+    bScrollPending_ = true;
+}
+
+void GLWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!SAVRIC_CHECK(event) || !SAVRIC_CHECK(pModel_))
+        return;
+    if (!bMousePressed_)
+        return;
+    const QPoint pos = event->position().toPoint();
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (modifiers == Qt::ControlModifier) {
+        eye_.x += (nPressX_ - pos.x()) * eye_.z / kPanFactor;
+        eye_.y -= (nPressY_ - pos.y()) * eye_.z / kPanFactor;
+        nPressX_ = pos.x();
+        nPressY_ = pos.y();
+        setCursor(Qt::ClosedHandCursor);
+        update();
+        return;
+    }
+    if (modifiers != Qt::NoModifier)
+        return;
+    if (pMouseInputStrategy_) {
+        pMouseInputStrategy_->Move(pos.x(), pos.y());
+        update();
+        return;
+    }
+    // Moves shorter than the start-drag distance leave a click a click.
+    const bool bBeyondDragDistance =
+        (pos - QPoint(nPressX_, nPressY_)).manhattanLength() >= QApplication::startDragDistance();
+    Node* pActive = pModel_->ActiveNode();
+    if (pActive && !bScrollPending_) {
+        if (!bBeyondDragDistance || !pActive->Parent())
+            return;
+        startNodeDrag(pActive);
+        update();
+        return;
+    }
+    if (!bBeyondDragDistance)
+        return;
+    bScrollPending_ = false;
+    pMouseInputStrategy_ = std::make_unique<MultiSelectStrategy>(pModel_.get(), this);
+    pMouseInputStrategy_->Begin(pos.x(), pos.y());
+}
+
+void GLWidget::startNodeDrag(Node* pNode)
+{
+    WString strText;
+    pNode->CollectText(strText, false, 0);
+    auto* pMimeData = new QMimeData;
+    pMimeData->setText(QString::fromStdU16String(strText));
+    auto* pDrag = new QDrag(this);
+    pDrag->setMimeData(pMimeData);
+    const Qt::DropAction action = pDrag->exec(Qt::MoveAction);
+    // The drag loop took the release.
+    bMousePressed_ = false;
+    if (action == Qt::MoveAction)
+        ensureVisible(pNode);
+}
+
+void GLWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!SAVRIC_CHECK(event) || !SAVRIC_CHECK(pModel_) || !SAVRIC_CHECK(pOpenGLPainter_))
+        return;
+    const QPoint pos = event->position().toPoint();
+    bMousePressed_ = false;
+    bScrollPending_ = false;
+    setCursor(Qt::ArrowCursor);
+    if (pMouseInputStrategy_) {
+        pMouseInputStrategy_->End(pos.x(), pos.y());
+        pMouseInputStrategy_.reset();
+        setSceneState(NavigationSceneState::Instance(), pModel_.get());
+    } else if (!pModel_->GlyphAt(pos.x(), pos.y(), pOpenGLPainter_.get())) {
+        pModel_->SetActiveNode(nullptr);
+        setSceneState(NavigationSceneState::Instance(), pModel_.get());
+    } else {
+        Node* pActive = pModel_->ActiveNode();
+        pModel_->SetActiveNode(pActive);
+        if (pActive)
+            setSceneState(SelectionSceneState::Instance(), pModel_.get());
+        else
+            setSceneState(NavigationSceneState::Instance(), pModel_.get());
+    }
+    update();
+}
+
+void GLWidget::wheelEvent(QWheelEvent* event)
+{
+    if (!SAVRIC_CHECK(event))
+        return;
+    const QPoint delta = event->angleDelta();
+    if (event->modifiers() != Qt::ControlModifier || delta.y() == 0 || delta.x() != 0)
+        return;
+    zoom(nZoom_ + delta.y() / 8 / 15);
+}
+
+void GLWidget::keyPressEvent(QKeyEvent* event)
+{
+    if (!SAVRIC_CHECK(event) || !SAVRIC_CHECK(pSceneState_) || !SAVRIC_CHECK(pModel_))
+        return;
+    pSceneState_->KeyPress(event, pModel_.get());
+    update();
+    QOpenGLWidget::keyPressEvent(event);
+}
+
+void GLWidget::inputMethodEvent(QInputMethodEvent* event)
+{
+    if (!SAVRIC_CHECK(event) || !SAVRIC_CHECK(pSceneState_) || !SAVRIC_CHECK(pModel_))
+        return;
+    bool bPreedit = true;
+    QString text = event->preeditString();
+    if (text.isEmpty()) {
+        text = event->commitString();
+        bPreedit = false;
+    }
+    pSceneState_->InputText(text, pModel_.get(), bPreedit);
+    update();
+}
