@@ -99,7 +99,10 @@ private slots:
     void releaseTextures();
 
 private:
-    Quenmar::Savric::Node* dropNodeAt(int x, int y);
+    // The node the selected nodes would go under when dropped at the view
+    // pixel, and in *ppPrevious the sibling they would follow (null: first).
+    // Null when no node is there or some selected node may not move there.
+    Quenmar::Savric::Node* dropTargetAt(int x, int y, Quenmar::Savric::Node** ppPrevious);
     void drawDropMarkers();
     void startNodeDrag(Quenmar::Savric::Node* pNode);
 

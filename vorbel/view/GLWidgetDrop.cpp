@@ -53,8 +53,9 @@ void GLWidget::dragEnterEvent(QDragEnterEvent* event)
     event->accept();
 }
 
-Node* GLWidget::dropNodeAt(int x, int y)
+Node* GLWidget::dropTargetAt(int x, int y, Node** ppPrevious)
 {
+    *ppPrevious = nullptr;
     auto* pNode = dynamic_cast<Node*>(pModel_->GlyphAt(x, y, pOpenGLPainter_.get()));
     if (!pNode)
         return nullptr;
@@ -67,7 +68,8 @@ Node* GLWidget::dropNodeAt(int x, int y)
     for (Node* pSelected : pModel_->SelectedNodes())
         if (!pModel_->CanMove(pSelected, pParent, pPrevious))
             return nullptr;
-    return pNode;
+    *ppPrevious = pPrevious;
+    return pParent;
 }
 
 void GLWidget::dragMoveEvent(QDragMoveEvent* event)
@@ -76,13 +78,7 @@ void GLWidget::dragMoveEvent(QDragMoveEvent* event)
         return;
     const QPoint pos = event->position().toPoint();
     pDragNode_ = nullptr;
-    pDropParent_ = nullptr;
-    pDropBefore_ = nullptr;
-    if (Node* pNode = dropNodeAt(pos.x(), pos.y())) {
-        int nMapX = 0, nMapY = 0;
-        mapFromView(pos.x(), pos.y(), nMapX, nMapY);
-        pDropParent_ = pModel_->FindDropTarget(nMapX, nMapY, pNode, &pDropBefore_);
-    }
+    pDropParent_ = dropTargetAt(pos.x(), pos.y(), &pDropBefore_);
     if (pDropParent_) {
         event->setDropAction(Qt::MoveAction);
         event->accept();
@@ -98,21 +94,14 @@ void GLWidget::dropEvent(QDropEvent* event)
     if (!SAVRIC_CHECK(event) || !SAVRIC_CHECK(pModel_))
         return;
     const QPoint pos = event->position().toPoint();
-    Node* pNode = dropNodeAt(pos.x(), pos.y());
-    if (!pNode) {
+    Node* pPrevious = nullptr;
+    Node* pParent = dropTargetAt(pos.x(), pos.y(), &pPrevious);
+    if (!pParent) {
         event->ignore();
         return;
     }
     if (pModel_->GlyphAt(pos.x(), pos.y(), pOpenGLPainter_.get())) {
         const Node::NodeList vNodes = pModel_->SelectedNodes();
-        int nMapX = 0, nMapY = 0;
-        mapFromView(pos.x(), pos.y(), nMapX, nMapY);
-        Node* pPrevious = nullptr;
-        Node* pParent = pModel_->FindDropTarget(nMapX, nMapY, pNode, &pPrevious);
-        if (!pParent) {
-            event->ignore();
-            return;
-        }
         // Each node goes after the one moved before it, so the dropped
         // nodes keep their selection order.
         for (Node* pMoved : vNodes) {
