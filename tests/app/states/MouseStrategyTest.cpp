@@ -25,20 +25,7 @@ protected:
     }
 
     Node* Root() { return pModel_->Root(); }
-    // The view pixel of the root's centre, found by scanning the mapping.
-    QPoint RootPixel()
-    {
-        int nX = 0, nY = 0, nWidth = 0, nHeight = 0;
-        Root()->GetBounds(nX, nY, nWidth, nHeight);
-        for (int y = 0; y < view_.height(); y += 2)
-            for (int x = 0; x < view_.width(); x += 2) {
-                int nMapX = 0, nMapY = 0;
-                view_.mapFromView(x, y, nMapX, nMapY);
-                if (nMapX > nX + 2 && nMapX < nX + nWidth - 2 && nMapY > nY + 2 && nMapY < nY + nHeight - 2)
-                    return QPoint(x, y);
-            }
-        return QPoint(-1, -1);
-    }
+    QPoint RootPixel() { return PixelOf(&view_, Root()); }
 
     VorbelPreferences preferences_;
     DefaultTemplate template_{&preferences_};

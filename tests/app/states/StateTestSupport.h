@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ViewProbe.h"
 #include "model/Document.h"
 #include "model/Node.h"
 #include "states/SceneState.h"
@@ -40,13 +41,7 @@ protected:
             Press(c.toUpper().unicode(), Qt::NoModifier, QString(c));
     }
 
-    static QString Text(const Node* pNode)
-    {
-        WString strText;
-        if (pNode)
-            pNode->CollectText(strText, false, 0);
-        return QString::fromStdU16String(strText);
-    }
+    static QString Text(const Node* pNode) { return NodeText(pNode); }
     Node* Root() { return model_.Root(); }
     Node* Active() { return model_.ActiveNode(); }
     // Builds root -> A, B with the model's commands and selects the root.

@@ -122,8 +122,12 @@ TEST_F(VersionCheck, OnlyNewerDottedNumbersAreAnnounced)
         QByteArray body;
         bool bAnnounced;
     } cases[] = {
-        {"0.10.0", true}, {"0.7.1\n", true},  {"0.7.0", false},
-        {"0.6.9", false}, {"0.7.0\n", false}, {"<!DOCTYPE html><html><body>oops</body></html>", false},
+        {"0.10.0", true},
+        {"0.7.1\n", true},
+        {"0.7.0", false},
+        {"0.6.9", false},
+        {"0.7.0\n", false},
+        {"<!DOCTYPE html><html><body>oops</body></html>", false},
         {"", false},
         // A number followed by far more than a release number: not listened to.
         {"0.9.0" + QByteArray(200 * 1024, ' '), false},

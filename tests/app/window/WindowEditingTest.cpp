@@ -19,46 +19,20 @@
 namespace Quenmar::Savric::Support {
 namespace {
 
-using Editing = WindowTest;
-
-// The view pixel nearest to the map point, found by scanning the view's mapping.
-QPoint PixelAt(GLWidget* pView, int nMapX, int nMapY)
-{
-    pView->grabFramebuffer();
-    QPoint best(-1, -1);
-    long long nBest = -1;
-    for (int y = 0; y < pView->height(); ++y)
-        for (int x = 0; x < pView->width(); ++x) {
-            int nX = 0, nY = 0;
-            pView->mapFromView(x, y, nX, nY);
-            const long long nDistance = 1LL * (nX - nMapX) * (nX - nMapX) + 1LL * (nY - nMapY) * (nY - nMapY);
-            if (nBest < 0 || nDistance < nBest) {
-                nBest = nDistance;
-                best = QPoint(x, y);
-            }
-        }
-    return best;
-}
-
-QPoint PixelOf(GLWidget* pView, Node* pNode)
-{
-    int nX = 0, nY = 0, nWidth = 0, nHeight = 0;
-    pNode->GetBounds(nX, nY, nWidth, nHeight);
-    return PixelAt(pView, nX + nWidth / 2, nY + nHeight / 2);
-}
-
-// Root "Idea" with the children "One" and "Two", "One" active, selection state.
-void BuildIdea(Editing* pTest, std::function<void(const QString&)> type, std::function<void(int)> key)
-{
-    (void)pTest;
-    type(QStringLiteral("Idea"));
-    key(Qt::Key_Insert);
-    type(QStringLiteral("One"));
-    key(Qt::Key_Escape);
-    key(Qt::Key_Return);
-    type(QStringLiteral("Two"));
-    key(Qt::Key_Escape);
-}
+class Editing : public WindowTest {
+protected:
+    // Root "Idea" with the children "One" and "Two", "Two" active, selection state.
+    void BuildIdea()
+    {
+        Type(QStringLiteral("Idea"));
+        Key(Qt::Key_Insert);
+        Type(QStringLiteral("One"));
+        Key(Qt::Key_Escape);
+        Key(Qt::Key_Return);
+        Type(QStringLiteral("Two"));
+        Key(Qt::Key_Escape);
+    }
+};
 
 TEST_F(Editing, TypingCreatingAndNavigatingAsAUserDoes)
 {
@@ -115,8 +89,7 @@ TEST_F(Editing, NodeActionsFollowTheSceneState)
 
 TEST_F(Editing, UndoRedoAndFolding)
 {
-    BuildIdea(
-        this, [this](const QString& s) { Type(s); }, [this](int k) { Key(k); });
+    BuildIdea();
     QAction* pUndo = MenuAction({"&Edit", "&Undo"});
     QAction* pRedo = MenuAction({"&Edit", "&Redo"});
     EXPECT_TRUE(pUndo->isEnabled());
@@ -138,8 +111,7 @@ TEST_F(Editing, UndoRedoAndFolding)
 
 TEST_F(Editing, ClickingANodeSelectsItAndDroppingOnAnotherMovesIt)
 {
-    BuildIdea(
-        this, [this](const QString& s) { Type(s); }, [this](int k) { Key(k); });
+    BuildIdea();
     Node* pOne = Root()->Children().at(0);
     Node* pTwo = Root()->Children().at(1);
     const QPoint two = PixelOf(View(), pTwo);
@@ -168,8 +140,7 @@ TEST_F(Editing, ClickingANodeSelectsItAndDroppingOnAnotherMovesIt)
 TEST_F(Editing, RubberBandSelectsNodesAndCutRemovesThem)
 {
     // Idea -> One -> A, B: A and B stack on the right of One.
-    BuildIdea(
-        this, [this](const QString& s) { Type(s); }, [this](int k) { Key(k); });
+    BuildIdea();
     ModelOf()->SetActiveNode(Root()->Children().at(0));
     for (const char* pszName : {"A", "B"}) {
         ModelOf()->SetActiveNode(Root()->Children().at(0));
@@ -204,8 +175,7 @@ TEST_F(Editing, RubberBandSelectsNodesAndCutRemovesThem)
 
 TEST_F(Editing, CopyAndPasteASubtreeAsIndentedText)
 {
-    BuildIdea(
-        this, [this](const QString& s) { Type(s); }, [this](int k) { Key(k); });
+    BuildIdea();
     Node* pTwo = Active();
     Key(Qt::Key_Insert);
     Type(QStringLiteral("Deep"));

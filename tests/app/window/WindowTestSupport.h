@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/states/ViewProbe.h"
 #include "model/Node.h"
 #include "states/SceneState.h"
 #include "support/AppTestSupport.h"
@@ -232,21 +233,8 @@ protected:
             QTest::keyClick(View(), c.toLatin1());
     }
 
-    static QString Text(const Node* pNode)
-    {
-        WString strText;
-        if (pNode)
-            pNode->CollectText(strText, false, 0);
-        return QString::fromStdU16String(strText);
-    }
-    // The node's subtree as indented lines, the way Copy writes it.
-    static QString Tree(const Node* pNode)
-    {
-        WString strText;
-        if (pNode)
-            pNode->CollectText(strText, true, 0);
-        return QString::fromStdU16String(strText);
-    }
+    static QString Text(const Node* pNode) { return NodeText(pNode); }
+    static QString Tree(const Node* pNode) { return NodeTree(pNode); }
 
     QString dir_;
     QString strPreviousDir_;
