@@ -208,33 +208,22 @@ void GLWidget::zoom(int nZoom)
 
 bool GLWidget::redo()
 {
-    if (!SAVRIC_CHECK(pModel_) || !pModel_->Redo())
-        return false;
-    update();
-    return true;
+    return runOnModel(&Model::Redo, Repaint::WhenDone);
 }
 
 bool GLWidget::undo()
 {
-    if (!SAVRIC_CHECK(pModel_) || !pModel_->Undo())
-        return false;
-    update();
-    return true;
+    return runOnModel(&Model::Undo, Repaint::WhenDone);
 }
 
 void GLWidget::cut()
 {
-    if (!SAVRIC_CHECK(pModel_))
-        return;
-    pModel_->Cut();
-    update();
+    runOnModel(&Model::Cut, Repaint::Always);
 }
 
 void GLWidget::copy()
 {
-    if (!SAVRIC_CHECK(pModel_))
-        return;
-    pModel_->Copy();
+    runOnModel(&Model::Copy, Repaint::Never);
 }
 
 void GLWidget::paste()
@@ -247,41 +236,37 @@ void GLWidget::paste()
 
 void GLWidget::createNode()
 {
-    if (!SAVRIC_CHECK(pModel_))
-        return;
-    pModel_->CreateNode();
-    update();
+    runOnModel(&Model::CreateNode, Repaint::Always);
 }
 
 void GLWidget::createNodeBefore()
 {
-    if (!SAVRIC_CHECK(pModel_))
-        return;
-    pModel_->CreateNodeBefore();
-    update();
+    runOnModel(&Model::CreateNodeBefore, Repaint::Always);
 }
 
 void GLWidget::createChildNode()
 {
-    if (!SAVRIC_CHECK(pModel_))
-        return;
-    pModel_->CreateChildNode();
-    update();
+    runOnModel(&Model::CreateChildNode, Repaint::Always);
 }
 
 void GLWidget::deleteNode()
 {
-    if (!SAVRIC_CHECK(pModel_))
-        return;
-    pModel_->DeleteNode();
-    update();
+    runOnModel(&Model::DeleteNode, Repaint::Always);
 }
 
 void GLWidget::foldingNode()
 {
-    if (!SAVRIC_CHECK(pModel_) || !pModel_->ToggleFolding())
-        return;
-    update();
+    runOnModel(&Model::ToggleFolding, Repaint::WhenDone);
+}
+
+bool GLWidget::runOnModel(bool (Model::*pOperation)(), Repaint repaint)
+{
+    if (!SAVRIC_CHECK(pModel_))
+        return false;
+    const bool bDone = (pModel_.get()->*pOperation)();
+    if (repaint == Repaint::Always || (bDone && repaint == Repaint::WhenDone))
+        update();
+    return bDone;
 }
 
 void GLWidget::releaseTextures()

@@ -99,6 +99,10 @@ private slots:
     void releaseTextures();
 
 private:
+    enum class Repaint { Never, WhenDone, Always };
+    // Runs a model operation and repaints as asked; the operation's result
+    // (false without a model).
+    bool runOnModel(bool (Model::*pOperation)(), Repaint repaint);
     // The node the selected nodes would go under when dropped at the view
     // pixel, and in *ppPrevious the sibling they would follow (null: first).
     // Null when no node is there or some selected node may not move there.
