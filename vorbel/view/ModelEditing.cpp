@@ -1,0 +1,243 @@
+// The Model's edits of the map: node commands, text and images, character
+// formats, undo and the clipboard.
+#include "view/Model.h"
+
+#include "base/Assert.h"
+#include "model/Document.h"
+#include "style/CharFormatState.h"
+#include "style/Preferences.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTextCharFormat>
+
+using namespace Quenmar::Savric;
+
+namespace {
+
+// Weights from this value on count as bold (the format tool bar uses 600).
+constexpr int nBoldWeight = 600;
+
+enum RemoveDirection : std::uint8_t { Forwards = 0, Backwards = 1 };
+
+} // namespace
+
+bool Model::CreateNode()
+{
+    if (!SAVRIC_CHECK(pDocument_) || !SAVRIC_CHECK(ActiveNode()))
+        return false;
+    Node* pNode = pDocument_->CreateNode();
+    SetCharFormatState(&DefaultCharFormatState::Instance());
+    return Commit(pNode);
+}
+
+bool Model::CreateNodeBefore()
+{
+    if (!SAVRIC_CHECK(pDocument_) || !SAVRIC_CHECK(ActiveNode()))
+        return false;
+    Node* pNode = pDocument_->CreateNodeBefore();
+    SetCharFormatState(&DefaultCharFormatState::Instance());
+    return Commit(pNode);
+}
+
+bool Model::CreateChildNode()
+{
+    if (!SAVRIC_CHECK(pDocument_) || !SAVRIC_CHECK(ActiveNode()))
+        return false;
+    Node* pNode = pDocument_->CreateChildNode();
+    SetCharFormatState(&DefaultCharFormatState::Instance());
+    return Commit(pNode);
+}
+
+bool Model::DeleteNode()
+{
+    if (!SAVRIC_CHECK(pDocument_) || !SAVRIC_CHECK(ActiveNode()))
+        return false;
+    return Commit(pDocument_->DeleteNode());
+}
+
+bool Model::MoveNode(Node* pGlyph, Node* pDestinationParent, Node* pPrevious)
+{
+    if (!SAVRIC_CHECK(pDocument_) || !SAVRIC_CHECK(pGlyph) || !SAVRIC_CHECK(pDestinationParent))
+        return false;
+    return Commit(pDocument_->MoveNode(pGlyph, pDestinationParent, pPrevious));
+}
+
+bool Model::DeleteForward()
+{
+    if (!SAVRIC_CHECK(pDocument_) || !SAVRIC_CHECK(ActiveNode()))
+        return false;
+    return Commit(pDocument_->RemoveContent(Forwards));
+}
+
+bool Model::DeleteBackward()
+{
+    if (!SAVRIC_CHECK(pDocument_) || !SAVRIC_CHECK(ActiveNode()))
+        return false;
+    return Commit(pDocument_->RemoveContent(Backwards));
+}
+
+bool Model::CaretLeft()
+{
+    if (!SAVRIC_CHECK(pDocument_) || !SAVRIC_CHECK(ActiveNode()))
+        return false;
+    pDocument_->CaretLeft(ActiveNode());
+    return true;
+}
+
+bool Model::CaretRight()
+{
+    if (!SAVRIC_CHECK(pDocument_) || !SAVRIC_CHECK(ActiveNode()))
+        return false;
+    pDocument_->CaretRight(ActiveNode());
+    return true;
+}
+
+bool Model::CaretHome()
+{
+    if (!SAVRIC_CHECK(pDocument_) || !SAVRIC_CHECK(ActiveNode()))
+        return false;
+    pDocument_->CaretHome(ActiveNode());
+    return true;
+}
+
+bool Model::CaretEnd()
+{
+    if (!SAVRIC_CHECK(pDocument_) || !SAVRIC_CHECK(ActiveNode()))
+        return false;
+    pDocument_->CaretEnd(ActiveNode());
+    return true;
+}
+
+bool Model::InsertCharacter(Int16 nChar, bool bPreedit)
+{
+    Node* pActive = ActiveNode();
+    if (!SAVRIC_CHECK(pDocument_) || !SAVRIC_CHECK(ActiveNode()))
+        return false;
+    if (nChar == 0 && !pPreeditChar_)
+        return true;
+    RemovePreedit();
+    if (nChar == 0)
+        return true;
+    const WChar nCode = static_cast<WChar>(nChar);
+    if (bPreedit) {
+        // Composing over selected text would remove it without a command, out
+        // of reach of undo: remove it through one first.
+        if (pActive->SelectionStart() != pActive->SelectionEnd())
+            Commit(pDocument_->RemoveContent(0 < pActive->SelectionEnd() ? Backwards : Forwards));
+        pPreeditChar_ = pDocument_->AddCharacter(pActive, nCode);
+        return true;
+    }
+    return Commit(pDocument_->InsertCharacter(nCode));
+}
+
+bool Model::InsertImage(const WString& strPath, const unsigned char* pImageData, int nBytes, int nWidth, int nHeight)
+{
+    if (!SAVRIC_CHECK(pDocument_) || !SAVRIC_CHECK(ActiveNode()))
+        return false;
+    // Reported in the compact form of the other size checks.
+    if (nWidth <= 0) {
+        SAVRIC_FAIL("0<nWidth");
+        return false;
+    }
+    if (nHeight <= 0) {
+        SAVRIC_FAIL("0<nHeight");
+        return false;
+    }
+    return Commit(pDocument_->InsertImage(strPath, pImageData, nBytes, nWidth, nHeight));
+}
+
+bool Model::ApplyCurrentCharFormat()
+{
+    Node* pActive = ActiveNode();
+    if (!SAVRIC_CHECK(pDocument_) || !SAVRIC_CHECK(pPreferences_) || !SAVRIC_CHECK(ActiveNode()))
+        return false;
+    if (!pActive->HasContent())
+        return false;
+    const WChar* pszFamily = pPreferences_->CurrentFamily();
+    Node* pNode = pDocument_->SetFont(pszFamily ? WString(pszFamily) : WString(), pPreferences_->CurrentHeight(),
+                                      pPreferences_->CurrentStyle(), pPreferences_->CurrentColor(),
+                                      pPreferences_->CurrentBackColor());
+    if (pNode)
+        pNode->SetDirty(true);
+    return Commit(pNode);
+}
+
+bool Model::ApplyCharFormat(const QTextCharFormat& format)
+{
+    // The tool bar gives its family as the first of the format's families.
+    const QStringList vFamilies = format.fontFamilies().toStringList();
+    const WString strFamily = (vFamilies.isEmpty() ? format.font().family() : vFamilies.front()).toStdU16String();
+    const int nWeight = format.intProperty(QTextFormat::FontWeight);
+    Int16 nStyle = 0;
+    if (nWeight != 0 && nBoldWeight <= nWeight)
+        nStyle |= StyleBold;
+    if (format.fontItalic())
+        nStyle |= StyleItalic;
+    if (format.fontUnderline())
+        nStyle |= StyleUnderline;
+    if (format.fontStrikeOut())
+        nStyle |= StyleStrikeOut;
+    const Color color = format.foreground().color().rgba();
+    const Color backColor = format.background().color().rgba();
+    const Int16 nHeight = static_cast<Int16>(static_cast<int>(format.fontPointSize()));
+
+    UserSelectedFormatState& state = UserSelectedFormatState::Instance();
+    state.Set(strFamily.c_str(), nHeight, nStyle, color, backColor);
+    SetCharFormatState(&state);
+    return ApplyCurrentCharFormat();
+}
+
+bool Model::Undo()
+{
+    if (!SAVRIC_CHECK(pDocument_))
+        return false;
+    Node* pNode = pDocument_->Undo();
+    EmitUndoRedoState();
+    if (pNode)
+        Activate(pNode);
+    return pNode != nullptr;
+}
+
+bool Model::Redo()
+{
+    if (!SAVRIC_CHECK(pDocument_))
+        return false;
+    Node* pNode = pDocument_->Redo();
+    EmitUndoRedoState();
+    if (pNode)
+        Activate(pNode);
+    return pNode != nullptr;
+}
+
+bool Model::Cut()
+{
+    return Copy() && DeleteNode();
+}
+
+bool Model::Copy()
+{
+    Node* pActive = ActiveNode();
+    if (!SAVRIC_CHECK(ActiveNode()))
+        return false;
+    QClipboard* pClipboard = QGuiApplication::clipboard();
+    if (!SAVRIC_CHECK(pClipboard))
+        return false;
+    WString strText;
+    pActive->CollectText(strText, true, 0);
+    pClipboard->setText(QString::fromStdU16String(strText), QClipboard::Clipboard);
+    return true;
+}
+
+bool Model::Paste(bool bText)
+{
+    if (!SAVRIC_CHECK(pDocument_) || !SAVRIC_CHECK(ActiveNode()))
+        return false;
+    QClipboard* pClipboard = QGuiApplication::clipboard();
+    if (!SAVRIC_CHECK(pClipboard))
+        return false;
+    const QString qstrText = pClipboard->text(QClipboard::Clipboard);
+    if (qstrText.isEmpty())
+        return false;
+    return Commit(pDocument_->Paste(qstrText.toStdU16String(), bText));
+}

@@ -1,0 +1,205 @@
+// The Model's map and file operations: a new map, the native files, and
+// import and export through the exchange formats.
+#include "view/Model.h"
+
+#include "base/Assert.h"
+#include "files/FileLoader.h"
+#include "files/FormatVersion.h"
+#include "files/XmlWriteVisitor.h"
+#include "formats/FreemindExportImport.h"
+#include "formats/IExportImport.h"
+#include "formats/VorbelExportImport.h"
+#include "model/Document.h"
+#include "style/CharFormatState.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSaveFile>
+#include <QTextStream>
+#include <QXmlStreamReader>
+
+#include <sstream>
+
+using namespace Quenmar::Savric;
+
+namespace {
+
+constexpr Color opaqueBlack = 0xFF000000;
+
+// Why a file's content could not be read as a map: the XML error with its
+// line when the file is not well-formed, otherwise a general reason.
+QString DescribeContentProblem(const QByteArray& bytes)
+{
+    QXmlStreamReader reader(bytes);
+    while (!reader.atEnd())
+        reader.readNext();
+    if (reader.hasError())
+        return QCoreApplication::translate("Model", "%1 (line %2)").arg(reader.errorString()).arg(reader.lineNumber());
+    return QCoreApplication::translate("Model", "not a map file");
+}
+
+} // namespace
+
+void Model::Clear()
+{
+    if (!SAVRIC_CHECK(pDocument_))
+        return;
+    pDocument_->Clear();
+    pPreeditChar_ = nullptr;
+    // A new, empty history is the map as made: nothing to save.
+    SetModified(false);
+    EmitUndoRedoState();
+}
+
+bool Model::NewMap()
+{
+    if (!SAVRIC_CHECK(pDocument_))
+        return false;
+    DefaultCharFormatState& state = DefaultCharFormatState::Instance();
+    state.Set(u"Tahoma", 12, 0, opaqueBlack, opaqueBlack);
+    SetCharFormatState(&state);
+    Node* pRoot = pDocument_->Root();
+    pDocument_->ReplaceText(pRoot, tr("Root Node").toStdU16String());
+    Activate(pRoot);
+    return true;
+}
+
+bool Model::Open(const QString& qstrFileName)
+{
+    qstrLastError_.clear();
+    if (!SAVRIC_CHECK(pDocument_) || !SAVRIC_CHECK(!qstrFileName.isEmpty()))
+        return Fail(tr("no file name given"));
+    Clear();
+    NewMap();
+
+    QFile file(qstrFileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return Fail(file.errorString());
+    file.close();
+
+    QString qstrVersion = QString::fromLatin1(FormatVersion::Current);
+    if (FileLoader::Load(qstrFileName, pDocument_.get(), &qstrVersion)) {
+        Node* pRoot = Root();
+        Activate(pRoot);
+        UpdateCharFormat(pRoot);
+        return true;
+    }
+    QString qstrReason = file.open(QIODevice::ReadOnly) ? DescribeContentProblem(file.readAll()) : file.errorString();
+    file.close();
+    if (qstrVersion == QLatin1String(FormatVersion::Legacy)) {
+        VorbelExportImport legacy;
+        bool bParsed = false;
+        if (ImportFrom(legacy, qstrFileName, &bParsed) && bParsed) {
+            // Opened, not imported: the map is what the file holds.
+            SetModified(false);
+            return true;
+        }
+        qstrReason = qstrLastError_.isEmpty() ? qstrReason : qstrLastError_;
+    } else if (qstrVersion != QLatin1String(FormatVersion::Current)) {
+        qstrReason = tr("unsupported map version \"%1\"").arg(qstrVersion);
+    }
+    // Never leave a partly read map behind.
+    Clear();
+    NewMap();
+    return Fail(qstrReason);
+}
+
+bool Model::Save(const QString& qstrFileName)
+{
+    qstrLastError_.clear();
+    if (!SAVRIC_CHECK(pDocument_) || !SAVRIC_CHECK(!qstrFileName.isEmpty()))
+        return Fail(tr("no file name given"));
+    XmlWriteVisitor writer;
+    if (writer.Write(qstrFileName, pDocument_.get()))
+        return true;
+    // The writer tells only that it failed; opening the target the same way
+    // it does finds the reason.
+    QSaveFile probe(qstrFileName);
+    if (!probe.open(QIODevice::WriteOnly))
+        return Fail(probe.errorString());
+    probe.cancelWriting();
+    return Fail(tr("the map could not be written"));
+}
+
+bool Model::ImportFreeMind(const QString& qstrFile)
+{
+    FreemindExportImport format;
+    return ImportFrom(format, qstrFile, nullptr);
+}
+
+bool Model::ImportLegacy(const QString& qstrFile)
+{
+    VorbelExportImport format;
+    return ImportFrom(format, qstrFile, nullptr);
+}
+
+bool Model::ExportFreeMind(const QString& qstrFile)
+{
+    FreemindExportImport format;
+    return ExportTo(format, qstrFile);
+}
+
+bool Model::ExportLegacy(const QString& qstrFile)
+{
+    VorbelExportImport format;
+    return ExportTo(format, qstrFile);
+}
+
+bool Model::ImportFrom(IExportImport& format, const QString& qstrFile, bool* pParsed)
+{
+    qstrLastError_.clear();
+    if (pParsed)
+        *pParsed = false;
+    if (!SAVRIC_CHECK(pDocument_) || !SAVRIC_CHECK(!qstrFile.isEmpty()))
+        return Fail(tr("no file name given"));
+    Clear();
+    NewMap();
+    QFile file(qstrFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return Fail(file.errorString());
+    QTextStream in(&file);
+    in.setEncoding(QStringConverter::Utf8);
+    const QByteArray bytes = in.readAll().toUtf8();
+    std::istringstream stream(std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    const bool bParsed = format.Import(stream, pDocument_.get());
+    if (pParsed)
+        *pParsed = bParsed;
+    if (!bParsed) {
+        // The file is kept out of the map entirely: a new, empty map remains.
+        Clear();
+        NewMap();
+        qstrLastError_ = DescribeContentProblem(bytes);
+        return true;
+    }
+    pDocument_->UpdateLayout();
+    // The imported map is in no file of ours yet.
+    SetModified(true);
+    return true;
+}
+
+bool Model::ExportTo(IExportImport& format, const QString& qstrFile)
+{
+    qstrLastError_.clear();
+    if (!SAVRIC_CHECK(pDocument_) || !SAVRIC_CHECK(!qstrFile.isEmpty()))
+        return Fail(tr("no file name given"));
+    QSaveFile file(qstrFile);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return Fail(file.errorString());
+    std::ostringstream bytes;
+    if (!format.Export(bytes, pDocument_.get()) || !bytes)
+        return Fail(tr("the map could not be converted"));
+    QTextStream out(&file);
+    out.setEncoding(QStringConverter::Utf8);
+    const std::string strBytes = bytes.str();
+    out << QString::fromUtf8(strBytes.data(), static_cast<qsizetype>(strBytes.size()));
+    out.flush();
+    if (out.status() != QTextStream::Ok || !file.commit())
+        return Fail(file.errorString());
+    return true;
+}
+
+bool Model::Fail(const QString& qstrReason)
+{
+    qstrLastError_ = qstrReason;
+    return false;
+}

@@ -1,0 +1,101 @@
+// The Model's selection and keyboard navigation between nodes.
+#include "view/Model.h"
+
+#include "base/Assert.h"
+#include "model/Document.h"
+
+using namespace Quenmar::Savric;
+
+void Model::SetActiveNode(Node* pNode)
+{
+    Activate(pNode);
+}
+
+void Model::SetSelectedNodes(const NodeList& vNodes)
+{
+    if (!SAVRIC_CHECK(pDocument_))
+        return;
+    // A copy, since the list may be the document's own selection.
+    const NodeList vCopy = vNodes;
+    pDocument_->SetSelectedNodes(vCopy);
+    if (vCopy.empty()) {
+        Deselect();
+        return;
+    }
+    Node* pLast = vCopy.back();
+    Activate(pLast);
+    pLast->SetSelected(true);
+    pLast->SetActive(true);
+}
+
+bool Model::SelectInRect(int nX1, int nY1, int nX2, int nY2, NodeList& vNodes)
+{
+    if (!SAVRIC_CHECK(pDocument_))
+        return false;
+    Deselect();
+    pDocument_->SelectInRect(nX1, nY1, nX2, nY2, vNodes);
+    if (vNodes.empty()) {
+        Deselect();
+        return false;
+    }
+    if (vNodes.size() == 1) {
+        Node* pNode = vNodes.front();
+        pNode->SetSelected(true);
+        pNode->SetActive(true);
+        Activate(pNode);
+    }
+    return true;
+}
+
+bool Model::SelectPreviousSibling()
+{
+    Node* pActive = ActiveNode();
+    if (!SAVRIC_CHECK(ActiveNode()) || !pActive->Parent())
+        return false;
+    if (Node* pPrevious = pActive->PreviousSibling())
+        Activate(pPrevious);
+    return true;
+}
+
+bool Model::SelectNextSibling()
+{
+    Node* pActive = ActiveNode();
+    if (!SAVRIC_CHECK(ActiveNode()) || !pActive->Parent())
+        return false;
+    if (Node* pNext = pActive->NextSibling())
+        Activate(pNext);
+    return true;
+}
+
+bool Model::SelectParent()
+{
+    Node* pActive = ActiveNode();
+    if (!SAVRIC_CHECK(ActiveNode()))
+        return false;
+    Node* pParent = pActive->Parent();
+    if (pParent) {
+        pParent->SetSelected(true);
+        pParent->SetActive(true);
+    }
+    Activate(pParent);
+    return pParent != nullptr;
+}
+
+bool Model::SelectFirstChild()
+{
+    Node* pActive = ActiveNode();
+    if (!SAVRIC_CHECK(ActiveNode()))
+        return false;
+    if (Node* pChild = pActive->FirstChild())
+        Activate(pChild);
+    return true;
+}
+
+bool Model::ToggleFolding()
+{
+    Node* pActive = ActiveNode();
+    if (!SAVRIC_CHECK(ActiveNode()))
+        return false;
+    pActive->SetFolded(!pActive->IsFolded());
+    return true;
+}
