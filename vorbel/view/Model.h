@@ -131,6 +131,12 @@ private:
     // changes no selection; only undo/redo are announced again, since even a
     // failed command empties the redo list. True when there was a node.
     bool Commit(Node* pNode);
+    // The shared steps of the operations that differ only in the document's
+    // or the node's call they make: checks, the call, and what follows it.
+    bool CreateWith(Node* (Quenmar::Savric::Document::*pCreate)());
+    bool MoveCaret(void (Quenmar::Savric::Document::*pMove)(Node*));
+    bool StepHistory(Node* (Quenmar::Savric::Document::*pStep)());
+    bool SelectSibling(Node* (Node::*pSibling)() const);
     // Takes the pending input-method character out of its node again.
     void RemovePreedit();
     // The exchange formats: imports start a new map; exports write the whole

@@ -22,31 +22,28 @@ enum RemoveDirection : std::uint8_t { Forwards = 0, Backwards = 1 };
 
 } // namespace
 
-bool Model::CreateNode()
+bool Model::CreateWith(Node* (Document::*pCreate)())
 {
     if (!SAVRIC_CHECK(pDocument_) || !SAVRIC_CHECK(ActiveNode()))
         return false;
-    Node* pNode = pDocument_->CreateNode();
+    Node* pNode = (pDocument_.get()->*pCreate)();
     SetCharFormatState(&DefaultCharFormatState::Instance());
     return Commit(pNode);
+}
+
+bool Model::CreateNode()
+{
+    return CreateWith(&Document::CreateNode);
 }
 
 bool Model::CreateNodeBefore()
 {
-    if (!SAVRIC_CHECK(pDocument_) || !SAVRIC_CHECK(ActiveNode()))
-        return false;
-    Node* pNode = pDocument_->CreateNodeBefore();
-    SetCharFormatState(&DefaultCharFormatState::Instance());
-    return Commit(pNode);
+    return CreateWith(&Document::CreateNodeBefore);
 }
 
 bool Model::CreateChildNode()
 {
-    if (!SAVRIC_CHECK(pDocument_) || !SAVRIC_CHECK(ActiveNode()))
-        return false;
-    Node* pNode = pDocument_->CreateChildNode();
-    SetCharFormatState(&DefaultCharFormatState::Instance());
-    return Commit(pNode);
+    return CreateWith(&Document::CreateChildNode);
 }
 
 bool Model::DeleteNode()
@@ -77,36 +74,32 @@ bool Model::DeleteBackward()
     return Commit(pDocument_->RemoveContent(Backwards));
 }
 
-bool Model::CaretLeft()
+bool Model::MoveCaret(void (Document::*pMove)(Node*))
 {
     if (!SAVRIC_CHECK(pDocument_) || !SAVRIC_CHECK(ActiveNode()))
         return false;
-    pDocument_->CaretLeft(ActiveNode());
+    (pDocument_.get()->*pMove)(ActiveNode());
     return true;
+}
+
+bool Model::CaretLeft()
+{
+    return MoveCaret(&Document::CaretLeft);
 }
 
 bool Model::CaretRight()
 {
-    if (!SAVRIC_CHECK(pDocument_) || !SAVRIC_CHECK(ActiveNode()))
-        return false;
-    pDocument_->CaretRight(ActiveNode());
-    return true;
+    return MoveCaret(&Document::CaretRight);
 }
 
 bool Model::CaretHome()
 {
-    if (!SAVRIC_CHECK(pDocument_) || !SAVRIC_CHECK(ActiveNode()))
-        return false;
-    pDocument_->CaretHome(ActiveNode());
-    return true;
+    return MoveCaret(&Document::CaretHome);
 }
 
 bool Model::CaretEnd()
 {
-    if (!SAVRIC_CHECK(pDocument_) || !SAVRIC_CHECK(ActiveNode()))
-        return false;
-    pDocument_->CaretEnd(ActiveNode());
-    return true;
+    return MoveCaret(&Document::CaretEnd);
 }
 
 bool Model::InsertCharacter(Int16 nChar, bool bPreedit)
@@ -188,26 +181,25 @@ bool Model::ApplyCharFormat(const QTextCharFormat& format)
     return ApplyCurrentCharFormat();
 }
 
-bool Model::Undo()
+bool Model::StepHistory(Node* (Document::*pStep)())
 {
     if (!SAVRIC_CHECK(pDocument_))
         return false;
-    Node* pNode = pDocument_->Undo();
+    Node* pNode = (pDocument_.get()->*pStep)();
     EmitUndoRedoState();
     if (pNode)
         Activate(pNode);
     return pNode != nullptr;
 }
 
+bool Model::Undo()
+{
+    return StepHistory(&Document::Undo);
+}
+
 bool Model::Redo()
 {
-    if (!SAVRIC_CHECK(pDocument_))
-        return false;
-    Node* pNode = pDocument_->Redo();
-    EmitUndoRedoState();
-    if (pNode)
-        Activate(pNode);
-    return pNode != nullptr;
+    return StepHistory(&Document::Redo);
 }
 
 bool Model::Cut()

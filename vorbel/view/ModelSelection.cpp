@@ -47,24 +47,24 @@ bool Model::SelectInRect(int nX1, int nY1, int nX2, int nY2, NodeList& vNodes)
     return true;
 }
 
-bool Model::SelectPreviousSibling()
+bool Model::SelectSibling(Node* (Node::*pSibling)() const)
 {
     Node* pActive = ActiveNode();
     if (!SAVRIC_CHECK(ActiveNode()) || !pActive->Parent())
         return false;
-    if (Node* pPrevious = pActive->PreviousSibling())
-        Activate(pPrevious);
+    if (Node* pNode = (pActive->*pSibling)())
+        Activate(pNode);
     return true;
+}
+
+bool Model::SelectPreviousSibling()
+{
+    return SelectSibling(&Node::PreviousSibling);
 }
 
 bool Model::SelectNextSibling()
 {
-    Node* pActive = ActiveNode();
-    if (!SAVRIC_CHECK(ActiveNode()) || !pActive->Parent())
-        return false;
-    if (Node* pNext = pActive->NextSibling())
-        Activate(pNext);
-    return true;
+    return SelectSibling(&Node::NextSibling);
 }
 
 bool Model::SelectParent()
