@@ -350,8 +350,6 @@ bool OpenGLPainter::BeginConnector(Connector* pGlyph)
     return IsVisible(pGlyph);
 }
 
-void OpenGLPainter::EndConnector(Connector*) {}
-
 void OpenGLPainter::DrawNodeFrame(Node* pGlyph)
 {
     if (!SAVRIC_CHECK(pPainter_) || !SAVRIC_CHECK(pGlyph))
@@ -452,5 +450,3 @@ void OpenGLPainter::DrawFolder(Node* pParent, Folder* pFolder)
         DrawLine(x + r, y + r - 5, x + r, y + r + 5);
     glLineWidth(1.0f);
 }
-
-void OpenGLPainter::DrawCaret(Glyph*, GlyphContent*) {}

@@ -62,13 +62,13 @@ public:
     // [edge][point][x, y, z], order 4 along the curve, 2 across.
     static void RibbonControlPoints(int x1, int y1, int x2, int y2, float points[2][4][3]);
 
-    // PainterDriver.
+    // PainterDriver; the end of a connector and the caret (which no glyph
+    // asks for) keep the driver's defaults.
     Node* PickNode(int nX, int nY, Node* pNode) override;
     Quenmar::Savric::ISelectable* PickGlyph(int nX, int nY) override;
     bool BeginGlyph(Glyph* pGlyph) override;
     void EndGlyph(Glyph* pGlyph) override;
     bool BeginConnector(Quenmar::Savric::Connector* pConnector) override;
-    void EndConnector(Quenmar::Savric::Connector* pConnector) override;
     void DrawNodeFrame(Node* pNode) override;
     void DrawActiveMark(Node* pNode) override;
     void DrawSelectionMark(Node* pNode) override;
@@ -77,7 +77,6 @@ public:
     void DrawCharacter(Glyph* pGlyph, Quenmar::Savric::Character* pChar) override;
     void DrawImage(Glyph* pGlyph, Quenmar::Savric::Image* pImage) override;
     void DrawFolder(Node* pNode, Quenmar::Savric::Folder* pFolder) override;
-    void DrawCaret(Glyph* pGlyph, Quenmar::Savric::GlyphContent* pCaret) override;
 
 private:
     // Whether the glyph's entry exists with exactly this size; makes it the active entry.

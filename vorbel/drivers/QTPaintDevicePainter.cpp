@@ -68,22 +68,11 @@ void QTPaintDevicePainter::EndGlyph(Glyph*)
     bInNode_ = false;
 }
 
-bool QTPaintDevicePainter::BeginConnector(Connector*)
-{
-    return true;
-}
-
-void QTPaintDevicePainter::EndConnector(Connector*) {}
-
 void QTPaintDevicePainter::DrawNodeFrame(Node* pNode)
 {
     if (SAVRIC_CHECK(pPainter_) && bInNode_)
         pPainter_->PaintFrame(painter_, pNode);
 }
-
-void QTPaintDevicePainter::DrawActiveMark(Node*) {}
-
-void QTPaintDevicePainter::DrawSelectionMark(Node*) {}
 
 void QTPaintDevicePainter::DrawElbowConnector(Node*, Connector* pConnector)
 {
@@ -153,5 +142,3 @@ void QTPaintDevicePainter::DrawFolder(Node* pNode, Folder* pFolder)
     if (SAVRIC_CHECK(pPainter_))
         pPainter_->DrawFolder(pNode, pFolder);
 }
-
-void QTPaintDevicePainter::DrawCaret(Glyph*, GlyphContent*) {}

@@ -23,28 +23,24 @@ public:
     using Character = Quenmar::Savric::Character;
     using Image = Quenmar::Savric::Image;
     using Folder = Quenmar::Savric::Folder;
-    using GlyphContent = Quenmar::Savric::GlyphContent;
 
     QTPaintDevicePainter(QPaintDevice* pPrinter, QTPainter* pPainter, Model* pModel);
     ~QTPaintDevicePainter() override;
     QTPaintDevicePainter(const QTPaintDevicePainter&) = delete;
     QTPaintDevicePainter& operator=(const QTPaintDevicePainter&) = delete;
 
+    // Every connector is drawn; there are no marks and no caret on paper:
+    // the other operations keep the driver's defaults.
     Node* PickNode(int nX, int nY, Node* pNode) override;
     ISelectable* PickGlyph(int nX, int nY) override;
     bool BeginGlyph(Glyph* pGlyph) override;
     void EndGlyph(Glyph* pGlyph) override;
-    bool BeginConnector(Connector* pConnector) override;
-    void EndConnector(Connector* pConnector) override;
     void DrawNodeFrame(Node* pNode) override;
-    void DrawActiveMark(Node* pNode) override;
-    void DrawSelectionMark(Node* pNode) override;
     void DrawElbowConnector(Node* pNode, Connector* pConnector) override;
     void DrawCurveConnector(Node* pNode, Connector* pConnector) override;
     void DrawCharacter(Glyph* pGlyph, Character* pChar) override;
     void DrawImage(Glyph* pGlyph, Image* pImage) override;
     void DrawFolder(Node* pNode, Folder* pFolder) override;
-    void DrawCaret(Glyph* pGlyph, GlyphContent* pCaret) override;
 
 private:
     QPaintDevice* pPrinter_ = nullptr;
