@@ -18,6 +18,18 @@ std::array<GLubyte, 4> Channels(Color color)
     return {GLubyte(color >> 16), GLubyte(color >> 8), GLubyte(color), GLubyte(color >> 24)};
 }
 
+// The rectangle's corners as one primitive of the mode, counter-clockwise
+// from (x, y).
+void DrawRect(GLenum nMode, int x, int y, int w, int h)
+{
+    glBegin(nMode);
+    glVertex2i(x, y);
+    glVertex2i(x + w, y);
+    glVertex2i(x + w, y + h);
+    glVertex2i(x, y + h);
+    glEnd();
+}
+
 } // namespace
 
 void OpenGLPainter::SetColor(Color color)
@@ -35,23 +47,13 @@ void OpenGLPainter::SetClearColor(Color color)
 void OpenGLPainter::DrawRectOutline(int x, int y, int w, int h, Color color)
 {
     SetColor(color);
-    glBegin(GL_LINE_LOOP);
-    glVertex2i(x, y);
-    glVertex2i(x + w, y);
-    glVertex2i(x + w, y + h);
-    glVertex2i(x, y + h);
-    glEnd();
+    DrawRect(GL_LINE_LOOP, x, y, w, h);
 }
 
 void OpenGLPainter::FillRect(int x, int y, int w, int h, Color outline, Color fill)
 {
     SetColor(fill);
-    glBegin(GL_QUADS);
-    glVertex2i(x, y);
-    glVertex2i(x + w, y);
-    glVertex2i(x + w, y + h);
-    glVertex2i(x, y + h);
-    glEnd();
+    DrawRect(GL_QUADS, x, y, w, h);
     DrawRectOutline(x, y, w, h, outline);
 }
 
