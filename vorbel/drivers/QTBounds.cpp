@@ -20,12 +20,20 @@ void QTBounds::Measure(Character* pChar, const WString& strFamily)
 {
     if (!SAVRIC_CHECK(pChar))
         return;
-    const QString qstrText = QString::fromStdU16String(pChar->Text());
-    if (qstrText.isEmpty())
+    if (pChar->Text().empty())
         return;
-    const QFontMetrics metrics(CharacterFont(strFamily, pChar->FontHeight(), pChar->Style()));
-    const QRect rect = metrics.boundingRect(qstrText);
-    pChar->SetBounds(0, 0, metrics.horizontalAdvance(qstrText), rect.bottom() - rect.top() + 1);
+    SizedFont& font = Font(strFamily, pChar->FontHeight(), pChar->Style());
+    auto kept = font.sizes.find(pChar->Text());
+    if (kept == font.sizes.end()) {
+        const QString qstrText = QString::fromStdU16String(pChar->Text());
+        const QRect rect = font.metrics.boundingRect(qstrText);
+        const Size size{font.metrics.horizontalAdvance(qstrText), rect.bottom() - rect.top() + 1};
+        if (nTexts_ >= nKeptTexts_)
+            DropSizes();
+        kept = font.sizes.emplace(pChar->Text(), size).first;
+        ++nTexts_;
+    }
+    pChar->SetBounds(0, 0, kept->second.nWidth, kept->second.nHeight);
 }
 
 QFont QTBounds::CharacterFont(const WString& strFamily, Int16 nHeight, Int16 nStyle)
@@ -39,4 +47,25 @@ QFont QTBounds::CharacterFont(const WString& strFamily, Int16 nHeight, Int16 nSt
     font.setUnderline((nStyle & StyleUnderline) != 0);
     font.setStrikeOut((nStyle & StyleStrikeOut) != 0);
     return font;
+}
+
+QTBounds::SizedFont& QTBounds::Font(const WString& strFamily, Int16 nHeight, Int16 nStyle)
+{
+    auto family = families_.find(strFamily);
+    if (family == families_.end())
+        family = families_.emplace(strFamily, std::vector<SizedFont>()).first;
+    std::vector<SizedFont>& vFonts = family->second;
+    for (SizedFont& font : vFonts)
+        if (font.nHeight == nHeight && font.nStyle == nStyle)
+            return font;
+    vFonts.push_back({nHeight, nStyle, QFontMetrics(CharacterFont(strFamily, nHeight, nStyle)), {}});
+    return vFonts.back();
+}
+
+void QTBounds::DropSizes()
+{
+    for (auto& family : families_)
+        for (SizedFont& font : family.second)
+            font.sizes.clear();
+    nTexts_ = 0;
 }

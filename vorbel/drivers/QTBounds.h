@@ -4,18 +4,58 @@
 #include "layout/Layout.h"
 
 #include <QFont>
+#include <QFontMetrics>
+
+#include <cstddef>
+#include <unordered_map>
+#include <vector>
 
 // The style bits of a character (and of a node's font).
 enum TextStyleBit : Quenmar::Savric::Int16 { StyleBold = 1, StyleItalic = 2, StyleUnderline = 4, StyleStrikeOut = 8 };
 
 // Measures text elements with Qt font metrics at screen resolution: the width
 // is the text's horizontal advance, the height its bounding rectangle's height.
+//
+// Shaping a text is by far the dearest step of reading a large map, and maps
+// repeat their texts and fonts a lot, so the metrics of every font and the
+// size of every text measured are kept: the same text in the same font always
+// measures the same. At most nKeptTexts sizes are kept; reaching that drops
+// them all and measuring starts afresh.
 class QTBounds : public Quenmar::Savric::IBounds {
 public:
+    static constexpr std::size_t kKeptTexts = std::size_t(1) << 17;
+
+    explicit QTBounds(std::size_t nKeptTexts = kKeptTexts) : nKeptTexts_(nKeptTexts) {}
+
     void Measure(Quenmar::Savric::Character* pChar, const Quenmar::Savric::WString& strFamily) override;
 
     // The font a character is measured and drawn with: the family, the point
     // size, and the style bits (bold, italic, underline, strike-out).
     static QFont CharacterFont(const Quenmar::Savric::WString& strFamily, Quenmar::Savric::Int16 nHeight,
                                Quenmar::Savric::Int16 nStyle);
+
+    // The number of text sizes kept now.
+    std::size_t KeptTexts() const { return nTexts_; }
+
+private:
+    struct Size {
+        int nWidth;
+        int nHeight;
+    };
+    // One size and style of a family, with the sizes of the texts measured in it.
+    struct SizedFont {
+        Quenmar::Savric::Int16 nHeight;
+        Quenmar::Savric::Int16 nStyle;
+        QFontMetrics metrics;
+        std::unordered_map<Quenmar::Savric::WString, Size> sizes;
+    };
+
+    SizedFont& Font(const Quenmar::Savric::WString& strFamily, Quenmar::Savric::Int16 nHeight,
+                    Quenmar::Savric::Int16 nStyle);
+    void DropSizes();
+
+    std::size_t nKeptTexts_;
+    std::size_t nTexts_ = 0;
+    // Keyed by family: lookups take the family as the character gives it, without a copy.
+    std::unordered_map<Quenmar::Savric::WString, std::vector<SizedFont>> families_;
 };

@@ -1,0 +1,101 @@
+// The kept metrics and sizes must give exactly what fresh font metrics give,
+// whichever fonts and texts come in whatever order.
+#include "support/AppTestSupport.h"
+
+#include "drivers/QTBounds.h"
+#include "model/GlyphContent.h"
+
+#include <QFontMetrics>
+#include <QRect>
+#include <QString>
+
+#include <string>
+#include <vector>
+
+using namespace Quenmar::Savric;
+using Quenmar::Savric::Support::AppTest;
+
+namespace {
+
+struct Size {
+    int nWidth;
+    int nHeight;
+    bool operator==(const Size&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Size& size)
+{
+    return os << size.nWidth << " x " << size.nHeight;
+}
+
+struct Font {
+    WString strFamily;
+    Int16 nHeight;
+    Int16 nStyle;
+};
+
+Size MeasuredBy(QTBounds& bounds, const Font& font, const WString& strText)
+{
+    Character character(nullptr, strText, 0, font.nHeight, font.nStyle, 0xFF000000, 0xFFFFFFFF);
+    bounds.Measure(&character, font.strFamily);
+    return {character.Width(), character.Height()};
+}
+
+Size Fresh(const Font& font, const WString& strText)
+{
+    const QFontMetrics metrics(QTBounds::CharacterFont(font.strFamily, font.nHeight, font.nStyle));
+    const QString qstrText = QString::fromStdU16String(strText);
+    const QRect rect = metrics.boundingRect(qstrText);
+    return {metrics.horizontalAdvance(qstrText), rect.bottom() - rect.top() + 1};
+}
+
+std::string Describe(const Font& font, const WString& strText)
+{
+    return QString::fromStdU16String(font.strFamily + u" / " + strText).toStdString() + " / " +
+           std::to_string(font.nHeight) + " / " + std::to_string(font.nStyle);
+}
+
+const std::vector<Font> kFonts = {
+    {u"DejaVu Sans", 12, 0},
+    {u"DejaVu Sans", 12, StyleBold},
+    {u"DejaVu Sans", 30, StyleItalic},
+    {u"DejaVu Serif", 12, 0},
+    {u"DejaVu Serif", 9, 15},
+    {u"DejaVu Sans Mono", 18, StyleUnderline},
+    {u"Tahoma", 18, 0},
+    {u"Tahoma", 0, 0},
+    {u"Tahoma", -3, StyleStrikeOut},
+};
+
+// Ligatures, accents, a character from another script, a tab, a lone letter.
+const std::vector<WString> kTexts = {
+    u"W", u"Mind map", u"office affluent", u"\u00dcber \u00e9t\u00e9", u"\u4e2d\u6587", u"a\tb", u"  spaced  "};
+
+class QTBoundsCacheTest : public AppTest {};
+
+TEST_F(QTBoundsCacheTest, KeptSizesEqualFreshMetricsInEveryFont)
+{
+    QTBounds bounds;
+    // Twice over, all fonts for each text in turn, so every second answer comes
+    // from what was kept and the same text follows itself in other fonts.
+    for (int nRound = 0; nRound < 2; ++nRound)
+        for (const WString& strText : kTexts)
+            for (const Font& font : kFonts)
+                EXPECT_EQ(MeasuredBy(bounds, font, strText), Fresh(font, strText))
+                    << Describe(font, strText) << ", round " << nRound;
+    EXPECT_EQ(bounds.KeptTexts(), kTexts.size() * kFonts.size());
+}
+
+TEST_F(QTBoundsCacheTest, AFullStoreStartsAfreshAndStillMeasuresRight)
+{
+    QTBounds bounds(3);
+    const Font& font = kFonts[0];
+    for (int nRound = 0; nRound < 2; ++nRound)
+        for (const WString& strText : kTexts) {
+            EXPECT_EQ(MeasuredBy(bounds, font, strText), Fresh(font, strText)) << Describe(font, strText);
+            EXPECT_LE(bounds.KeptTexts(), 3u);
+            EXPECT_GE(bounds.KeptTexts(), 1u);
+        }
+}
+
+} // namespace
