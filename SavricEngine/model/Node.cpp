@@ -184,6 +184,8 @@ bool Node::AddChild(Node* pGlyph)
         return false;
     pGlyph->pParent_ = this;
     children_.push_back(pGlyph);
+    pGlyph->nPositionHint_ = children_.size() - 1;
+    ++pGlyph->nListings_;
     bFolded_ = false;
     return true;
 }
@@ -194,15 +196,17 @@ bool Node::InsertChild(Node* pInsertGlyph, Node* pPrevious)
         return false;
     bFolded_ = false;
     pInsertGlyph->pParent_ = this;
-    auto position = children_.begin();
+    std::size_t nPosition = 0;
     if (pPrevious) {
-        auto previous = std::find(children_.begin(), children_.end(), pPrevious);
-        if (previous == children_.end())
+        const std::ptrdiff_t nPrevious = PositionOf(pPrevious);
+        if (nPrevious < 0)
             SAVRIC_FAIL("0");
         else
-            position = previous + 1;
+            nPosition = static_cast<std::size_t>(nPrevious) + 1;
     }
-    children_.insert(position, pInsertGlyph);
+    children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(nPosition), pInsertGlyph);
+    pInsertGlyph->nPositionHint_ = nPosition;
+    ++pInsertGlyph->nListings_;
     return true;
 }
 
@@ -210,10 +214,11 @@ bool Node::RemoveChild(Node* pGlyph)
 {
     if (!SAVRIC_CHECK(pGlyph))
         return false;
-    auto position = std::find(children_.begin(), children_.end(), pGlyph);
-    if (position == children_.end())
+    const std::ptrdiff_t nPosition = PositionOf(pGlyph);
+    if (nPosition < 0)
         return false;
-    children_.erase(position);
+    children_.erase(children_.begin() + nPosition);
+    --pGlyph->nListings_;
     pGlyph->pParent_ = nullptr;
     return true;
 }
@@ -230,33 +235,41 @@ Node* Node::LastChild() const
 
 Node* Node::PreviousSibling() const
 {
-    if (!pParent_)
+    const std::ptrdiff_t nPosition = ListedPosition();
+    if (nPosition <= 0)
         return nullptr;
-    const NodeList& siblings = pParent_->children_;
-    auto position = std::find(siblings.begin(), siblings.end(), this);
-    if (position == siblings.end() || position == siblings.begin())
-        return nullptr;
-    return *(position - 1);
+    return pParent_->children_[static_cast<std::size_t>(nPosition) - 1];
 }
 
 Node* Node::NextSibling() const
 {
-    if (!pParent_)
+    const std::ptrdiff_t nPosition = ListedPosition();
+    if (nPosition < 0 || static_cast<std::size_t>(nPosition) + 1 == pParent_->children_.size())
         return nullptr;
-    const NodeList& siblings = pParent_->children_;
-    auto position = std::find(siblings.begin(), siblings.end(), this);
-    if (position == siblings.end() || position + 1 == siblings.end())
-        return nullptr;
-    return *(position + 1);
+    return pParent_->children_[static_cast<std::size_t>(nPosition) + 1];
 }
 
 int Node::ChildIndex() const
 {
-    if (!pParent_)
-        return 0;
-    const NodeList& siblings = pParent_->children_;
-    auto position = std::find(siblings.begin(), siblings.end(), this);
-    return position == siblings.end() ? 0 : static_cast<int>(position - siblings.begin());
+    const std::ptrdiff_t nPosition = ListedPosition();
+    return nPosition < 0 ? 0 : static_cast<int>(nPosition);
+}
+
+std::ptrdiff_t Node::PositionOf(const Node* pChild) const
+{
+    if (pChild->nListings_ == 0)
+        return -1;
+    // Held by one list only, and that one is this node's: the hint, if it
+    // still holds, is the only place the child can be.
+    const bool bOwnOnly = pChild->pParent_ == this && pChild->nListings_ == 1;
+    if (bOwnOnly && pChild->nPositionHint_ < children_.size() && children_[pChild->nPositionHint_] == pChild)
+        return static_cast<std::ptrdiff_t>(pChild->nPositionHint_);
+    const auto position = std::find(children_.begin(), children_.end(), pChild);
+    if (position == children_.end())
+        return -1;
+    if (pChild->pParent_ == this)
+        pChild->nPositionHint_ = static_cast<std::size_t>(position - children_.begin());
+    return position - children_.begin();
 }
 
 bool Node::IsAncestor(const Node* pNode) const
@@ -368,7 +381,11 @@ void Node::CopyFrom(const Node& other)
     font_ = other.font_;
     pDocument_ = other.pDocument_;
     pTopology_ = other.pTopology_;
+    for (Node* pChild : children_)
+        --pChild->nListings_;
     children_ = other.children_;
+    for (Node* pChild : children_)
+        ++pChild->nListings_;
     contents_ = other.contents_;
     decorators_ = other.decorators_;
     // The copy measures and paints from rows of its own.

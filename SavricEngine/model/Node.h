@@ -5,6 +5,7 @@
 #include "model/GlyphContent.h"
 #include "style/Style.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -123,6 +124,10 @@ private:
     void InsertAtCaret(GlyphContent* pContent);
     void RebuildRows();
     void MeasureRows();
+    // The first position of pChild among the children, or -1.
+    std::ptrdiff_t PositionOf(const Node* pChild) const;
+    // Where this node is among its parent's children, or -1.
+    std::ptrdiff_t ListedPosition() const { return pParent_ ? pParent_->PositionOf(this) : -1; }
 
     bool bSelected_ = false;
     bool bActive_ = false;
@@ -134,6 +139,13 @@ private:
     int nRowsWidth_ = 0;
     int nRowsHeight_ = 0;
     Node* pParent_ = nullptr;
+    // The children lists holding this node, and its position in its parent's
+    // as last found. New nodes are styled and given their connector before
+    // they are listed, and a node held by no list needs no search; a node
+    // held once by its parent is checked at the position found before.
+    // Positions are searched again only after the list changed around them.
+    std::uint32_t nListings_ = 0;
+    mutable std::size_t nPositionHint_ = 0;
     Connector* pConnector_ = nullptr;
     std::uint8_t nLineSpacing_ = 20;
     std::uint8_t nEmptyLineHeight_ = 0;
