@@ -45,7 +45,9 @@ public:
 private:
     QPaintDevice* pPrinter_ = nullptr;
     QTPainter* pPainter_ = nullptr;
-    Model* pModel_ = nullptr;
+    // Borrowed like the others; the node renderer asks the model for what
+    // it needs, so no operation here reads it.
+    [[maybe_unused]] Model* pModel_ = nullptr;
     QPainter painter_;
     // Between BeginGlyph and EndGlyph: the painter is moved into the node.
     bool bInNode_ = false;
