@@ -196,8 +196,10 @@ bool PlanOfComposite(const CompositeGlyphTopologyImp* pComposite, StepPlan& plan
     const std::vector<GlyphTopologyImp*>& vSteps = pComposite->Steps();
     if (vSteps.size() < 2 || !vSteps[0] || !vSteps[1])
         return false;
-    const std::type_info& horizontal = typeid(*vSteps[0]);
-    const std::type_info& vertical = typeid(*vSteps[1]);
+    const GlyphTopologyImp& firstStep = *vSteps[0];
+    const GlyphTopologyImp& secondStep = *vSteps[1];
+    const std::type_info& horizontal = typeid(firstStep);
+    const std::type_info& vertical = typeid(secondStep);
     if (horizontal == typeid(YCrossGlyphTopologyImp))
         plan.bCross = true;
     else if (horizontal == typeid(XFlowGlyphTopologyImp))
