@@ -4,6 +4,7 @@
 #include "formats/ICharacterConverter.h"
 #include "formats/RichText.h"
 #include "formats/XmlInput.h"
+#include "formats/XmlOutput.h"
 #include "formats/XmlText.h"
 #include "model/Document.h"
 #include "model/Node.h"
@@ -11,17 +12,15 @@
 #include <tinyxml.h>
 
 #include <iostream>
-#include <iterator>
-#include <memory>
 #include <string>
 
 namespace Quenmar::Savric {
 
 namespace {
 
-// Appends the node element of pGlyph and its subtree under pParentElement.
-// FreeMind's IDs are XML names, which cannot start with a digit.
-bool AppendNode(TiXmlNode* pParentElement, Node* pGlyph, ICharacterConverter* pConverter)
+// Writes the node element of pGlyph and its subtree. FreeMind's IDs are XML
+// names, which cannot start with a digit.
+bool WriteNode(XmlStreamWriter& writer, Node* pGlyph, ICharacterConverter* pConverter)
 {
     WString strText;
     pGlyph->CollectText(strText, false, 0);
@@ -30,13 +29,15 @@ bool AppendNode(TiXmlNode* pParentElement, Node* pGlyph, ICharacterConverter* pC
         std::cerr << "Error: Failed to convert the text of node " << pGlyph->Id() << " to UTF-8" << std::endl;
         return false;
     }
-    auto pElement = std::make_unique<TiXmlElement>("node");
-    pElement->SetAttribute("ID", "ID_" + std::to_string(pGlyph->Id()));
-    pElement->SetAttribute("TEXT", strBytes);
-    TiXmlNode* pAppended = pParentElement->LinkEndChild(pElement.release());
+    writer.Start("node");
+    writer.Attribute("ID", "ID_" + std::to_string(pGlyph->Id()));
+    writer.Attribute("TEXT", strBytes);
+    writer.EndStart(pGlyph->HasChildren());
     for (Node* pChild : pGlyph->Children())
-        if (!AppendNode(pAppended, pChild, pConverter))
+        if (!WriteNode(writer, pChild, pConverter))
             return false;
+    if (pGlyph->HasChildren())
+        writer.End("node");
     return true;
 }
 
@@ -52,14 +53,8 @@ WString Trimmed(const WString& strText)
 
 bool ImportParsed(const TiXmlDocument& xml, Document* pDocument, ICharacterConverter* pConverter)
 {
-    pConverter->SetCodePage("utf-8");
-    WalkXml(&xml, nullptr, [&](const TiXmlNode* pXml, Node* pParent) -> Node* {
-        if (pXml->Type() == TiXmlNode::TINYXML_DECLARATION) {
-            pConverter->SetCodePage(CodePageForDeclaration(DeclarationEncoding(pXml)));
-            return pParent;
-        }
-        const TiXmlElement* pElement = pXml->ToElement();
-        if (!pElement || pElement->ValueStr() != "node")
+    WalkMapElements(xml, pConverter, [&](const TiXmlElement* pElement, Node* pParent) -> Node* {
+        if (pElement->ValueStr() != "node")
             return pParent;
         Node* pNode = pParent ? pDocument->NewNode(pParent) : pDocument->Root();
         if (!pNode)
@@ -74,71 +69,37 @@ bool ImportParsed(const TiXmlDocument& xml, Document* pDocument, ICharacterConve
     return true;
 }
 
-bool ImportBytes(const std::string& strBytes, Document* pDocument, const std::string& strSource)
-{
-    if (!SAVRIC_CHECK(pDocument))
-        return false;
-    ICharacterConverter* pConverter = pDocument->Converter();
-    if (!SAVRIC_CHECK(pConverter))
-        return false;
-    TiXmlDocument xml;
-    if (!ParseXml(strBytes, xml, strSource))
-        return false;
-    return ImportParsed(xml, pDocument, pConverter);
-}
+constexpr const char* kSource = "FreeMind map";
 
 } // namespace
 
 bool FreemindExportImport::Import(std::istream& in, Document* pDocument)
 {
-    const std::string strBytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return ImportBytes(strBytes, pDocument, "FreeMind map");
+    return ImportXmlStream(in, pDocument, kSource, ImportParsed);
 }
 
 bool FreemindExportImport::ImportFile(const char* pszFile, Document* pDocument)
 {
-    if (!SAVRIC_CHECK(pszFile))
-        return false;
-    std::string strBytes;
-    if (!ReadFileBytes(pszFile, strBytes)) {
-        std::cerr << "Error: Failed to open " << pszFile << std::endl;
-        return false;
-    }
-    return ImportBytes(strBytes, pDocument, pszFile);
+    return ImportXmlFile(pszFile, pDocument, ImportParsed);
 }
 
 bool FreemindExportImport::Export(std::ostream& out, Document* pDocument)
 {
-    if (!SAVRIC_CHECK(pDocument))
+    ICharacterConverter* pConverter = WritingConverter(pDocument);
+    if (!pConverter)
         return false;
-    ICharacterConverter* pConverter = pDocument->Converter();
-    if (!SAVRIC_CHECK(pConverter))
-        return false;
-    pConverter->SetCodePage("utf-8");
-    TiXmlDocument xml;
-    xml.LinkEndChild(new TiXmlDeclaration("1.0", "utf-8", ""));
-    TiXmlNode* pMap = xml.LinkEndChild(new TiXmlElement("map"));
-    pMap->ToElement()->SetAttribute("version", kVersion);
-    for (Node* pRoot : pDocument->Roots())
-        if (!AppendNode(pMap, pRoot, pConverter))
-            return false;
-    out << xml;
-    return static_cast<bool>(out);
+    return WriteMap(out, *pDocument, {{"version", kVersion}},
+                    [&](XmlStreamWriter& writer, Node* pRoot) { return WriteNode(writer, pRoot, pConverter); });
 }
 
 bool FreemindExportImport::ExportSubtree(std::ostream& out, Document* pDocument, Node* pGlyph)
 {
     if (!SAVRIC_CHECK(pDocument) || !SAVRIC_CHECK(pGlyph))
         return false;
-    ICharacterConverter* pConverter = pDocument->Converter();
-    if (!SAVRIC_CHECK(pConverter))
+    ICharacterConverter* pConverter = WritingConverter(pDocument);
+    if (!pConverter)
         return false;
-    pConverter->SetCodePage("utf-8");
-    TiXmlDocument xml;
-    if (!AppendNode(&xml, pGlyph, pConverter))
-        return false;
-    out << *xml.RootElement();
-    return static_cast<bool>(out);
+    return WriteSubtree(out, [&](XmlStreamWriter& writer) { return WriteNode(writer, pGlyph, pConverter); });
 }
 
 } // namespace Quenmar::Savric

@@ -3,6 +3,7 @@
 #include "base/Assert.h"
 #include "formats/ICharacterConverter.h"
 #include "formats/XmlInput.h"
+#include "formats/XmlOutput.h"
 #include "formats/XmlText.h"
 #include "model/Document.h"
 #include "model/Node.h"
@@ -15,8 +16,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
-#include <iterator>
-#include <memory>
 #include <string>
 
 namespace Quenmar::Savric {
@@ -66,31 +65,31 @@ std::string StopName(const char* pszPrefix, std::size_t nStop)
     return pszPrefix + std::to_string(nStop + 1);
 }
 
-void AppendStyle(TiXmlElement* pElement, Node* pGlyph, const std::string& strFamily)
+void WriteStyle(XmlStreamWriter& writer, Node* pGlyph, const std::string& strFamily)
 {
     const FontSpec& font = pGlyph->Font();
-    pElement->SetAttribute("font", strFamily);
-    pElement->SetAttribute("font-height", font.height);
-    pElement->SetAttribute("font-style", font.style);
-    pElement->SetAttribute("font-color", SignedColor(font.color));
-    pElement->SetAttribute("font-backcolor", SignedColor(font.backColor));
+    writer.Attribute("font", strFamily);
+    writer.Attribute("font-height", font.height);
+    writer.Attribute("font-style", font.style);
+    writer.Attribute("font-color", SignedColor(font.color));
+    writer.Attribute("font-backcolor", SignedColor(font.backColor));
     const ShapeStyle& border = pGlyph->Border();
-    pElement->SetAttribute("border-type", border.shape);
-    pElement->SetAttribute("border-color", SignedColor(border.penColor));
-    pElement->SetAttribute("border-fill-type", border.fillStyle);
+    writer.Attribute("border-type", border.shape);
+    writer.Attribute("border-color", SignedColor(border.penColor));
+    writer.Attribute("border-fill-type", border.fillStyle);
     const std::size_t nStops = std::min(border.stopColors.size(), VorbelExportImport::kMaxStops);
     for (std::size_t i = 0; i < std::max<std::size_t>(nStops, 1); ++i) {
         const float fPosition = i < border.stopPositions.size() && i < nStops ? border.stopPositions[i] : 0.0f;
         const Color color = i < nStops ? border.stopColors[i] : 0xFFFFFFFF;
         // Rounded, so that a float such as 0.29f (28.99... percent) keeps its value.
-        pElement->SetAttribute(StopName("border-position", i), static_cast<int>(std::lround(fPosition * 100.0f)));
-        pElement->SetAttribute(StopName("border-backcolor", i), SignedColor(color));
+        writer.Attribute(StopName("border-position", i), static_cast<int>(std::lround(fPosition * 100.0f)));
+        writer.Attribute(StopName("border-backcolor", i), SignedColor(color));
     }
 }
 
-// Appends pGlyph's node element and its subtree; bStyle selects the font and
+// Writes pGlyph's node element and its subtree; bStyle selects the font and
 // border attributes for pGlyph itself (its descendants always get them).
-bool AppendNode(TiXmlNode* pParentElement, Node* pGlyph, ICharacterConverter* pConverter, bool bStyle)
+bool WriteNode(XmlStreamWriter& writer, Node* pGlyph, ICharacterConverter* pConverter, bool bStyle)
 {
     WString strText;
     pGlyph->CollectText(strText, false, 0);
@@ -100,15 +99,17 @@ bool AppendNode(TiXmlNode* pParentElement, Node* pGlyph, ICharacterConverter* pC
         std::cerr << "Error: Failed to convert the text of node " << pGlyph->Id() << " to UTF-8" << std::endl;
         return false;
     }
-    auto pElement = std::make_unique<TiXmlElement>("node");
-    pElement->SetAttribute("id", pGlyph->Id());
-    pElement->SetAttribute("text", strBytes);
+    writer.Start("node");
+    writer.Attribute("id", pGlyph->Id());
+    writer.Attribute("text", strBytes);
     if (bStyle && pGlyph->StyleChanges() > 0)
-        AppendStyle(pElement.get(), pGlyph, strFamily);
-    TiXmlNode* pAppended = pParentElement->LinkEndChild(pElement.release());
+        WriteStyle(writer, pGlyph, strFamily);
+    writer.EndStart(pGlyph->HasChildren());
     for (Node* pChild : pGlyph->Children())
-        if (!AppendNode(pAppended, pChild, pConverter, true))
+        if (!WriteNode(writer, pChild, pConverter, true))
             return false;
+    if (pGlyph->HasChildren())
+        writer.End("node");
     return true;
 }
 
@@ -162,15 +163,7 @@ void ReadStyle(const TiXmlElement* pElement, Node* pNode, Document* pDocument, I
 
 bool ImportParsed(const TiXmlDocument& xml, Document* pDocument, ICharacterConverter* pConverter)
 {
-    pConverter->SetCodePage("utf-8");
-    WalkXml(&xml, nullptr, [&](const TiXmlNode* pXml, Node* pParent) -> Node* {
-        if (pXml->Type() == TiXmlNode::TINYXML_DECLARATION) {
-            pConverter->SetCodePage(CodePageForDeclaration(DeclarationEncoding(pXml)));
-            return pParent;
-        }
-        const TiXmlElement* pElement = pXml->ToElement();
-        if (!pElement)
-            return pParent;
+    WalkMapElements(xml, pConverter, [&](const TiXmlElement* pElement, Node* pParent) -> Node* {
         if (pElement->ValueStr() == "map") {
             const char* pszVersion = pElement->Attribute("version");
             const char* pszColor = pElement->Attribute("color");
@@ -193,78 +186,45 @@ bool ImportParsed(const TiXmlDocument& xml, Document* pDocument, ICharacterConve
     return true;
 }
 
-bool ImportBytes(const std::string& strBytes, Document* pDocument, const std::string& strSource)
-{
-    if (!SAVRIC_CHECK(pDocument))
-        return false;
-    ICharacterConverter* pConverter = pDocument->Converter();
-    if (!SAVRIC_CHECK(pConverter))
-        return false;
-    TiXmlDocument xml;
-    if (!ParseXml(strBytes, xml, strSource))
-        return false;
-    return ImportParsed(xml, pDocument, pConverter);
-}
+constexpr const char* kSource = "legacy map";
 
 } // namespace
 
 bool VorbelExportImport::Import(std::istream& in, Document* pDocument)
 {
-    const std::string strBytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return ImportBytes(strBytes, pDocument, "legacy map");
+    return ImportXmlStream(in, pDocument, kSource, ImportParsed);
 }
 
 bool VorbelExportImport::ImportFile(const char* pszFile, Document* pDocument)
 {
-    if (!SAVRIC_CHECK(pszFile))
-        return false;
-    std::string strBytes;
-    if (!ReadFileBytes(pszFile, strBytes)) {
-        std::cerr << "Error: Failed to open " << pszFile << std::endl;
-        return false;
-    }
-    return ImportBytes(strBytes, pDocument, pszFile);
+    return ImportXmlFile(pszFile, pDocument, ImportParsed);
 }
 
 bool VorbelExportImport::Export(std::ostream& out, Document* pDocument)
 {
-    if (!SAVRIC_CHECK(pDocument))
+    ICharacterConverter* pConverter = WritingConverter(pDocument);
+    if (!pConverter)
         return false;
-    ICharacterConverter* pConverter = pDocument->Converter();
-    if (!SAVRIC_CHECK(pConverter))
-        return false;
-    pConverter->SetCodePage("utf-8");
     const class Theme* pTheme = pDocument->Theme();
     std::string strTheme;
     if (!EncodeText(pConverter, pTheme ? pTheme->Name() : WString(u"DefaultTheme"), strTheme))
         return false;
-    TiXmlDocument xml;
-    xml.LinkEndChild(new TiXmlDeclaration("1.0", "utf-8", ""));
-    TiXmlElement* pMap = xml.LinkEndChild(new TiXmlElement("map"))->ToElement();
-    pMap->SetAttribute("version", kVersion);
-    pMap->SetAttribute("id", "vorbel");
-    pMap->SetAttribute("theme", strTheme);
-    pMap->SetAttribute("color", SignedColor(pDocument->BackgroundColor()));
-    for (Node* pRoot : pDocument->Roots())
-        if (!AppendNode(pMap, pRoot, pConverter, true))
-            return false;
-    out << xml;
-    return static_cast<bool>(out);
+    const XmlAttributes attributes{{"version", kVersion},
+                                   {"id", "vorbel"},
+                                   {"theme", strTheme},
+                                   {"color", std::to_string(SignedColor(pDocument->BackgroundColor()))}};
+    return WriteMap(out, *pDocument, attributes,
+                    [&](XmlStreamWriter& writer, Node* pRoot) { return WriteNode(writer, pRoot, pConverter, true); });
 }
 
 bool VorbelExportImport::ExportSubtree(std::ostream& out, Document* pDocument, Node* pGlyph)
 {
     if (!SAVRIC_CHECK(pDocument) || !SAVRIC_CHECK(pGlyph))
         return false;
-    ICharacterConverter* pConverter = pDocument->Converter();
-    if (!SAVRIC_CHECK(pConverter))
+    ICharacterConverter* pConverter = WritingConverter(pDocument);
+    if (!pConverter)
         return false;
-    pConverter->SetCodePage("utf-8");
-    TiXmlDocument xml;
-    if (!AppendNode(&xml, pGlyph, pConverter, false))
-        return false;
-    out << *xml.RootElement();
-    return static_cast<bool>(out);
+    return WriteSubtree(out, [&](XmlStreamWriter& writer) { return WriteNode(writer, pGlyph, pConverter, false); });
 }
 
 } // namespace Quenmar::Savric

@@ -1,10 +1,11 @@
 #include "formats/XmlInput.h"
 
+#include "base/Assert.h"
 #include "formats/XmlRepair.h"
+#include "model/Document.h"
 
 #include <fstream>
 #include <iostream>
-#include <iterator>
 
 namespace Quenmar::Savric {
 
@@ -23,6 +24,18 @@ private:
     bool bPrevious_;
 };
 
+// Appends all that is left in the stream buffer, in blocks; the stream's
+// state stays as it is.
+void AppendRest(std::istream& in, std::string& strBytes)
+{
+    std::streambuf* pBuffer = in.rdbuf();
+    if (!pBuffer)
+        return;
+    char block[1 << 16];
+    for (std::streamsize nRead; (nRead = pBuffer->sgetn(block, sizeof block)) > 0;)
+        strBytes.append(block, static_cast<std::size_t>(nRead));
+}
+
 } // namespace
 
 bool ReadFileBytes(const char* pszFile, std::string& strBytes)
@@ -33,7 +46,7 @@ bool ReadFileBytes(const char* pszFile, std::string& strBytes)
     std::ifstream file(pszFile, std::ios::binary);
     if (!file)
         return false;
-    strBytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    AppendRest(file, strBytes);
     return !file.bad();
 }
 
@@ -48,13 +61,50 @@ bool ParseXml(std::string_view bytes, TiXmlDocument& document, const std::string
     KeepWhiteSpace keepWhiteSpace;
     // The repaired bytes hold no references the parser would cut to one byte,
     // so it reads them byte by byte; the text encoding is decided afterwards.
+    // Rows and columns are only wanted for an error, so the parser counts them
+    // only when parsing again after one.
+    document.SetTabSize(0);
     document.Parse(strRepaired.c_str(), nullptr, TIXML_ENCODING_LEGACY);
     if (document.Error()) {
-        std::cerr << "Error: Failed to parse " << strSource << ": " << document.ErrorDesc() << " (row "
-                  << document.ErrorRow() << ", column " << document.ErrorCol() << ")" << std::endl;
+        TiXmlDocument located;
+        located.Parse(strRepaired.c_str(), nullptr, TIXML_ENCODING_LEGACY);
+        std::cerr << "Error: Failed to parse " << strSource << ": " << located.ErrorDesc() << " (row "
+                  << located.ErrorRow() << ", column " << located.ErrorCol() << ")" << std::endl;
         return false;
     }
     return true;
+}
+
+bool ImportXml(std::string_view bytes, Document* pDocument, const std::string& strSource, ParsedMapReader pRead)
+{
+    if (!SAVRIC_CHECK(pDocument))
+        return false;
+    ICharacterConverter* pConverter = pDocument->Converter();
+    if (!SAVRIC_CHECK(pConverter))
+        return false;
+    TiXmlDocument xml;
+    if (!ParseXml(bytes, xml, strSource))
+        return false;
+    return pRead(xml, pDocument, pConverter);
+}
+
+bool ImportXmlStream(std::istream& in, Document* pDocument, const std::string& strSource, ParsedMapReader pRead)
+{
+    std::string strBytes;
+    AppendRest(in, strBytes);
+    return ImportXml(strBytes, pDocument, strSource, pRead);
+}
+
+bool ImportXmlFile(const char* pszFile, Document* pDocument, ParsedMapReader pRead)
+{
+    if (!SAVRIC_CHECK(pszFile))
+        return false;
+    std::string strBytes;
+    if (!ReadFileBytes(pszFile, strBytes)) {
+        std::cerr << "Error: Failed to open " << pszFile << std::endl;
+        return false;
+    }
+    return ImportXml(strBytes, pDocument, pszFile, pRead);
 }
 
 } // namespace Quenmar::Savric

@@ -3,8 +3,12 @@
 // Reading side of the TinyXML map formats. Include only from their sources:
 // the engine keeps TinyXML private.
 
+#include "formats/ICharacterConverter.h"
+#include "formats/XmlText.h"
+
 #include <tinyxml.h>
 
+#include <istream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -12,6 +16,7 @@
 
 namespace Quenmar::Savric {
 
+class Document;
 class Node;
 
 // Reads a whole file; false when it cannot be opened or read.
@@ -21,6 +26,19 @@ bool ReadFileBytes(const char* pszFile, std::string& strBytes);
 // text as it is. On failure writes "Error: Failed to parse <source>: ..." with
 // the reason and its row to the diagnostic output and returns false.
 bool ParseXml(std::string_view bytes, TiXmlDocument& document, const std::string& strSource);
+
+// A format's reading of a parsed map into the document, with the document's converter.
+using ParsedMapReader = bool (*)(const TiXmlDocument& xml, Document* pDocument, ICharacterConverter* pConverter);
+
+// The import both map formats share: checks the document and its converter,
+// parses the bytes (ParseXml, naming strSource in its errors) and reads the
+// parsed map with pRead.
+bool ImportXml(std::string_view bytes, Document* pDocument, const std::string& strSource, ParsedMapReader pRead);
+// The same with all that is left in the stream.
+bool ImportXmlStream(std::istream& in, Document* pDocument, const std::string& strSource, ParsedMapReader pRead);
+// The same with a whole file, named in parse errors; one that cannot be read
+// gives "Error: Failed to open <file>".
+bool ImportXmlFile(const char* pszFile, Document* pDocument, ParsedMapReader pRead);
 
 // Walks the XML nodes below pTop in document order without recursion.
 // visit(pXmlNode, pParent) handles one XML node under the current parent and
@@ -44,6 +62,22 @@ inline const char* DeclarationEncoding(const TiXmlNode* pXml)
 {
     const TiXmlDeclaration* pDeclaration = pXml->ToDeclaration();
     return pDeclaration ? pDeclaration->Encoding() : nullptr;
+}
+
+// Walks a parsed map (WalkXml) decoding in UTF-8 until a declaration names
+// another encoding. visit(pElement, pParent) handles the elements; every other
+// XML node hands its parent on to its children.
+template <class Visit> void WalkMapElements(const TiXmlDocument& xml, ICharacterConverter* pConverter, Visit visit)
+{
+    pConverter->SetCodePage("utf-8");
+    WalkXml(&xml, nullptr, [&](const TiXmlNode* pXml, Node* pParent) -> Node* {
+        if (pXml->Type() == TiXmlNode::TINYXML_DECLARATION) {
+            pConverter->SetCodePage(CodePageForDeclaration(DeclarationEncoding(pXml)));
+            return pParent;
+        }
+        const TiXmlElement* pElement = pXml->ToElement();
+        return pElement ? visit(pElement, pParent) : pParent;
+    });
 }
 
 } // namespace Quenmar::Savric
