@@ -18,6 +18,18 @@ void SetStops(ShapeStyle& style, std::vector<float> vPositions, std::vector<Colo
     style.stopColors = std::move(vColors);
 }
 
+// The connector's kind (9 unless the theme says otherwise) and its pen, on a fresh style.
+void StyleConnector(Theme& theme, Connector* pConnector, int nLevel, int nIndex, bool bRoot)
+{
+    std::uint8_t nEdgeType = 9;
+    theme.EdgeType(nLevel, nIndex, bRoot, nEdgeType);
+    pConnector->SetEdgeType(nEdgeType);
+
+    ShapeStyle style;
+    theme.EdgeStyle(nLevel, nIndex, bRoot, style);
+    pConnector->Style() = style;
+}
+
 } // namespace
 
 Theme::Theme() = default;
@@ -67,16 +79,7 @@ void Theme::ApplyConnectorStyle(Node* pNode)
     if (!pNode->Parent() || !pConnector || !pConnector->BeginNode())
         return;
     const int nLevel = pConnector->BeginNode()->Level();
-    const int nIndex = pNode->ChildIndex();
-    const bool bRoot = nLevel == 0;
-
-    std::uint8_t nEdgeType = 9;
-    EdgeType(nLevel, nIndex, bRoot, nEdgeType);
-    pConnector->SetEdgeType(nEdgeType);
-
-    ShapeStyle style;
-    EdgeStyle(nLevel, nIndex, bRoot, style);
-    pConnector->Style() = style;
+    StyleConnector(*this, pConnector, nLevel, pNode->ChildIndex(), nLevel == 0);
 }
 
 void Theme::ToggleFlowDirection() {}
@@ -181,16 +184,7 @@ Connector* Theme::ConnectorSample(Node* pParent, Node* pChild)
         pSample->SetBeginNode(pParent);
         pSample->SetEndNode(pChild);
     }
-    const int nLevel = pParent->Level();
-    const int nIndex = pChild->ChildIndex();
-
-    std::uint8_t nEdgeType = 9;
-    EdgeType(nLevel, nIndex, bRoot, nEdgeType);
-    pSample->SetEdgeType(nEdgeType);
-
-    ShapeStyle style;
-    EdgeStyle(nLevel, nIndex, bRoot, style);
-    pSample->Style() = style;
+    StyleConnector(*this, pSample.get(), pParent->Level(), pChild->ChildIndex(), bRoot);
     return pSample.get();
 }
 
