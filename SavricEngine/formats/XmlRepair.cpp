@@ -41,7 +41,7 @@ public:
             } else if (in_[i_] == '&') {
                 Reference();
             } else {
-                Char(false);
+                CopyPlain(false, '<', '&');
             }
         }
         return true;
@@ -63,6 +63,25 @@ private:
         } else if (c >= 0x20) {
             out_ += static_cast<char>(c);
         }
+    }
+
+    // Copies the bytes up to the next stop or byte Char changes, all at once;
+    // handles that byte with Char when it is the first.
+    void CopyPlain(bool bInAttribute, char stop, char otherStop)
+    {
+        const std::size_t nStart = i_;
+        while (i_ < in_.size()) {
+            const char c = in_[i_];
+            if (c == stop || c == otherStop)
+                break;
+            if (static_cast<unsigned char>(c) < 0x20 && (bInAttribute || (c != '\n' && c != '\t')))
+                break;
+            ++i_;
+        }
+        if (i_ > nStart)
+            out_.append(in_.substr(nStart, i_ - nStart));
+        else
+            Char(bInAttribute);
     }
 
     // Copies up to and including the terminator, or to the end of the input.
@@ -147,7 +166,7 @@ private:
             if (in_[i_] == '&')
                 Reference();
             else
-                Char(true);
+                CopyPlain(true, quote, '&');
         }
         if (i_ < in_.size())
             out_ += in_[i_++];
