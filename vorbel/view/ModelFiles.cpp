@@ -157,9 +157,12 @@ bool Model::ImportFrom(IExportImport& format, const QString& qstrFile, bool* pPa
     QFile file(qstrFile);
     if (!file.open(QIODevice::ReadOnly))
         return Fail(file.errorString());
-    QTextStream in(&file);
-    in.setEncoding(QStringConverter::Utf8);
-    const QByteArray bytes = in.readAll().toUtf8();
+    // The importer gets the file's own bytes: decoding them as UTF-8 first
+    // would turn the bytes of a map in another encoding into replacement
+    // characters before the importer could recognise and decode them.
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return Fail(file.errorString());
     std::istringstream stream(std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     const bool bParsed = format.Import(stream, pDocument_.get());
     if (pParsed)

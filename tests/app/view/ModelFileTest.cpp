@@ -1,12 +1,15 @@
 #include "support/AssertRecorder.h"
 #include "support/ModelTestSupport.h"
 
+#include "formats/FreemindExportImport.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <csignal>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -235,6 +238,51 @@ TEST_F(ModelFileTest, RealFreeMindMapImports)
     ASSERT_TRUE(model().ImportFreeMind(qstrFile));
     EXPECT_TRUE(model().LastError().isEmpty()) << model().LastError().toStdString();
     EXPECT_TRUE(Root()->HasChildren());
+}
+
+// Every text of the map, depth first.
+std::vector<WString> AllTexts(Node* pRoot)
+{
+    std::vector<WString> texts;
+    std::vector<Node*> stack{pRoot};
+    while (!stack.empty()) {
+        Node* pNode = stack.back();
+        stack.pop_back();
+        WString strText;
+        pNode->CollectText(strText, false, 0);
+        texts.push_back(strText);
+        for (auto it = pNode->Children().rbegin(); it != pNode->Children().rend(); ++it)
+            stack.push_back(*it);
+    }
+    return texts;
+}
+
+TEST_F(ModelFileTest, ImportHandsTheFileBytesToTheImporterUnchanged)
+{
+    // Maps in other encodings (one of them has Windows-1251 bytes and no
+    // declaration) must come in as the importer reads the raw file, without
+    // replacement characters from a decoding on the way.
+    const QDir folder(QStringLiteral(VORBEL_INTEROP_DIR "/freemind"));
+    const QStringList names = folder.entryList({QStringLiteral("*.mm")}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(names.isEmpty());
+    for (const QString& qstrName : names) {
+        const QString qstrPath = folder.filePath(qstrName);
+        ASSERT_TRUE(model().ImportFreeMind(qstrPath)) << qstrName.toStdString();
+        const std::vector<WString> viaModel = AllTexts(Root());
+
+        QFile file(qstrPath);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray raw = file.readAll();
+        Model direct(&preferences_, &template_);
+        direct.Clear();
+        direct.NewMap();
+        std::istringstream stream(std::string(raw.constData(), static_cast<std::size_t>(raw.size())));
+        ASSERT_TRUE(FreemindExportImport().Import(stream, direct.GetDocument())) << qstrName.toStdString();
+
+        EXPECT_EQ(viaModel, AllTexts(direct.Root())) << qstrName.toStdString();
+        for (const WString& strText : viaModel)
+            EXPECT_EQ(strText.find(u'\uFFFD'), WString::npos) << qstrName.toStdString();
+    }
 }
 
 TEST_F(ModelFileTest, ImportThatDoesNotParseStillSucceedsButSaysWhy)
