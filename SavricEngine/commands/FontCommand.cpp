@@ -29,6 +29,8 @@ Node* FontCommand::Execute()
     if (!pDocument_->ApplyFont(pGlyph_, strFamily_, nHeight_, nStyle_, color_, backColor_))
         return nullptr;
     pGlyph_->RaiseStyleChanges();
+    // A drawn node keeps its size and image until it is marked changed.
+    pGlyph_->SetDirty(true);
     return pGlyph_;
 }
 
@@ -43,6 +45,7 @@ Node* FontCommand::Unexecute()
                                pChar_->BackColor()))
         return nullptr;
     pGlyph_->LowerStyleChanges();
+    pGlyph_->SetDirty(true);
     return pGlyph_;
 }
 

@@ -148,12 +148,9 @@ bool Model::ApplyCurrentCharFormat()
     if (!pActive->HasContent())
         return false;
     const WChar* pszFamily = pPreferences_->CurrentFamily();
-    Node* pNode = pDocument_->SetFont(pszFamily ? WString(pszFamily) : WString(), pPreferences_->CurrentHeight(),
+    return Commit(pDocument_->SetFont(pszFamily ? WString(pszFamily) : WString(), pPreferences_->CurrentHeight(),
                                       pPreferences_->CurrentStyle(), pPreferences_->CurrentColor(),
-                                      pPreferences_->CurrentBackColor());
-    if (pNode)
-        pNode->SetDirty(true);
-    return Commit(pNode);
+                                      pPreferences_->CurrentBackColor()));
 }
 
 bool Model::ApplyCharFormat(const QTextCharFormat& format)

@@ -262,6 +262,33 @@ TEST_F(ContentCommandsTest, FontChangeFormatsEveryCharacterAndUndoGivesThemTheFi
     }
 }
 
+TEST_F(ContentCommandsTest, FontChangeAndItsUndoResizeANodeThatWasAlreadyDrawn)
+{
+    Node* pNode = TypedNode("ab");
+    const auto HeightOf = [](Node* pGlyph) {
+        int nX = 0, nY = 0, nWidth = 0, nHeight = 0;
+        pGlyph->GetBounds(nX, nY, nWidth, nHeight);
+        return nHeight;
+    };
+    const int nOldHeight = HeightOf(pNode);
+    // Drawing a node keeps its size until it changes again.
+    pNode->SetDirty(false);
+
+    ASSERT_EQ(doc.SetFont(u"Courier", 60, 0, 0xFF000000, 0xFFFFFFFF), pNode);
+    EXPECT_TRUE(pNode->IsDirty());
+    EXPECT_GT(HeightOf(pNode), nOldHeight);
+
+    pNode->SetDirty(false);
+    ASSERT_EQ(doc.Undo(), pNode);
+    EXPECT_TRUE(pNode->IsDirty());
+    EXPECT_EQ(HeightOf(pNode), nOldHeight);
+
+    pNode->SetDirty(false);
+    ASSERT_EQ(doc.Redo(), pNode);
+    EXPECT_TRUE(pNode->IsDirty());
+    EXPECT_GT(HeightOf(pNode), nOldHeight);
+}
+
 TEST_F(ContentCommandsTest, FontChangeOnANodeWithoutCharactersSucceedsWithoutEffectAndItsUndoFails)
 {
     Node* pNode = TypedNode("");
