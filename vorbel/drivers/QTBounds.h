@@ -4,11 +4,10 @@
 #include "layout/Layout.h"
 
 #include <QFont>
-#include <QFontMetrics>
 
 #include <cstddef>
+#include <deque>
 #include <unordered_map>
-#include <vector>
 
 // The style bits of a character (and of a node's font).
 enum TextStyleBit : Quenmar::Savric::Int16 { StyleBold = 1, StyleItalic = 2, StyleUnderline = 4, StyleStrikeOut = 8 };
@@ -16,8 +15,9 @@ enum TextStyleBit : Quenmar::Savric::Int16 { StyleBold = 1, StyleItalic = 2, Sty
 // Measures text elements with Qt font metrics at screen resolution: the width
 // is the text's horizontal advance, the height its bounding rectangle's height.
 //
-// Shaping a text is by far the dearest step of reading a large map, and maps
-// repeat their texts and fonts a lot, so the metrics of every font and the
+// Shaping a text is by far the dearest step of reading a large map. Each text
+// is shaped once for both figures (the font metrics would shape it once for
+// each), and since maps repeat their texts and fonts a lot, every font and the
 // size of every text measured are kept: the same text in the same font always
 // measures the same. At most nKeptTexts sizes are kept; reaching that drops
 // them all and measuring starts afresh.
@@ -44,18 +44,23 @@ private:
     };
     // One size and style of a family, with the sizes of the texts measured in it.
     struct SizedFont {
+        const Quenmar::Savric::WString* pstrFamily;
         Quenmar::Savric::Int16 nHeight;
         Quenmar::Savric::Int16 nStyle;
-        QFontMetrics metrics;
+        QFont font;
         std::unordered_map<Quenmar::Savric::WString, Size> sizes;
     };
 
     SizedFont& Font(const Quenmar::Savric::WString& strFamily, Quenmar::Savric::Int16 nHeight,
                     Quenmar::Savric::Int16 nStyle);
+    static Size MeasureText(const QFont& font, const QString& qstrText);
     void DropSizes();
 
     std::size_t nKeptTexts_;
     std::size_t nTexts_ = 0;
     // Keyed by family: lookups take the family as the character gives it, without a copy.
-    std::unordered_map<Quenmar::Savric::WString, std::vector<SizedFont>> families_;
+    // The fonts of a family stay in place as more are added, so pLastFont_ stays valid.
+    std::unordered_map<Quenmar::Savric::WString, std::deque<SizedFont>> families_;
+    // Consecutive characters mostly share their font.
+    SizedFont* pLastFont_ = nullptr;
 };

@@ -67,9 +67,24 @@ const std::vector<Font> kFonts = {
     {u"Tahoma", -3, StyleStrikeOut},
 };
 
-// Ligatures, accents, a character from another script, a tab, a lone letter.
-const std::vector<WString> kTexts = {
-    u"W", u"Mind map", u"office affluent", u"\u00dcber \u00e9t\u00e9", u"\u4e2d\u6587", u"a\tb", u"  spaced  "};
+// Ligatures, accents, a character from another script, a tab, a lone letter;
+// right-to-left and mixed directions, stacked combining marks (glyphs moved up
+// and down), the separator that ends the advance but not the bounding box, a
+// character outside the basic plane, and line ends.
+const std::vector<WString> kTexts = {u"W",
+                                     u"Mind map",
+                                     u"office affluent",
+                                     u"\u00dcber \u00e9t\u00e9",
+                                     u"\u4e2d\u6587",
+                                     u"a\tb",
+                                     u"  spaced  ",
+                                     u"\u05e9\u05dc\u05d5\u05dd abc \u0645\u0631\u062d\u0628\u0627",
+                                     u"x\u0301\u0323\u0302y\u0327",
+                                     u"short\u009clonger variant",
+                                     u"\u009cafter",
+                                     u"\U0001F600 \U0001D11E",
+                                     u"\r\n",
+                                     u"line\none"};
 
 class QTBoundsCacheTest : public AppTest {};
 
