@@ -1,0 +1,119 @@
+#pragma once
+
+#include "base/BlockMemory.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <new>
+#include <utility>
+#include <vector>
+
+namespace Quenmar::Savric {
+
+// Objects of one type kept in blocks, so that objects made one after the other
+// lie side by side in memory (a map is walked in about the order it was made)
+// and carry no allocation overhead each. Blocks double in size up to
+// kLargeBlock bytes (BlockMemory.h). Destroys its live objects in the order
+// they were made.
+template <typename T> class ObjectPool {
+public:
+    ObjectPool() = default;
+    ObjectPool(const ObjectPool&) = delete;
+    ObjectPool& operator=(const ObjectPool&) = delete;
+    ~ObjectPool() { Clear(); }
+
+    // Null when no memory is left.
+    template <typename... Args> T* Make(Args&&... args)
+    {
+        if (blocks_.empty() || nUsed_ == blocks_.back().nCapacity) {
+            const std::size_t nCapacity =
+                blocks_.empty() ? nFirstBlock : std::min(blocks_.back().nCapacity * 2, nLargestBlock);
+            Block block;
+            block.pSlots = static_cast<Slot*>(AllocateBlock(nCapacity * sizeof(Slot)));
+            block.pAlive.reset(new (std::nothrow) bool[nCapacity]());
+            block.nCapacity = nCapacity;
+            if (!block.pSlots || !block.pAlive)
+                return nullptr;
+            blocks_.push_back(std::move(block));
+            nUsed_ = 0;
+        }
+        Block& block = blocks_.back();
+        T* pObject = ::new (static_cast<void*>(block.pSlots[nUsed_].bytes)) T(std::forward<Args>(args)...);
+        block.pAlive[nUsed_] = true;
+        ++nUsed_;
+        ++nLive_;
+        return pObject;
+    }
+
+    // Destroys the live object of this pool whose Base part pObject is; false
+    // for anything else, including an object destroyed before. Found by its
+    // address alone, so a pointer to a destroyed object is never followed.
+    template <typename Base> bool Destroy(const Base* pObject)
+    {
+        const auto* pAddress = reinterpret_cast<const unsigned char*>(pObject);
+        for (Block& block : blocks_) {
+            const auto* pFirst = reinterpret_cast<const unsigned char*>(block.pSlots);
+            if (pAddress < pFirst || pAddress >= pFirst + block.nCapacity * sizeof(Slot))
+                continue;
+            const std::size_t nIndex = static_cast<std::size_t>(pAddress - pFirst) / sizeof(Slot);
+            if (!block.pAlive[nIndex] || static_cast<const Base*>(At(block, nIndex)) != pObject)
+                return false;
+            At(block, nIndex)->~T();
+            block.pAlive[nIndex] = false;
+            --nLive_;
+            return true;
+        }
+        return false;
+    }
+
+    std::size_t Size() const { return nLive_; }
+
+    void Clear()
+    {
+        for (Block& block : blocks_)
+            for (std::size_t i = 0; i < block.nCapacity; ++i)
+                if (block.pAlive[i])
+                    At(block, i)->~T();
+        blocks_.clear();
+        nUsed_ = 0;
+        nLive_ = 0;
+    }
+
+private:
+    struct Slot {
+        alignas(T) unsigned char bytes[sizeof(T)];
+    };
+    static_assert(alignof(Slot) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "blocks are only aligned for new");
+    static constexpr std::size_t nFirstBlock = 16;
+    static constexpr std::size_t nLargestBlock = std::max<std::size_t>(nFirstBlock, kLargeBlock / sizeof(Slot));
+
+    // Owns its slots' memory, not the objects in them.
+    struct Block {
+        Block() = default;
+        Block(Block&& other) noexcept
+            : pSlots(std::exchange(other.pSlots, nullptr)), pAlive(std::move(other.pAlive)), nCapacity(other.nCapacity)
+        {
+        }
+        Block& operator=(Block&&) = delete;
+        ~Block()
+        {
+            if (pSlots)
+                FreeBlock(pSlots, nCapacity * sizeof(Slot));
+        }
+        Slot* pSlots = nullptr;
+        std::unique_ptr<bool[]> pAlive;
+        std::size_t nCapacity = 0;
+    };
+
+    static T* At(Block& block, std::size_t nIndex)
+    {
+        return std::launder(reinterpret_cast<T*>(block.pSlots[nIndex].bytes));
+    }
+
+    std::vector<Block> blocks_;
+    std::size_t nUsed_ = 0; // slots taken in the last block
+    std::size_t nLive_ = 0;
+};
+
+} // namespace Quenmar::Savric
