@@ -4,9 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <iconv.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
+#include <random>
 #include <string>
+#include <vector>
 
 using namespace Quenmar::Savric;
 using Quenmar::Savric::Support::AssertRecorder;
@@ -39,7 +45,82 @@ std::string Bytes(std::initializer_list<unsigned char> bytes)
     return std::string(bytes.begin(), bytes.end());
 }
 
+// What iconv itself makes of the bytes and their terminating zero, or nothing
+// when it refuses them.
+std::optional<WString> IconvToWide(const std::string& strBytes)
+{
+    const iconv_t cd = iconv_open("UTF-16LE", "UTF-8");
+    std::string strIn = strBytes + '\0';
+    std::vector<char> out(strIn.size() * 4 + 16);
+    char* pIn = strIn.data();
+    char* pOut = out.data();
+    std::size_t nIn = strIn.size();
+    std::size_t nOut = out.size();
+    const bool bDone = iconv(cd, &pIn, &nIn, &pOut, &nOut) != static_cast<std::size_t>(-1) && nIn == 0;
+    iconv_close(cd);
+    if (!bDone)
+        return std::nullopt;
+    WString strWide((out.size() - nOut) / 2, u'\0');
+    std::memcpy(strWide.data(), out.data(), strWide.size() * 2);
+    return strWide;
+}
+
+void ExpectSameAsIconv(WinCharacterConverter& converter, const std::string& strBytes)
+{
+    WString strWide = u"stale";
+    const bool bConverted = converter.ToWide(strBytes.c_str(), strWide);
+    const std::optional<WString> expected = IconvToWide(strBytes);
+    std::string strHex;
+    for (unsigned char c : strBytes)
+        strHex += std::to_string(c) + " ";
+    ASSERT_EQ(expected.has_value(), bConverted) << strHex;
+    EXPECT_EQ(expected.value_or(WString()), strWide) << strHex;
+}
+
 } // namespace
+
+TEST(WinCharacterConverterUtf8, DecodesEveryInputAsIconvDoes)
+{
+    WinCharacterConverter converter;
+    converter.SetCodePage("utf-8");
+    // The edges of each sequence length, overlong forms, surrogates, code
+    // points past U+10FFFF, stray and missing continuation bytes.
+    const std::vector<std::string> vCases = {"",
+                                             "plain",
+                                             Bytes({0x7F}),
+                                             Bytes({0xC2, 0x80}),
+                                             Bytes({0xDF, 0xBF}),
+                                             Bytes({0xC0, 0x80}),
+                                             Bytes({0xC1, 0xBF}),
+                                             Bytes({0xE0, 0xA0, 0x80}),
+                                             Bytes({0xE0, 0x9F, 0xBF}),
+                                             Bytes({0xED, 0x9F, 0xBF}),
+                                             Bytes({0xED, 0xA0, 0x80}),
+                                             Bytes({0xEF, 0xBF, 0xBF}),
+                                             Bytes({0xF0, 0x90, 0x80, 0x80}),
+                                             Bytes({0xF0, 0x8F, 0xBF, 0xBF}),
+                                             Bytes({0xF4, 0x8F, 0xBF, 0xBF}),
+                                             Bytes({0xF4, 0x90, 0x80, 0x80}),
+                                             Bytes({0xF5, 0x80, 0x80, 0x80}),
+                                             Bytes({0xFF}),
+                                             Bytes({0x80}),
+                                             Bytes({'a', 0xC3}),
+                                             Bytes({0xE2, 0x82}),
+                                             Bytes({0xE2, 0x82, 'a'}),
+                                             Bytes({0xF0, 0x9F, 0x98, 0x80, 'x'})};
+    for (const std::string& strCase : vCases)
+        ExpectSameAsIconv(converter, strCase);
+    // Random mixes of those bytes with letters.
+    std::mt19937 random(5);
+    const std::vector<unsigned char> vBytes = {'a',  ' ',  0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF,
+                                               0xC0, 0xC2, 0xDF, 0xE0, 0xED, 0xEF, 0xF0, 0xF4, 0xF5};
+    for (int nCase = 0; nCase < 20000; ++nCase) {
+        std::string strBytes;
+        for (unsigned n = random() % 8; n > 0; --n)
+            strBytes += static_cast<char>(vBytes[random() % vBytes.size()]);
+        ExpectSameAsIconv(converter, strBytes);
+    }
+}
 
 TEST(WinCharacterConverterUtf8, ConvertsBothWaysAndKeepsTheTerminatingZero)
 {
