@@ -119,10 +119,10 @@ private:
 
     bool StartTag(std::string& strError)
     {
-        out_ += in_[i_++];
-        const std::size_t nNameStart = i_;
+        const std::size_t nNameStart = ++i_;
         while (i_ < in_.size() && IsNameChar(static_cast<unsigned char>(in_[i_])))
-            out_ += in_[i_++];
+            ++i_;
+        out_.append(in_.substr(nNameStart - 1, i_ - nNameStart + 1));
         const bool bNode = in_.substr(nNameStart, i_ - nNameStart) == "node";
         while (i_ < in_.size()) {
             const char c = in_[i_];
@@ -135,13 +135,30 @@ private:
                 i_ += 2;
                 return true;
             }
-            if (c == '"' || c == '\'') {
+            if (c == '"' || c == '\'')
                 QuotedValue(c);
-            } else {
-                Char(false);
-            }
+            else
+                CopyInTag();
         }
         return true;
+    }
+
+    // Copies the names, spaces and signs between a tag's values up to the
+    // next byte that needs a look, all at once; handles that byte with Char
+    // when it is the first.
+    void CopyInTag()
+    {
+        const std::size_t nStart = i_;
+        while (i_ < in_.size()) {
+            const char c = in_[i_];
+            if (c == '>' || c == '/' || c == '"' || c == '\'' || static_cast<unsigned char>(c) < 0x20)
+                break;
+            ++i_;
+        }
+        if (i_ > nStart)
+            out_.append(in_.substr(nStart, i_ - nStart));
+        else
+            Char(false);
     }
 
     bool Open(bool bNode, std::string& strError)
