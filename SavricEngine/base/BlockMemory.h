@@ -14,5 +14,7 @@ constexpr std::size_t kLargeBlock = std::size_t(2) << 20;
 void* AllocateBlock(std::size_t nBytes);
 // Frees what AllocateBlock gave for the same size.
 void FreeBlock(void* pBlock, std::size_t nBytes);
+// The bytes held now in blocks that lie outside the heap (large pages).
+std::size_t LargeBlockBytes();
 
 } // namespace Quenmar::Savric

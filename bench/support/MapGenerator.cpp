@@ -1,4 +1,5 @@
 #include "support/MapGenerator.h"
+#include "base/BlockMemory.h"
 
 #include "model/GlyphContent.h"
 
@@ -114,7 +115,7 @@ std::size_t GenerateMap(Document& document, std::size_t nNodes, unsigned nSeed)
 
 std::size_t HeapInUse()
 {
-    return mallinfo2().uordblks;
+    return mallinfo2().uordblks + LargeBlockBytes();
 }
 
 } // namespace Quenmar::Savric::Bench

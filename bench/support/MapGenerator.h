@@ -59,7 +59,8 @@ private:
 // 466,000 nodes).
 std::size_t GenerateMap(Document& document, std::size_t nNodes, unsigned nSeed);
 
-// Bytes currently allocated on the heap (for memory figures).
+// Bytes currently allocated on the heap and in the factory's large blocks
+// outside it (for memory figures).
 std::size_t HeapInUse();
 
 } // namespace Quenmar::Savric::Bench

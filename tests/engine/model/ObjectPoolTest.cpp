@@ -1,0 +1,73 @@
+// The pools behind the factory: objects stay where they were made while the
+// pool grows into large blocks, are destroyed once each in the order made, and
+// the large blocks go back to the system with the pool.
+#include "model/ObjectPool.h"
+#include "base/BlockMemory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+using namespace Quenmar::Savric;
+
+namespace {
+
+struct Tracked {
+    explicit Tracked(int nValue, std::vector<int>* pDestroyed) : nValue_(nValue), pDestroyed_(pDestroyed) {}
+    ~Tracked() { pDestroyed_->push_back(nValue_); }
+    int nValue_;
+    std::vector<int>* pDestroyed_;
+    char padding_[200] = {};
+};
+
+TEST(ObjectPool, KeepsObjectsInPlaceAcrossLargeBlocksAndDestroysThemInOrder)
+{
+    std::vector<int> vDestroyed;
+    const std::size_t nBefore = LargeBlockBytes();
+    const int nCount = 40000; // several blocks of the largest size
+    {
+        ObjectPool<Tracked> pool;
+        std::vector<Tracked*> vMade;
+        for (int i = 0; i < nCount; ++i)
+            vMade.push_back(pool.Make(i, &vDestroyed));
+        EXPECT_GT(LargeBlockBytes(), nBefore);
+        EXPECT_EQ(0u, LargeBlockBytes() % kLargeBlock);
+        for (int i = 0; i < nCount; ++i)
+            ASSERT_EQ(i, vMade[static_cast<std::size_t>(i)]->nValue_);
+        EXPECT_TRUE(pool.Destroy(vMade[7]));
+        EXPECT_FALSE(pool.Destroy(vMade[7])); // destroyed before
+        EXPECT_EQ(std::size_t(nCount - 1), pool.Size());
+        std::vector<int> vOtherDestroyed;
+        ObjectPool<Tracked> other;
+        EXPECT_FALSE(pool.Destroy(other.Make(-1, &vOtherDestroyed))); // not this pool's
+    }
+    EXPECT_EQ(nBefore, LargeBlockBytes());
+    ASSERT_EQ(std::size_t(nCount), vDestroyed.size());
+    EXPECT_EQ(7, vDestroyed[0]);
+    for (int i = 1; i < nCount; ++i)
+        ASSERT_EQ(i < 8 ? i - 1 : i, vDestroyed[static_cast<std::size_t>(i)]);
+}
+
+TEST(BlockMemory, LargeBlocksAreAlignedWritableAndReturned)
+{
+    const std::size_t nBefore = LargeBlockBytes();
+    for (std::size_t nBytes : {kLargeBlock / 2 + 1, kLargeBlock, 3 * kLargeBlock - 5}) {
+        auto* pBlock = static_cast<unsigned char*>(AllocateBlock(nBytes));
+        ASSERT_NE(nullptr, pBlock);
+        EXPECT_EQ(0u, reinterpret_cast<std::uintptr_t>(pBlock) % kLargeBlock);
+        pBlock[0] = 1;
+        pBlock[nBytes - 1] = 2;
+        EXPECT_GE(LargeBlockBytes(), nBefore + nBytes);
+        FreeBlock(pBlock, nBytes);
+        EXPECT_EQ(nBefore, LargeBlockBytes());
+    }
+    // Small blocks come from the heap.
+    auto* pSmall = static_cast<unsigned char*>(AllocateBlock(64));
+    ASSERT_NE(nullptr, pSmall);
+    pSmall[63] = 1;
+    EXPECT_EQ(nBefore, LargeBlockBytes());
+    FreeBlock(pSmall, 64);
+}
+
+} // namespace
