@@ -13,6 +13,7 @@
 
 #include <iostream>
 #include <string>
+#include <string_view>
 
 namespace Quenmar::Savric {
 
@@ -71,16 +72,22 @@ bool ImportParsed(const TiXmlDocument& xml, Document* pDocument, ICharacterConve
 
 constexpr const char* kSource = "FreeMind map";
 
+// All the reader takes from a node element's attributes; FreeMind's files
+// carry several more on every node (ID, CREATED, MODIFIED, POSITION, ...),
+// which are left out before parsing.
+constexpr std::string_view kNodeAttributesRead[] = {"TEXT"};
+constexpr KeptAttributes kKept{"node", kNodeAttributesRead};
+
 } // namespace
 
 bool FreemindExportImport::Import(std::istream& in, Document* pDocument)
 {
-    return ImportXmlStream(in, pDocument, kSource, ImportParsed);
+    return ImportXmlStream(in, pDocument, kSource, ImportParsed, &kKept);
 }
 
 bool FreemindExportImport::ImportFile(const char* pszFile, Document* pDocument)
 {
-    return ImportXmlFile(pszFile, pDocument, ImportParsed);
+    return ImportXmlFile(pszFile, pDocument, ImportParsed, &kKept);
 }
 
 bool FreemindExportImport::Export(std::ostream& out, Document* pDocument)

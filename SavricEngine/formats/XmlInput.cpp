@@ -50,11 +50,12 @@ bool ReadFileBytes(const char* pszFile, std::string& strBytes)
     return !file.bad();
 }
 
-bool ParseXml(std::string_view bytes, TiXmlDocument& document, const std::string& strSource)
+bool ParseXml(std::string_view bytes, TiXmlDocument& document, const std::string& strSource,
+              const KeptAttributes* pKept)
 {
     std::string strRepaired;
     std::string strError;
-    if (!RepairXml(bytes, strRepaired, strError)) {
+    if (!RepairXml(bytes, strRepaired, strError, pKept)) {
         std::cerr << "Error: Failed to parse " << strSource << ": " << strError << std::endl;
         return false;
     }
@@ -75,7 +76,8 @@ bool ParseXml(std::string_view bytes, TiXmlDocument& document, const std::string
     return true;
 }
 
-bool ImportXml(std::string_view bytes, Document* pDocument, const std::string& strSource, ParsedMapReader pRead)
+bool ImportXml(std::string_view bytes, Document* pDocument, const std::string& strSource, ParsedMapReader pRead,
+               const KeptAttributes* pKept)
 {
     if (!SAVRIC_CHECK(pDocument))
         return false;
@@ -83,19 +85,20 @@ bool ImportXml(std::string_view bytes, Document* pDocument, const std::string& s
     if (!SAVRIC_CHECK(pConverter))
         return false;
     TiXmlDocument xml;
-    if (!ParseXml(bytes, xml, strSource))
+    if (!ParseXml(bytes, xml, strSource, pKept))
         return false;
     return pRead(xml, pDocument, pConverter);
 }
 
-bool ImportXmlStream(std::istream& in, Document* pDocument, const std::string& strSource, ParsedMapReader pRead)
+bool ImportXmlStream(std::istream& in, Document* pDocument, const std::string& strSource, ParsedMapReader pRead,
+                     const KeptAttributes* pKept)
 {
     std::string strBytes;
     AppendRest(in, strBytes);
-    return ImportXml(strBytes, pDocument, strSource, pRead);
+    return ImportXml(strBytes, pDocument, strSource, pRead, pKept);
 }
 
-bool ImportXmlFile(const char* pszFile, Document* pDocument, ParsedMapReader pRead)
+bool ImportXmlFile(const char* pszFile, Document* pDocument, ParsedMapReader pRead, const KeptAttributes* pKept)
 {
     if (!SAVRIC_CHECK(pszFile))
         return false;
@@ -104,7 +107,7 @@ bool ImportXmlFile(const char* pszFile, Document* pDocument, ParsedMapReader pRe
         std::cerr << "Error: Failed to open " << pszFile << std::endl;
         return false;
     }
-    return ImportXml(strBytes, pDocument, pszFile, pRead);
+    return ImportXml(strBytes, pDocument, pszFile, pRead, pKept);
 }
 
 } // namespace Quenmar::Savric

@@ -3,6 +3,7 @@
 #include "formats/HtmlEntities.h"
 #include "formats/XmlText.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace Quenmar::Savric {
@@ -24,9 +25,17 @@ bool IsNameChar(unsigned char c)
     return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == ':';
 }
 
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
 class Repairer {
 public:
-    Repairer(std::string_view input, std::string& strOut) : in_(input), out_(strOut) {}
+    Repairer(std::string_view input, std::string& strOut, const KeptAttributes* pKept)
+        : in_(input), out_(strOut), pKept_(pKept)
+    {
+    }
 
     bool Run(std::string& strError)
     {
@@ -123,7 +132,9 @@ private:
         while (i_ < in_.size() && IsNameChar(static_cast<unsigned char>(in_[i_])))
             ++i_;
         out_.append(in_.substr(nNameStart - 1, i_ - nNameStart + 1));
-        const bool bNode = in_.substr(nNameStart, i_ - nNameStart) == "node";
+        const std::string_view name = in_.substr(nNameStart, i_ - nNameStart);
+        const bool bNode = name == "node";
+        const bool bFiltered = pKept_ && name == pKept_->element;
         while (i_ < in_.size()) {
             const char c = in_[i_];
             if (c == '>') {
@@ -137,21 +148,52 @@ private:
             }
             if (c == '"' || c == '\'')
                 QuotedValue(c);
-            else
-                CopyInTag();
+            else if (!bFiltered || !IsNameStart(static_cast<unsigned char>(c)) || !SkipUnreadAttribute())
+                CopyInTag(bFiltered);
         }
         return true;
     }
 
+    // Passes over the attribute starting here (name, '=', quoted value, with
+    // any spaces around the '=') when it is well-formed and not kept; false,
+    // moving nothing, otherwise.
+    bool SkipUnreadAttribute()
+    {
+        std::size_t j = i_;
+        while (j < in_.size() && IsNameChar(static_cast<unsigned char>(in_[j])))
+            ++j;
+        const std::string_view name = in_.substr(i_, j - i_);
+        if (std::find(pKept_->attributes.begin(), pKept_->attributes.end(), name) != pKept_->attributes.end())
+            return false;
+        while (j < in_.size() && IsSpace(in_[j]))
+            ++j;
+        if (j >= in_.size() || in_[j] != '=')
+            return false;
+        ++j;
+        while (j < in_.size() && IsSpace(in_[j]))
+            ++j;
+        if (j >= in_.size() || (in_[j] != '"' && in_[j] != '\''))
+            return false;
+        const std::size_t nClose = in_.find(in_[j], j + 1);
+        if (nClose == std::string_view::npos)
+            return false;
+        i_ = nClose + 1;
+        return true;
+    }
+
     // Copies the names, spaces and signs between a tag's values up to the
-    // next byte that needs a look, all at once; handles that byte with Char
-    // when it is the first.
-    void CopyInTag()
+    // next byte that needs a look, all at once (with bStopAtNames also up to
+    // the start of the next name); handles that byte with Char when it is the
+    // first.
+    void CopyInTag(bool bStopAtNames)
     {
         const std::size_t nStart = i_;
         while (i_ < in_.size()) {
             const char c = in_[i_];
             if (c == '>' || c == '/' || c == '"' || c == '\'' || static_cast<unsigned char>(c) < 0x20)
+                break;
+            if (bStopAtNames && i_ > nStart && IsNameStart(static_cast<unsigned char>(c)) &&
+                !IsNameChar(static_cast<unsigned char>(in_[i_ - 1])))
                 break;
             ++i_;
         }
@@ -262,6 +304,7 @@ private:
 
     std::string_view in_;
     std::string& out_;
+    const KeptAttributes* pKept_;
     std::size_t i_ = 0;
     std::vector<bool> open_; // the open elements: whether each is a node
     int nNodeDepth_ = 0;
@@ -269,10 +312,10 @@ private:
 
 } // namespace
 
-bool RepairXml(std::string_view input, std::string& strOut, std::string& strError)
+bool RepairXml(std::string_view input, std::string& strOut, std::string& strError, const KeptAttributes* pKept)
 {
     strError.clear();
-    Repairer repairer(input, strOut);
+    Repairer repairer(input, strOut, pKept);
     if (repairer.Run(strError))
         return true;
     strOut.clear();

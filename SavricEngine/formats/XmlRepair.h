@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,16 @@ constexpr int kMaxElementDepth = 5000; // nested elements of any kind
 // - an ampersand that starts no reference stays a literal ampersand.
 // Comments, CDATA sections and processing instructions are copied unchanged.
 // Fails, with an error text, when elements nest deeper than the limits above.
-bool RepairXml(std::string_view input, std::string& strOut, std::string& strError);
+//
+// With pKept, a reader's own attributes: on the elements it names, every
+// well-formed attribute the reader never reads is left out, which spares the
+// parser most of its work on files that carry many (an attribute it cannot
+// make out is kept for the parser to judge).
+struct KeptAttributes {
+    std::string_view element;
+    std::span<const std::string_view> attributes;
+};
+bool RepairXml(std::string_view input, std::string& strOut, std::string& strError,
+               const KeptAttributes* pKept = nullptr);
 
 } // namespace Quenmar::Savric

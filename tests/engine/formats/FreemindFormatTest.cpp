@@ -115,6 +115,9 @@ TEST(FreemindImport, BuildsTheTreeFromNodeElements)
         {"other attributes are ignored",
          "<map version=\"1.0.1\"><node ID=\"x\" FOLDED=\"true\" TEXT=\"A\"/></map>",
          {{0, u"A"}}},
+        {"ignored attributes may hold markup",
+         "<map><node LINK=\"a>b<c/>\" CREATED=\"1\" TEXT=\"A\"><node POSITION = 'left'TEXT=\"B\"/></node></map>",
+         {{0, u"A"}, {1, u"B"}}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.expected, ImportOutline(c.strXml)) << c.pszName;
