@@ -87,6 +87,13 @@ private:
                 break;
             ++i_;
         }
+        CopyRunFrom(nStart, bInAttribute);
+    }
+
+    // Appends the bytes passed over since nStart; with none, handles the
+    // byte at hand with Char.
+    void CopyRunFrom(std::size_t nStart, bool bInAttribute)
+    {
         if (i_ > nStart)
             out_.append(in_.substr(nStart, i_ - nStart));
         else
@@ -197,10 +204,7 @@ private:
                 break;
             ++i_;
         }
-        if (i_ > nStart)
-            out_.append(in_.substr(nStart, i_ - nStart));
-        else
-            Char(false);
+        CopyRunFrom(nStart, false);
     }
 
     bool Open(bool bNode, std::string& strError)
