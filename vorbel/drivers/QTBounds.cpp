@@ -45,7 +45,6 @@ QTBounds::Size QTBounds::MeasureText(const QFont& font, const QString& qstrText)
     if (nAdvanced < 0)
         nAdvanced = qstrText.size();
     const int nWidth = nAdvanced == 0 ? 0 : qRound(engine.width(0, static_cast<int>(nAdvanced)));
-    engine.itemize();
     const glyph_metrics_t box = engine.boundingBox(0, static_cast<int>(qstrText.size()));
     return {nWidth, qRound(box.height)};
 }

@@ -12,8 +12,9 @@
 // The style bits of a character (and of a node's font).
 enum TextStyleBit : Quenmar::Savric::Int16 { StyleBold = 1, StyleItalic = 2, StyleUnderline = 4, StyleStrikeOut = 8 };
 
-// Measures text elements with Qt font metrics at screen resolution: the width
-// is the text's horizontal advance, the height its bounding rectangle's height.
+// Measures text elements as Qt's font metrics measure them at screen
+// resolution: the width is the text's horizontal advance, the height its
+// bounding rectangle's height.
 //
 // Shaping a text is by far the dearest step of reading a large map. Each text
 // is shaped once for both figures (the font metrics would shape it once for
