@@ -1,5 +1,6 @@
 #include "formats/XmlRepair.h"
 
+#include "base/Utf.h"
 #include "formats/HtmlEntities.h"
 #include "formats/XmlText.h"
 

@@ -1,5 +1,6 @@
 #include "formats/XmlText.h"
 
+#include "base/Utf.h"
 #include "formats/ICharacterConverter.h"
 
 #include <strings.h>
@@ -27,74 +28,12 @@ const char16_t kWindows1251High[128] = {
     0x0438, 0x0439, 0x043A, 0x043B, 0x043C, 0x043D, 0x043E, 0x043F, 0x0440, 0x0441, 0x0442, 0x0443, 0x0444,
     0x0445, 0x0446, 0x0447, 0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F};
 
-void AppendUtf16(WString& strOut, char32_t nCodePoint)
-{
-    if (nCodePoint < 0x10000) {
-        strOut += static_cast<WChar>(nCodePoint);
-    } else {
-        nCodePoint -= 0x10000;
-        strOut += static_cast<WChar>(0xD800 + (nCodePoint >> 10));
-        strOut += static_cast<WChar>(0xDC00 + (nCodePoint & 0x3FF));
-    }
-}
-
-// Length of the valid UTF-8 sequence at the start of bytes (0 when there is none),
-// with its code point. Overlong forms, surrogates and values above U+10FFFF are invalid.
-std::size_t Utf8Sequence(std::string_view bytes, char32_t& nCodePoint)
-{
-    const unsigned char c = static_cast<unsigned char>(bytes[0]);
-    std::size_t nLength = 0;
-    char32_t nMin = 0;
-    if (c < 0x80) {
-        nCodePoint = c;
-        return 1;
-    } else if (c >= 0xC2 && c <= 0xDF) {
-        nLength = 2, nMin = 0x80, nCodePoint = c & 0x1F;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        nLength = 3, nMin = 0x800, nCodePoint = c & 0x0F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        nLength = 4, nMin = 0x10000, nCodePoint = c & 0x07;
-    } else {
-        return 0;
-    }
-    if (bytes.size() < nLength)
-        return 0;
-    for (std::size_t i = 1; i < nLength; ++i) {
-        const unsigned char t = static_cast<unsigned char>(bytes[i]);
-        if ((t & 0xC0) != 0x80)
-            return 0;
-        nCodePoint = (nCodePoint << 6) | (t & 0x3F);
-    }
-    if (nCodePoint < nMin || nCodePoint > 0x10FFFF || (nCodePoint >= 0xD800 && nCodePoint <= 0xDFFF))
-        return 0;
-    return nLength;
-}
-
 } // namespace
 
 bool IsXmlChar(char32_t c)
 {
     return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
            (c >= 0x10000 && c <= 0x10FFFF);
-}
-
-void AppendUtf8(std::string& strOut, char32_t c)
-{
-    if (c < 0x80) {
-        strOut += static_cast<char>(c);
-    } else if (c < 0x800) {
-        strOut += static_cast<char>(0xC0 | (c >> 6));
-        strOut += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        strOut += static_cast<char>(0xE0 | (c >> 12));
-        strOut += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        strOut += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        strOut += static_cast<char>(0xF0 | (c >> 18));
-        strOut += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        strOut += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        strOut += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 namespace {

@@ -11,7 +11,6 @@ class ICharacterConverter;
 
 // Whether XML 1.0 allows the character in a document (its Char production).
 bool IsXmlChar(char32_t nCodePoint);
-void AppendUtf8(std::string& strOut, char32_t nCodePoint);
 
 // Decodes bytes as UTF-8 where they form valid UTF-8 sequences and every
 // other byte as the Windows code page it most likely comes from: maps

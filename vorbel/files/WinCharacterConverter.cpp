@@ -1,12 +1,14 @@
 #include "files/WinCharacterConverter.h"
 
 #include "base/Assert.h"
+#include "base/Utf.h"
 
 #include <cerrno>
 #include <clocale>
 #include <cstring>
 #include <langinfo.h>
 #include <locale.h>
+#include <string_view>
 
 namespace Quenmar::Savric {
 
@@ -53,52 +55,18 @@ bool Convert(iconv_t cd, const char* pIn, std::size_t nInBytes, std::string& str
 // rest to iconv, at the first byte that does not start a well-formed sequence.
 bool DecodeWellFormedUtf8(const char* psz, WString& strOut)
 {
-    const auto* p = reinterpret_cast<const unsigned char*>(psz);
-    const std::size_t nBytes = std::strlen(psz);
-    strOut.resize(nBytes + 1);
-    std::size_t nOut = 0;
-    for (std::size_t i = 0; i < nBytes;) {
-        const unsigned c = p[i];
-        if (c < 0x80) {
-            strOut[nOut++] = static_cast<WChar>(c);
-            ++i;
-            continue;
-        }
-        // Lengths and the allowed range of the second byte, which rules out
-        // overlong forms, surrogates and code points beyond U+10FFFF.
-        unsigned nLength = 0;
-        unsigned nLow = 0x80;
-        unsigned nHigh = 0xBF;
-        if (c >= 0xC2 && c <= 0xDF) {
-            nLength = 2;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            nLength = 3;
-            nLow = c == 0xE0 ? 0xA0 : 0x80;
-            nHigh = c == 0xED ? 0x9F : 0xBF;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            nLength = 4;
-            nLow = c == 0xF0 ? 0x90 : 0x80;
-            nHigh = c == 0xF4 ? 0x8F : 0xBF;
-        }
-        if (nLength == 0 || nBytes - i < nLength || p[i + 1] < nLow || p[i + 1] > nHigh)
+    std::string_view bytes(psz);
+    strOut.clear();
+    strOut.reserve(bytes.size() + 1);
+    while (!bytes.empty()) {
+        char32_t nCodePoint = 0;
+        const std::size_t nLength = Utf8Sequence(bytes, nCodePoint);
+        if (nLength == 0)
             return false;
-        char32_t nCode = c & (0x7F >> nLength);
-        for (unsigned k = 1; k < nLength; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80)
-                return false;
-            nCode = (nCode << 6) | (p[i + k] & 0x3F);
-        }
-        if (nCode >= 0x10000) {
-            nCode -= 0x10000;
-            strOut[nOut++] = static_cast<WChar>(0xD800 + (nCode >> 10));
-            strOut[nOut++] = static_cast<WChar>(0xDC00 + (nCode & 0x3FF));
-        } else {
-            strOut[nOut++] = static_cast<WChar>(nCode);
-        }
-        i += nLength;
+        AppendUtf16(strOut, nCodePoint);
+        bytes.remove_prefix(nLength);
     }
-    strOut[nOut++] = u'\0';
-    strOut.resize(nOut);
+    strOut += u'\0';
     return true;
 }
 
