@@ -43,6 +43,9 @@ public:
     void startVersionCheck();
     // Opens a map file; false (after a warning) when it cannot be read.
     bool load(const QString& strFileName);
+    // Opens a map file without asking anything; returns why it could not be
+    // read, empty when it opened.
+    QString openMap(const QString& strFileName);
 
     GLWidget* view() const { return widget_; }
     const QString& currentFileName() const { return fileName; }

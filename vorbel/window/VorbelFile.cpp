@@ -82,25 +82,30 @@ void Vorbel::fileOpen()
 
 bool Vorbel::load(const QString& strFileName)
 {
+    const QString strReason = openMap(strFileName);
+    if (!strReason.isEmpty())
+        warnFailure(tr("open"), strFileName, strReason);
+    return strReason.isEmpty();
+}
+
+QString Vorbel::openMap(const QString& strFileName)
+{
     Model* pModel = model();
     if (!pModel)
-        return false;
-    if (!QFile::exists(strFileName)) {
-        warnFailure(tr("open"), strFileName, tr("No such file"));
-        return false;
-    }
+        return tr("The window has no map");
+    if (!QFile::exists(strFileName))
+        return tr("No such file");
     if (!pModel->Open(strFileName)) {
         const QString strReason = pModel->LastError();
         // The model dropped the previous map; a partly read one must not pass
         // for the previous file.
         widget_->newMap();
         setCurrentFileName(QString());
-        warnFailure(tr("open"), strFileName, strReason);
-        return false;
+        return strReason;
     }
     setCurrentFileName(strFileName);
     widget_->update();
-    return true;
+    return QString();
 }
 
 bool Vorbel::saveTo(const QString& strFileName)

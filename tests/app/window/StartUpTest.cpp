@@ -35,12 +35,13 @@ protected:
 
 TEST_F(StartUp, TheWindowComesUpAndTheSplashScreenIsGone)
 {
-    const std::unique_ptr<Vorbel> pWindow = StartMainWindow();
-    ASSERT_NE(pWindow, nullptr);
+    const std::vector<std::unique_ptr<Vorbel>> windows = StartMainWindows({});
+    ASSERT_EQ(windows.size(), 1u);
+    Vorbel* pWindow = windows.front().get();
     EXPECT_TRUE(pWindow->isVisible());
     EXPECT_EQ(Splashes(), 0);
     EXPECT_EQ(pWindow->windowTitle(), QStringLiteral("untitled.vrb[*] - vorbel"));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(pWindow.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pWindow));
     pWindow->view()->grabFramebuffer();
     WString strText;
     pWindow->view()->document()->Root()->CollectText(strText, false, 0);
@@ -71,10 +72,10 @@ TEST_F(StartUp, TheVersionAnswerMeetsAVisibleWindow)
         bParentVisible = pBox->parentWidget() && pBox->parentWidget()->isVisible();
         static_cast<QDialog*>(pBox)->accept();
     });
-    const std::unique_ptr<Vorbel> pWindow = StartMainWindow();
+    const std::vector<std::unique_ptr<Vorbel>> windows = StartMainWindows({});
     EXPECT_TRUE(QTest::qWaitFor([&] { return answers.Done(); }, 5000));
     EXPECT_TRUE(bParentVisible);
-    pWindow->view()->document()->SetModified(false);
+    windows.front()->view()->document()->SetModified(false);
 }
 
 } // namespace
