@@ -1,5 +1,7 @@
 #include "window/StartUp.h"
 
+#include "desktop/RecentFiles.h"
+#include "desktop/Settings.h"
 #include "view/GLWidget.h"
 #include "window/Vorbel.h"
 
@@ -47,8 +49,14 @@ void SetDefaultSurfaceFormat()
     QSurfaceFormat::setDefaultFormat(GLWidget::surfaceFormat());
 }
 
-std::vector<std::unique_ptr<Vorbel>> StartMainWindows(const QStringList& files)
+std::vector<std::unique_ptr<Vorbel>> StartMainWindows(QStringList files)
 {
+    if (files.isEmpty()) {
+        const ProgramSettings settings;
+        const QStringList recent = RecentFiles(settings);
+        if (ReopensLastMap(settings) && !recent.isEmpty())
+            files << recent.front();
+    }
     QApplication::setWindowIcon(QIcon(QPixmap(QStringLiteral(":/images/icon32x32.png"))));
 
     auto pSplash = std::make_unique<QSplashScreen>(QPixmap());

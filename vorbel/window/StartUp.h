@@ -14,5 +14,6 @@ void SetDefaultSurfaceFormat();
 // request is sent, then shows the windows: one for each map file that opens,
 // or one with a new map when none does. Files that cannot be opened are named
 // in one message over the first window (and on the standard error), so the
-// others still open. The application object must exist.
-std::vector<std::unique_ptr<Vorbel>> StartMainWindows(const QStringList& files);
+// others still open. Without files, the newest recent map opens when the
+// user asked for that. The application object must exist.
+std::vector<std::unique_ptr<Vorbel>> StartMainWindows(QStringList files);

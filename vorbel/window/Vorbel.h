@@ -18,6 +18,7 @@ class QAction;
 class QColorDialog;
 class QComboBox;
 class QFontComboBox;
+class QMenu;
 class QNetworkReply;
 class QPrinter;
 class QShortcut;
@@ -89,6 +90,7 @@ private slots:
     void exportFreeMind();
     void importVorbel();
     void exportVorbel();
+    void fillRecentMenu();
 
 private:
     // Construction.
@@ -99,11 +101,17 @@ private:
     void setupNodeActions();
     void setupZoomSlider();
     void setupHelpMenu();
+    void setupRecentMenu(QMenu* pFileMenu);
     void connectModel();
 
     // Files.
     void setCurrentFileName(const QString& strFileName);
     bool maybeSave();
+    void openRecent(const QString& strFile);
+    // Puts the file first in Open Recent, for every window.
+    void rememberRecent(const QString& strFile);
+    // Tells in the status bar which recent maps were taken off the list.
+    void noteMissingMaps(const QStringList& missing);
     // Saves and names the window after the file; warns when it fails.
     bool saveTo(const QString& strFileName);
     // Shows why a file operation on strFileName failed.
@@ -118,7 +126,6 @@ private:
     void printMap(QPrinter* pPrinter, bool bOwnPage);
 
     // Settings.
-    static QString settingsPath();
     void readSettings();
     void writeSettings();
 
@@ -132,6 +139,7 @@ private:
     void enableNodeActions(bool b);
     bool clipboardHasText() const;
     QString currentFamily() const;
+    void showFamily(const QString& strFamily);
     void openColorDialog(QColorDialog*& pDialog, QColor& colorBefore, const QColor& color,
                          void (Vorbel::*pCurrentChanged)(const QColor&), void (Vorbel::*pSelected)(const QColor&),
                          void (Vorbel::*pRejected)());
@@ -141,11 +149,14 @@ private:
     std::unique_ptr<DefaultTemplate> pTemplate_;
     GLWidget* widget_ = nullptr;
     QSlider* pSlider_ = nullptr;
+    QMenu* pRecentMenu_ = nullptr;
     QFontComboBox* comboFont = nullptr;
     QComboBox* comboSize = nullptr;
     QString fileName;
     // The font family of the active node, also when no installed font has it.
     QString strNodeFamily_;
+    // The installed family shown for it when it is not installed itself.
+    QString strShownFallback_;
     QColor textColor = Qt::black;
     QColor textColorBefore_;
     QColor backgroundColor = Qt::white;

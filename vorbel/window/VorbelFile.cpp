@@ -1,6 +1,7 @@
 // The file commands of the main window: new, open, save, import, export,
 // printing and the PDF export.
 #include "base/Assert.h"
+#include "desktop/FileDialogs.h"
 #include "style/Theme.h"
 #include "view/GLWidget.h"
 #include "view/Model.h"
@@ -75,7 +76,7 @@ void Vorbel::fileOpen()
     if (!maybeSave())
         return;
     const QString strName =
-        QFileDialog::getOpenFileName(this, tr("Open File..."), QString(), tr("vorbel files (*.vrb);;All Files (*)"));
+        AskOpenFileName(this, QStringLiteral("map"), tr("Open File..."), tr("vorbel files (*.vrb);;All Files (*)"));
     if (!strName.isEmpty())
         load(strName);
 }
@@ -104,6 +105,7 @@ QString Vorbel::openMap(const QString& strFileName)
         return strReason;
     }
     setCurrentFileName(strFileName);
+    rememberRecent(strFileName);
     widget_->update();
     return QString();
 }
@@ -118,6 +120,7 @@ bool Vorbel::saveTo(const QString& strFileName)
         return false;
     }
     setCurrentFileName(strFileName);
+    rememberRecent(strFileName);
     return true;
 }
 
@@ -130,8 +133,8 @@ bool Vorbel::fileSave()
 
 bool Vorbel::fileSaveAs()
 {
-    QString strName =
-        QFileDialog::getSaveFileName(this, tr("Save as..."), QString(), tr("VRB files (*.vrb);;All Files (*)"));
+    QString strName = AskSaveFileName(this, QStringLiteral("map"), tr("Save as..."),
+                                      tr("VRB files (*.vrb);;All Files (*)"), fileName);
     if (strName.isEmpty())
         return false;
     if (!strName.endsWith(QLatin1String(".vrb"), Qt::CaseInsensitive))
@@ -146,7 +149,7 @@ void Vorbel::importMap(const QString& strTitle, const QString& strFilter, MapFil
     Model* pModel = model();
     if (!pModel || !maybeSave())
         return;
-    const QString strName = QFileDialog::getOpenFileName(this, strTitle, QString(), strFilter);
+    const QString strName = AskOpenFileName(this, QStringLiteral("import"), strTitle, strFilter);
     if (strName.isEmpty())
         return;
     // A file that cannot be read, or is no map, leaves a new map.
@@ -165,7 +168,7 @@ void Vorbel::exportMap(const QString& strTitle, const QString& strFilter, const 
     Model* pModel = model();
     if (!pModel)
         return;
-    QString strName = QFileDialog::getSaveFileName(this, strTitle, QString(), strFilter);
+    QString strName = AskSaveFileName(this, QStringLiteral("export"), strTitle, strFilter);
     if (strName.isEmpty())
         return;
     strName = WithSuffix(strName, strSuffix);
@@ -246,7 +249,7 @@ void Vorbel::printPreview(QPrinter* pPrinter)
 
 void Vorbel::filePrintPdf()
 {
-    QString strName = QFileDialog::getSaveFileName(this, tr("Export PDF"), QString(), QStringLiteral("*.pdf"));
+    QString strName = AskSaveFileName(this, QStringLiteral("pdf"), tr("Export PDF"), QStringLiteral("*.pdf"));
     if (strName.isEmpty())
         return;
     strName = WithSuffix(strName, QStringLiteral(".pdf"));

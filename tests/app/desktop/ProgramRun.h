@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QSize>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
@@ -69,14 +70,23 @@ public:
     static QStringList VisibleTitles()
     {
         QStringList titles;
-        static const QRegularExpression line(QStringLiteral("^\\s+(0x[0-9a-f]+) \"(.*)\": \\("));
-        for (const QString& strLine : Command({QStringLiteral("-root"), QStringLiteral("-tree")}).split('\n')) {
-            const QRegularExpressionMatch match = line.match(strLine);
-            if (match.hasMatch() && Command({QStringLiteral("-id"), match.captured(1)}).contains("IsViewable"))
-                titles << match.captured(2);
-        }
+        for (const auto& [strId, strTitle] : VisibleWindows())
+            titles << strTitle;
         titles.sort();
         return titles;
+    }
+    // The size of the window on screen with that title (invalid: none).
+    static QSize WindowSize(const QString& strTitle)
+    {
+        static const QRegularExpression width(QStringLiteral("Width: (\\d+)")),
+            height(QStringLiteral("Height: (\\d+)"));
+        for (const auto& [strId, strShown] : VisibleWindows()) {
+            if (strShown != strTitle)
+                continue;
+            const QString strInfo = Command({QStringLiteral("-id"), strId});
+            return QSize(width.match(strInfo).captured(1).toInt(), height.match(strInfo).captured(1).toInt());
+        }
+        return QSize();
     }
     // Waits until exactly these windows are on screen; the titles seen last.
     QStringList WaitForTitles(QStringList expected)
@@ -93,6 +103,18 @@ public:
     }
 
 private:
+    // Id and title of every window on screen.
+    static QList<std::pair<QString, QString>> VisibleWindows()
+    {
+        QList<std::pair<QString, QString>> windows;
+        static const QRegularExpression line(QStringLiteral("^\\s+(0x[0-9a-f]+) \"(.*)\": \\("));
+        for (const QString& strLine : Command({QStringLiteral("-root"), QStringLiteral("-tree")}).split('\n')) {
+            const QRegularExpressionMatch match = line.match(strLine);
+            if (match.hasMatch() && Command({QStringLiteral("-id"), match.captured(1)}).contains("IsViewable"))
+                windows.push_back({match.captured(1), match.captured(2)});
+        }
+        return windows;
+    }
     static QString Command(const QStringList& arguments)
     {
         QProcess process;

@@ -1,6 +1,7 @@
 // Start-up as the program runs it, up to the event loop.
 #include "window/StartUp.h"
 #include "WindowTestSupport.h"
+#include "desktop/Settings.h"
 
 #include <QSettings>
 #include <QSplashScreen>
@@ -17,6 +18,7 @@ protected:
         ASSERT_TRUE(dir_.isValid());
         strPreviousDir_ = QDir::currentPath();
         QDir::setCurrent(dir_.path());
+        QFile::remove(ProgramSettings().fileName());
     }
     void TearDown() override { QDir::setCurrent(strPreviousDir_); }
 
@@ -63,7 +65,7 @@ TEST_F(StartUp, TheVersionAnswerMeetsAVisibleWindow)
         });
     });
     {
-        QSettings settings(QDir(dir_.path()).filePath("vorbel.ini"), QSettings::IniFormat);
+        ProgramSettings settings;
         settings.setValue("version-url", QStringLiteral("http://127.0.0.1:%1/version/").arg(server.serverPort()));
     }
     bool bParentVisible = false;
