@@ -103,7 +103,7 @@ bool FileLoader::ReadMap(QXmlStreamReader& reader, Document* pDocument, QString*
                 }
                 if (pParent)
                     pParent->Finish();
-                if (Node* pNode = ReadNode(pDocument, pParent ? pParent->GetNode() : nullptr)) {
+                if (Node* pNode = ReadNode(reader, pDocument, pParent ? pParent->GetNode() : nullptr)) {
                     const QXmlStreamAttributes nodeAttributes = reader.attributes();
                     vOpenNodes.emplace_back(
                         NodeContentReader(pDocument, pNode, nodeAttributes.value(QLatin1String("text")).toString()),
@@ -131,7 +131,7 @@ bool FileLoader::ReadMap(QXmlStreamReader& reader, Document* pDocument, QString*
 // Starts a node element: a new last child of the parent, or the root (both
 // top-level elements of a map address the one root). Its text is put in by
 // the node's content reader.
-Node* FileLoader::ReadNode(Document* pDocument, Node* pParent)
+Node* FileLoader::ReadNode(QXmlStreamReader& reader, Document* pDocument, Node* pParent)
 {
     Node* pNode = nullptr;
     if (pParent) {
@@ -140,6 +140,17 @@ Node* FileLoader::ReadNode(Document* pDocument, Node* pParent)
         pNode = pDocument->Root();
         if (pNode)
             pNode->ClearContent();
+    }
+    if (!pNode)
+        return nullptr;
+    // A first-level branch keeps its stored side; without one (files of
+    // earlier versions) the layout gives it the side of its place.
+    if (pParent && pDocument->IsRoot(pParent)) {
+        const QStringView side = reader.attributes().value(QLatin1String("side"));
+        if (side == QLatin1String("left"))
+            pNode->SetSide(BranchSide::Left);
+        else if (side == QLatin1String("right"))
+            pNode->SetSide(BranchSide::Right);
     }
     return pNode;
 }

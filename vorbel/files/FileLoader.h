@@ -27,6 +27,7 @@ public:
 
 private:
     static bool ReadMap(QXmlStreamReader& reader, Quenmar::Savric::Document* pDocument, QString* pVersion);
-    static Quenmar::Savric::Node* ReadNode(Quenmar::Savric::Document* pDocument, Quenmar::Savric::Node* pParent);
+    static Quenmar::Savric::Node* ReadNode(QXmlStreamReader& reader, Quenmar::Savric::Document* pDocument,
+                                           Quenmar::Savric::Node* pParent);
     static void ReadImage(QXmlStreamReader& reader, Quenmar::Savric::Document* pDocument, NodeContentReader& content);
 };

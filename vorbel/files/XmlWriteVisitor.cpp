@@ -88,6 +88,10 @@ int XmlWriteVisitor::EnterNode(Node* pNode)
         if (pChar->GetColor() != kOpaqueBlack)
             pXmlWriter_->writeAttribute(QStringLiteral("text-color"), QString::number(pChar->GetColor()));
     }
+    if (const Node* pParent = pNode->Parent(); pParent && !pParent->Parent())
+        pXmlWriter_->writeAttribute(QStringLiteral("side"), pNode->PlacedSide() == BranchSide::Left
+                                                                ? QStringLiteral("left")
+                                                                : QStringLiteral("right"));
     if (pNode->IsFolded())
         pXmlWriter_->writeAttribute(QStringLiteral("folded"), QStringLiteral("true"));
     contentVisitor.Write(*pXmlWriter_);
