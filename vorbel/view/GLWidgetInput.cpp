@@ -131,7 +131,7 @@ void GLWidget::mouseReleaseEvent(QMouseEvent* event)
 {
     if (!SAVRIC_CHECK(event) || !SAVRIC_CHECK(pModel_) || !SAVRIC_CHECK(pOpenGLPainter_))
         return;
-    if (endPan(event->button()) || event->button() != Qt::LeftButton)
+    if (endPan(event->button()))
         return;
     const QPoint pos = event->position().toPoint();
     bMousePressed_ = false;
