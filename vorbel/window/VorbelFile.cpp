@@ -106,7 +106,7 @@ QString Vorbel::openMap(const QString& strFileName)
     }
     setCurrentFileName(strFileName);
     rememberRecent(strFileName);
-    widget_->update();
+    widget_->showMap();
     return QString();
 }
 
@@ -157,7 +157,7 @@ void Vorbel::importMap(const QString& strTitle, const QString& strFilter, MapFil
     const bool bModified = pModel->IsModified();
     setCurrentFileName(QString());
     pModel->SetModified(bImported && bModified);
-    widget_->update();
+    widget_->showMap();
     if (!bImported)
         warnFailure(tr("import"), strName, pModel->LastError());
 }
