@@ -18,6 +18,7 @@ class QAction;
 class QColorDialog;
 class QComboBox;
 class QFontComboBox;
+class QMenu;
 class QNetworkReply;
 class QPrinter;
 class QShortcut;
@@ -86,6 +87,7 @@ private slots:
     void exportFreeMind();
     void importVorbel();
     void exportVorbel();
+    void chooseWrapWidth();
 
 private:
     // Construction.
@@ -96,6 +98,7 @@ private:
     void setupNodeActions();
     void setupZoomSlider();
     void setupHelpMenu();
+    void setupWrapAction(QMenu* pMenu);
     void connectModel();
 
     // Files.
@@ -116,6 +119,8 @@ private:
 
     // Settings.
     static QString settingsPath();
+    // Long node texts wrap at this many map units unless the user chose otherwise.
+    static constexpr int kDefaultWrapWidth = 400;
     void readSettings();
     void writeSettings();
 

@@ -35,7 +35,7 @@ TEST_F(MainWindow, MenusHoldEveryCommandInOrder)
          {"&New", "&Open...", "-", "&Save", "Save &As...", "-", "Import...", "Export...", "-", "&Print...",
           "Print Preview...", "&Export PDF...", "-", "&Quit"}},
         {"&Edit", {"&Undo", "&Redo", "-", "Cu&t", "&Copy", "&Paste"}},
-        {"&View", {"Zoom &In", "Zoom &Out", "-", "&Fullscreen"}},
+        {"&View", {"Zoom &In", "Zoom &Out", "-", "&Fullscreen", "-", "&Wrap Width..."}},
         {"F&ormat", {"&Bold", "&Italic", "&Underline", "-", "&Color...", "-", "&Image", "-", "Back&ground Color..."}},
         {"&Node", {"&Node", "Node &before", "-", "&Child node", "-", "&Delete node", "-", "&Folding"}},
         {"Help", {"About"}},
@@ -194,7 +194,7 @@ TEST_F(MainWindow, ClosingKeepsTheSettingsAndTheNextStartRestoresThem)
     ASSERT_TRUE(Close());
 
     QSettings settings(Path("vorbel.ini"), QSettings::IniFormat);
-    EXPECT_EQ(settings.allKeys(), (QStringList{"background-color", "pos", "size", "zoom"}));
+    EXPECT_EQ(settings.allKeys(), (QStringList{"background-color", "pos", "size", "wrap-width", "zoom"}));
     EXPECT_EQ(settings.value("zoom").toInt(), 60);
     EXPECT_EQ(settings.value("size").toSize(), QSize(900, 700));
 
