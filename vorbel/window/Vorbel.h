@@ -109,10 +109,11 @@ private:
     void importMap(const QString& strTitle, const QString& strFilter, MapFileOperation pImport);
     void exportMap(const QString& strTitle, const QString& strFilter, const QString& strSuffix,
                    MapFileOperation pExport);
-    // Prints the map flowing downwards, placed as for a page of its own; with
-    // bOwnPage the printer's page is sized to the map, else the map is fitted
-    // onto the printer's page.
+    // Prints the map flowing downwards: with bOwnPage onto a page sized to the
+    // map, else onto the printer's pages at the chosen print scale.
     void printMap(QPrinter* pPrinter, bool bOwnPage);
+    QComboBox* printScaleBox(QWidget* pParent);
+    static void preparePrinter(QPrinter& printer);
 
     // Settings.
     static QString settingsPath();
@@ -154,6 +155,8 @@ private:
     QShortcut* pShortcutF11_ = nullptr;
     QShortcut* pShortcutEscape_ = nullptr;
     int nStoredZoom_ = 50;
+    // The print scale: 0 fits the map onto one page, else a share of its size.
+    double rPrintScale_ = 0.0;
 
     QToolBar* pFileToolBar_ = nullptr;
     QToolBar* pEditToolBar_ = nullptr;
