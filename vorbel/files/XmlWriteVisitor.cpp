@@ -1,6 +1,7 @@
 #include "files/XmlWriteVisitor.h"
 
 #include "base/Assert.h"
+#include "files/EmbeddedPictures.h"
 #include "files/FormatVersion.h"
 #include "files/XmlWriteContentVisitor.h"
 #include "model/Document.h"
@@ -36,6 +37,7 @@ bool XmlWriteVisitor::Write(const QString& qstrFileName, Document* pDocument)
     // The map goes to a temporary file beside the target, which replaces the
     // target only when everything was written and flushed: a full disk or a
     // crash halfway must not cost the user the previous version.
+    pDocument_ = pDocument;
     pFile_ = std::make_unique<QSaveFile>(qstrFileName);
     if (!pFile_->open(QIODevice::WriteOnly | QIODevice::Text))
         return false;
@@ -48,10 +50,15 @@ bool XmlWriteVisitor::Write(const QString& qstrFileName, Document* pDocument)
     pXmlWriter_->writeStartElement(QStringLiteral("map"));
     pXmlWriter_->writeAttribute(QStringLiteral("version"), QString::fromLatin1(FormatVersion::Current));
     pXmlWriter_->writeAttribute(QStringLiteral("background-color"), QString::number(pDocument->BackgroundColor()));
+    // The pictures come first, so a reader has them when a node refers to one.
+    PictureWriter pictures(pDocument);
+    pictures.Write(*pXmlWriter_);
+    pPictures_ = &pictures;
     for (Node* pRoot : pDocument->Roots())
         if (pRoot)
             pRoot->Traverse(this, true);
     pXmlWriter_->writeEndDocument(); // closes map, ends with a line feed
+    pPictures_ = nullptr;
 
     // QSaveFile::commit() does not notice a short write of its buffer (a full
     // disk, a file size limit); checking the write and flushing first does.
@@ -70,11 +77,18 @@ int XmlWriteVisitor::EnterNode(Node* pNode)
     if (!SAVRIC_CHECK(pNode) || !SAVRIC_CHECK(pXmlWriter_) || !SAVRIC_CHECK(pFile_))
         return -1;
 
+    const PictureWriter* pPictures = pPictures_;
+    XmlWriteContentVisitor contentVisitor(pDocument_,
+                                          [pPictures](Image* pImage) { return pPictures ? pPictures->Id(pImage) : 0; });
+    for (GlyphContent* pContent : pNode->Contents())
+        if (pContent)
+            pContent->Accept(&contentVisitor);
+
     pXmlWriter_->writeStartElement(QStringLiteral("node"));
     pXmlWriter_->writeAttribute(QStringLiteral("id"), QString::number(static_cast<unsigned>(pNode->Id())));
-    WString strText;
-    pNode->CollectText(strText, false, 0);
-    pXmlWriter_->writeAttribute(QStringLiteral("text"), XmlAttributeText(QString::fromStdU16String(strText)));
+    pXmlWriter_->writeAttribute(QStringLiteral("text"), contentVisitor.Text());
+    // The first character's format, for readers of 0.8 that show it; the
+    // runs below hold the format of every character.
     if (const Character* pChar = pNode->FirstCharacter()) {
         pXmlWriter_->writeAttribute(QStringLiteral("text-height"), QString::number(pChar->FontHeight()));
         if (pChar->Style() != 0)
@@ -82,16 +96,13 @@ int XmlWriteVisitor::EnterNode(Node* pNode)
         if (pChar->GetColor() != kOpaqueBlack)
             pXmlWriter_->writeAttribute(QStringLiteral("text-color"), QString::number(pChar->GetColor()));
     }
-
     if (const Node* pParent = pNode->Parent(); pParent && !pParent->Parent())
         pXmlWriter_->writeAttribute(QStringLiteral("side"), pNode->PlacedSide() == BranchSide::Left
                                                                 ? QStringLiteral("left")
                                                                 : QStringLiteral("right"));
-
-    XmlWriteContentVisitor contentVisitor(pXmlWriter_.get());
-    for (GlyphContent* pContent : pNode->Contents())
-        if (pContent)
-            pContent->Accept(&contentVisitor);
+    if (pNode->IsFolded())
+        pXmlWriter_->writeAttribute(QStringLiteral("folded"), QStringLiteral("true"));
+    contentVisitor.Write(*pXmlWriter_);
     return 1;
 }
 
