@@ -16,8 +16,6 @@ using namespace Quenmar::Savric::Support;
 
 namespace {
 
-const char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>";
-
 std::string Id(const Node* pNode)
 {
     return "ID_" + std::to_string(pNode->Id());
@@ -58,13 +56,15 @@ TEST(FreemindExport, WritesTheTreeAsOneLineWithIdsAndTexts)
     Node* pC = document.NewNode(pA);
     document.ReplaceText(pC, u"C");
     FreemindExportImport format;
-    EXPECT_EQ(std::string(kDeclaration) + "<map version=\"0.8.1\"><node ID=\"" + Id(pA) + "\" TEXT=\"A\"><node ID=\"" +
-                  Id(pB) + "\" TEXT=\"B\" /><node ID=\"" + Id(pC) + "\" TEXT=\"C\" /></node></map>",
+    // No declaration: Freeplane knows FreeMind's files by their beginning.
+    EXPECT_EQ("<map version=\"0.8.1\"><node ID=\"" + Id(pA) + "\" TEXT=\"A\"><node ID=\"" + Id(pB) +
+                  "\" TEXT=\"B\" POSITION=\"right\" /><node ID=\"" + Id(pC) +
+                  "\" TEXT=\"C\" POSITION=\"left\" /></node></map>",
               ExportBytes(format, document));
 
     std::ostringstream subtree;
     ASSERT_TRUE(format.ExportSubtree(subtree, &document, pB));
-    EXPECT_EQ("<node ID=\"" + Id(pB) + "\" TEXT=\"B\" />", subtree.str());
+    EXPECT_EQ("<node ID=\"" + Id(pB) + "\" TEXT=\"B\" POSITION=\"right\" />", subtree.str());
 }
 
 TEST(FreemindExport, EscapesTextsAndLeavesOutCharactersXmlCannotHold)
@@ -377,4 +377,84 @@ TEST(FreemindDepth, RefusesDeeperFilesBeforeParsing)
         EXPECT_NE(std::string::npos, strErrors.find(c.strReason)) << c.pszName << ": " << strErrors;
         EXPECT_TRUE(map.document.Roots().empty()) << c.pszName;
     }
+}
+
+namespace {
+
+struct Look {
+    WString family;
+    int height;
+    int style;
+    Color color;
+    Color backColor;
+    bool operator==(const Look&) const = default;
+};
+
+Look LookOf(const Document& document, const Node* pNode)
+{
+    const Character* pChar = pNode->FirstCharacter();
+    WString strFamily;
+    if (!pChar || !document.FontFamily(pChar->FontFamily(), strFamily))
+        return {};
+    return {strFamily, pChar->FontHeight(), pChar->Style(), pChar->GetColor(), pChar->BackColor()};
+}
+
+} // namespace
+
+TEST(FreemindAttributes, ImportTakesFoldsSidesColoursAndFonts)
+{
+    const std::string strXml =
+        "<map version=\"1.0.1\"><node TEXT=\"root\">"
+        "<node TEXT=\"left\" POSITION=\"left\" FOLDED=\"true\" COLOR=\"#ff0000\" BACKGROUND_COLOR=\"#00ff00\">"
+        "<font NAME=\"Serif\" SIZE=\"14\" BOLD=\"true\" ITALIC=\"true\"/><node TEXT=\"hidden\"/></node>"
+        "<node TEXT=\"right\" POSITION=\"bottom_or_right\"><font NAME=\"Mono\" SIZE=\"9\"/></node>"
+        "<node TEXT=\"plain\" POSITION=\"sideways\" COLOR=\"red\"/>"
+        "</node></map>";
+    MapDocument map;
+    FreemindExportImport format;
+    ASSERT_TRUE(ImportBytes(format, strXml, map.document));
+    const auto& branches = map.document.Root()->Children();
+    ASSERT_EQ(branches.size(), 3u);
+    EXPECT_TRUE(branches[0]->IsFolded());
+    EXPECT_EQ(branches[0]->Side(), BranchSide::Left);
+    EXPECT_EQ(LookOf(map.document, branches[0]), (Look{u"Serif", 14, 3, 0xFFFF0000, 0xFF00FF00}));
+    EXPECT_FALSE(branches[1]->IsFolded());
+    EXPECT_EQ(branches[1]->Side(), BranchSide::Right);
+    // A font without colours is black on white, as FreeMind shows it.
+    EXPECT_EQ(LookOf(map.document, branches[1]), (Look{u"Mono", 9, 0, 0xFF000000, 0xFFFFFFFF}));
+    // What is not understood leaves the node as the theme makes it.
+    EXPECT_EQ(branches[2]->Side(), BranchSide::Unset);
+    EXPECT_EQ(branches[2]->StyleChanges(), 0u);
+    const Node* pHidden = branches[0]->Children().at(0);
+    EXPECT_EQ(pHidden->StyleChanges(), 0u);
+}
+
+TEST(FreemindAttributes, WhatBothFormatsHoldSurvivesARoundTrip)
+{
+    MapDocument map;
+    Document& document = map.document;
+    Node* pRoot = document.Root();
+    Node* pLeft = document.NewNode(pRoot);
+    document.ReplaceText(pLeft, u"left");
+    pLeft->SetSide(BranchSide::Left);
+    document.ApplyFont(pLeft, u"Serif", 14, 1, 0xFF123456, 0xFFABCDEF);
+    pLeft->RaiseStyleChanges();
+    Node* pChild = document.NewNode(pLeft);
+    document.ReplaceText(pChild, u"child");
+    pLeft->SetFolded(true);
+    Node* pAlsoLeft = document.NewNode(pRoot);
+    document.ReplaceText(pAlsoLeft, u"also left");
+    pAlsoLeft->SetSide(BranchSide::Left);
+
+    FreemindExportImport format;
+    const std::string strFirst = ExportBytes(format, document);
+    MapDocument again;
+    ASSERT_TRUE(ImportBytes(format, strFirst, again.document));
+    const auto& branches = again.document.Root()->Children();
+    ASSERT_EQ(branches.size(), 2u);
+    EXPECT_TRUE(branches[0]->IsFolded());
+    EXPECT_EQ(branches[0]->Side(), BranchSide::Left);
+    EXPECT_EQ(branches[1]->Side(), BranchSide::Left);
+    EXPECT_EQ(LookOf(again.document, branches[0]), LookOf(document, pLeft)) << strFirst;
+    EXPECT_EQ(strFirst, ExportBytes(format, again.document));
 }
