@@ -1,6 +1,7 @@
 #include "formats/FreemindExportImport.h"
 
 #include "base/Assert.h"
+#include "base/Utf.h"
 #include "formats/ICharacterConverter.h"
 #include "formats/RichText.h"
 #include "formats/XmlInput.h"
@@ -77,7 +78,8 @@ bool WriteNodeStart(XmlStreamWriter& writer, Node* pGlyph, ICharacterConverter* 
     const bool bStyled = pGlyph->StyleChanges() > 0;
     const FontSpec font = NodeFormat(pGlyph);
     std::string strFamily;
-    if (!EncodeText(pConverter, strText, strBytes) || (bStyled && !EncodeText(pConverter, font.family, strFamily))) {
+    if (!EncodeText(pConverter, WithLineFeeds(strText), strBytes) ||
+        (bStyled && !EncodeText(pConverter, font.family, strFamily))) {
         std::cerr << "Error: Failed to convert the text of node " << pGlyph->Id() << " to UTF-8" << std::endl;
         bFailed = true;
         return false;
