@@ -100,10 +100,6 @@ TEST(FreemindImport, BuildsTheTreeFromNodeElements)
         {"children go under the root",
          "<map><node TEXT=\"A\"><node TEXT=\"B\"/><node TEXT=\"C\"/></node></map>",
          {{0, u"A"}, {1, u"B"}, {1, u"C"}}},
-        {"a second top node lands on the root",
-         "<map><node TEXT=\"A\"><node TEXT=\"B\"/></node><node TEXT=\"C\"><node TEXT=\"D\"/></node></map>",
-         {{0, u"C"}, {1, u"B"}, {1, u"D"}}},
-        {"a second top node without text keeps the root's", "<map><node TEXT=\"A\"/><node/></map>", {{0, u"A"}}},
         {"other elements pass the parent on",
          "<map><node TEXT=\"A\"><cloud><edge><node TEXT=\"B\"/></edge></cloud><font NAME=\"x\"/></node></map>",
          {{0, u"A"}, {1, u"B"}}},
@@ -113,7 +109,7 @@ TEST(FreemindImport, BuildsTheTreeFromNodeElements)
          {{0, u"A"}}},
         {"any root element", "<whatever><node TEXT=\"A\"/></whatever>", {{0, u"A"}}},
         {"other attributes are ignored",
-         "<map version=\"1.0.1\"><node ID=\"x\" FOLDED=\"true\" TEXT=\"A\"/></map>",
+         "<map version=\"1.0.1\"><node ID=\"x\" CREATED=\"1\" TEXT=\"A\"/></map>",
          {{0, u"A"}}},
         {"ignored attributes may hold markup",
          "<map><node LINK=\"a>b<c/>\" CREATED=\"1\" TEXT=\"A\"><node POSITION = 'left'TEXT=\"B\"/></node></map>",
@@ -286,6 +282,7 @@ TEST(FreemindImport, RefusesBadInputAndChangesNothing)
     struct Case {
         const char* pszName;
         std::string strBytes;
+        const char* pszReason = ""; // in the error, with the line it is at
     } cases[] = {
         {"empty", ""},
         {"white space", "  \n "},
@@ -295,6 +292,11 @@ TEST(FreemindImport, RefusesBadInputAndChangesNothing)
         {"unclosed elements", "<map><node TEXT=\"a\">"},
         {"mismatched end tag", "<map><node TEXT=\"a\"></map></node>"},
         {"duplicate attribute", "<map><node TEXT=\"a\" TEXT=\"b\"/></map>"},
+        {"a second top-level node", "<map version=\"1.0.1\">\n<node TEXT=\"a\">\n</node>\n<node TEXT=\"b\"/>\n</map>",
+         "a second top-level node at line 4"},
+        {"conflict markers", "<map>\n<<<<<<< HEAD\n<node TEXT=\"a\"/>\n=======\n<node TEXT=\"b\"/>\n>>>>>>> x\n</map>",
+         "conflict marker at line 2"},
+        {"a separator left behind", "<map>\r\n<node TEXT=\"a\"/>\r\n=======\r\n</map>", "conflict marker at line 3"},
     };
     for (const Case& c : cases) {
         MapDocument map;
@@ -304,6 +306,7 @@ TEST(FreemindImport, RefusesBadInputAndChangesNothing)
         EXPECT_FALSE(ImportBytes(format, c.strBytes, map.document)) << c.pszName;
         const std::string strErrors = testing::internal::GetCapturedStderr();
         EXPECT_EQ(0u, strErrors.find("Error: Failed to parse FreeMind map: ")) << c.pszName << ": " << strErrors;
+        EXPECT_NE(strErrors.find(c.pszReason), std::string::npos) << c.pszName << ": " << strErrors;
         EXPECT_EQ((Outline{{0, u"Root Node"}}), OutlineOf(map.document)) << c.pszName;
     }
 }
@@ -461,4 +464,24 @@ TEST(FreemindAttributes, WhatBothFormatsHoldSurvivesARoundTrip)
     EXPECT_EQ(branches[1]->Side(), BranchSide::Left);
     EXPECT_EQ(LookOf(again.document, branches[0]), LookOf(document, pLeft)) << strFirst;
     EXPECT_EQ(strFirst, ExportBytes(format, again.document));
+}
+
+TEST(FreemindImport, MendsRichTextAsFreeMindWritesIt)
+{
+    const auto Rich = [](const std::string& strBody) {
+        return "<map><node><richcontent TYPE=\"NODE\"><html><body>" + strBody +
+               "</body></html></richcontent></node></map>";
+    };
+    const struct {
+        const char* pszName;
+        std::string strBody;
+        WString expected;
+    } cases[] = {
+        {"spaces between inline elements", "<p><b>bold</b> <i>italic</i>\n<u>under</u></p>", u"bold italic under"},
+        {"unclosed void elements", "<p>a<img src=\"x.png\">b<BR>c<br></br>d<hr>e</p>", u"ab\nc\nd\ne"},
+        {"three unclosed pictures", "<p><img src=\"a.png\"></p><p><img src=\"b.png\"> text <img src=\"c.png\"></p>",
+         u"text"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ((Outline{{0, c.expected}}), ImportOutline(Rich(c.strBody))) << c.pszName;
 }
