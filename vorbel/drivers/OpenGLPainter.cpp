@@ -73,6 +73,12 @@ bool OpenGLPainter::Initialize()
         return false;
     Document* pDocument = pModel_->GetDocument();
     Preferences* pPrefs = pDocument ? pDocument->GetPreferences() : nullptr;
+    if (QOpenGLContext::currentContext()) {
+        GLint nMaxSize = 0;
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &nMaxSize);
+        if (nMaxSize > 0)
+            nMaxTextureSize_ = nMaxSize;
+    }
     return SAVRIC_CHECK(pPrefs);
 }
 
@@ -167,7 +173,9 @@ ISelectable* OpenGLPainter::PickGlyph(int nX, int nY)
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
-    gluPickMatrix(nX, viewport[3] - nY, 1, 1, viewport);
+    // The viewport counts device pixels, the view's events logical ones.
+    const double fRatio = pContextWidget_ ? pContextWidget_->devicePixelRatioF() : 1.0;
+    gluPickMatrix(nX * fRatio, viewport[3] - nY * fRatio, fRatio, fRatio, viewport);
     gluPerspective(perspective_[0], perspective_[1], perspective_[2], perspective_[3]);
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
@@ -224,10 +232,24 @@ void OpenGLPainter::LoadName(ISelectable* pSelectable)
     glLoadName(GLuint(vPickNames_.size()));
 }
 
+// Never coarser than a pixel a unit, as without scaling; finer only while
+// the texture stays within OpenGL's limit and a sixteenth of the budget.
+double OpenGLPainter::ScaleFor(int nWidth, int nHeight) const
+{
+    const int nLongest = std::max({nWidth, nHeight, 1});
+    double fScale = std::min(fTextureScale_, double(nMaxTextureSize_) / nLongest);
+    while (fScale > 1.0 &&
+           TextureCache::EntryBytes(ScaledExtent(nWidth, fScale), ScaledExtent(nHeight, fScale)) > cache_.Budget() / 16)
+        fScale /= 1.25;
+    return std::max(fScale, 1.0);
+}
+
 bool OpenGLPainter::HasCache(UIntPtr nKey, int nWidth, int nHeight)
 {
     CacheData* pData = cache_.Find(nKey);
-    if (!pData || pData->nWidth != nWidth || pData->nHeight != nHeight)
+    const double fScale = ScaleFor(nWidth, nHeight);
+    if (!pData || pData->fScale != fScale || pData->nWidth != ScaledExtent(nWidth, fScale) ||
+        pData->nHeight != ScaledExtent(nHeight, fScale))
         return false;
     pActiveCacheData_ = pData;
     return true;
@@ -235,7 +257,10 @@ bool OpenGLPainter::HasCache(UIntPtr nKey, int nWidth, int nHeight)
 
 bool OpenGLPainter::CreateCache(UIntPtr nKey, int nWidth, int nHeight)
 {
-    pActiveCacheData_ = cache_.Create(nKey, nWidth, nHeight);
+    const double fScale = ScaleFor(nWidth, nHeight);
+    pActiveCacheData_ = cache_.Create(nKey, ScaledExtent(nWidth, fScale), ScaledExtent(nHeight, fScale));
+    if (pActiveCacheData_)
+        pActiveCacheData_->fScale = fScale;
     return pActiveCacheData_ != nullptr;
 }
 
@@ -286,7 +311,7 @@ bool OpenGLPainter::BeginGlyph(Glyph* pGlyph)
     glEnable(GL_STENCIL_TEST);
     glStencilFunc(GL_ALWAYS, 0, 0);
     glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-    pPainter_->BeginGlyph(pGlyph);
+    pPainter_->BeginGlyph(pGlyph, pActiveCacheData_->fScale);
     return true;
 }
 
@@ -339,8 +364,8 @@ void OpenGLPainter::EndGlyph(Glyph* pGlyph)
     UploadTexture(pActiveCacheData_);
     cache_.Touch(pActiveCacheData_);
 
-    const float fRight = float(nWidth) / pActiveCacheData_->nTextureWidth;
-    const float fTop = float(nHeight) / pActiveCacheData_->nTextureHeight;
+    const float fRight = float(pActiveCacheData_->nWidth) / pActiveCacheData_->nTextureWidth;
+    const float fTop = float(pActiveCacheData_->nHeight) / pActiveCacheData_->nTextureHeight;
     glEnable(GL_TEXTURE_2D);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glColor4ub(255, 255, 255, 255);

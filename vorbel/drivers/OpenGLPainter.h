@@ -37,6 +37,11 @@ public:
     // Another driver's paint is about to clear the nodes' dirty marks: note
     // the changed nodes so their textures are rendered again.
     void MarkChangedNodes();
+    // Device pixels per map unit node textures are rendered at, so text is as
+    // sharp as the screen can show it at the current zoom; entries rendered
+    // at another scale are rendered again when they are drawn.
+    void SetTextureScale(double fScale) { fTextureScale_ = fScale; }
+    double TextureScale() const { return fTextureScale_; }
     TextureCache& Cache() { return cache_; }
     const TextureCache& Cache() const { return cache_; }
 
@@ -83,7 +88,11 @@ public:
     void DrawFolder(Node* pNode, Quenmar::Savric::Folder* pFolder) override;
 
 private:
-    // Whether the glyph's entry exists with exactly this size; makes it the active entry.
+    // The scale a node of that size is rendered at: the texture scale, less
+    // where a texture would grow beyond what OpenGL or the budget allow.
+    double ScaleFor(int nWidth, int nHeight) const;
+    // Whether the glyph's entry exists with exactly this size (in map units,
+    // at ScaleFor); makes it the active entry.
     bool HasCache(Quenmar::Savric::UIntPtr nKey, int nWidth, int nHeight);
     bool CreateCache(Quenmar::Savric::UIntPtr nKey, int nWidth, int nHeight);
     void DeleteCache(Quenmar::Savric::UIntPtr nKey);
@@ -110,6 +119,8 @@ private:
     QOpenGLWidget* pContextWidget_ = nullptr;
     CacheData* pActiveCacheData_ = nullptr;
     TextureCache cache_;
+    double fTextureScale_ = 1.0;
+    int nMaxTextureSize_ = 2048;
     // The folder disc: unit circle, and the scratch buffer it is scaled into.
     std::vector<float> vUnitDisc_;
     std::vector<float> vDiscVertices_;

@@ -60,6 +60,11 @@ QBrush FillBrush(const ShapeStyle& style, int nWidth, int nHeight)
 
 } // namespace
 
+int ScaledExtent(int nExtent, qreal fScale)
+{
+    return std::max(int(std::ceil(nExtent * fScale)), 0);
+}
+
 QTPainter::QTPainter(Model* pModel, QPaintDevice* pPaintDevice) : pModel_(pModel), pPaintDevice_(pPaintDevice) {}
 
 QTPainter::~QTPainter() = default;
@@ -74,7 +79,7 @@ ISelectable* QTPainter::PickGlyph(int, int)
     return nullptr;
 }
 
-bool QTPainter::BeginGlyph(Glyph* pGlyph)
+bool QTPainter::BeginGlyph(Glyph* pGlyph, qreal fScale)
 {
     if (!SAVRIC_CHECK(pGlyph))
         return false;
@@ -82,7 +87,9 @@ bool QTPainter::BeginGlyph(Glyph* pGlyph)
         EndGlyph(pGlyph);
     int nX = 0, nY = 0, nWidth = 0, nHeight = 0;
     pGlyph->GetBounds(nX, nY, nWidth, nHeight);
-    pNodePixmap_ = std::make_unique<QPixmap>(std::max(nWidth, 0), std::max(nHeight, 0));
+    pNodePixmap_ = std::make_unique<QPixmap>(ScaledExtent(nWidth, fScale), ScaledExtent(nHeight, fScale));
+    // Painters on the pixmap draw in map units, rasterised at the scale.
+    pNodePixmap_->setDevicePixelRatio(fScale);
     pNodePixmap_->fill(Qt::transparent);
     return true;
 }

@@ -23,6 +23,9 @@ class GlyphContent;
 // frame (0, 0 at its top-left corner, y downward). Offers the same operations,
 // in the same order, as a PainterDriver without being one: the OpenGL painter
 // turns the pixmap into a texture, the paint-device painter places it on a page.
+// The pixels an extent of map units takes at fScale pixels per unit.
+int ScaledExtent(int nExtent, qreal fScale);
+
 class QTPainter {
 public:
     using ISelectable = Quenmar::Savric::ISelectable;
@@ -41,8 +44,9 @@ public:
 
     virtual Node* PickNode(int nX, int nY, Node* pNode);
     virtual ISelectable* PickGlyph(int nX, int nY);
-    // Starts the node's pixmap (ending one still held first).
-    virtual bool BeginGlyph(Glyph* pGlyph);
+    // Starts the node's pixmap (ending one still held first), fScale device
+    // pixels to a map unit; the drawing itself stays in map units.
+    virtual bool BeginGlyph(Glyph* pGlyph, qreal fScale = 1.0);
     // Deletes the node's pixmap.
     virtual void EndGlyph(Glyph* pGlyph);
     virtual bool BeginConnector(Connector* pConnector);

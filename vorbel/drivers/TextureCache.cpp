@@ -92,7 +92,7 @@ void TextureCache::Bind(CacheData* pData)
         glGenTextures(1, &pData->nTexture);
         glBindTexture(GL_TEXTURE_2D, pData->nTexture);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         // The whole buffer, so the unused part is defined (transparent).
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, pData->nTextureWidth, pData->nTextureHeight, 0, GL_RGBA,
                      GL_UNSIGNED_BYTE, pData->pTexture.get());

@@ -11,7 +11,7 @@
 #include <unordered_map>
 
 // One node's texture: a power-of-two RGBA texture and the CPU buffer it is
-// filled from. Only the nWidth x nHeight corner is used.
+// filled from. Only the nWidth x nHeight corner (in pixels) is used.
 struct CacheData {
     GLuint nTexture = 0; // 0 until the texture exists in the current context
     // P(nWidth) x P(nHeight) x 4 bytes laid out as the texture, zero-initialised;
@@ -20,6 +20,8 @@ struct CacheData {
     std::unique_ptr<unsigned char[]> pTexture;
     int nWidth = 0;
     int nHeight = 0;
+    // Device pixels per map unit the node was rendered at.
+    double fScale = 1.0;
     int nTextureWidth = 1;
     int nTextureHeight = 1;
     std::uint64_t nLastFrame = 0;

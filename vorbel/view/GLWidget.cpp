@@ -23,6 +23,9 @@ using namespace Quenmar::Savric;
 namespace {
 
 constexpr double kNearPlane = 0.1;
+// Node textures get at most this many pixels a map unit (memory grows with its square).
+constexpr double kMaxTextureScale = 16.0;
+constexpr int kZoomRestMilliseconds = 150;
 constexpr double kFarPlane = 100000.0;
 
 } // namespace
@@ -41,6 +44,12 @@ GLWidget::GLWidget(QWidget* pParent, Preferences* pPreferences, Template* pTempl
     pQTPainter_ = std::make_unique<QTPainter>(pModel_.get(), &image_);
     pOpenGLPainter_ = std::make_unique<OpenGLPainter>(pQTPainter_.get(), pModel_.get());
     pOpenGLPainter_->SetContextWidget(this);
+    textureScaleTimer_.setSingleShot(true);
+    textureScaleTimer_.setInterval(kZoomRestMilliseconds);
+    connect(&textureScaleTimer_, &QTimer::timeout, this, [this] {
+        if (updateTextureScale())
+            update();
+    });
     pModel_->SetPainterDriver(pOpenGLPainter_.get());
 
     connect(pModel_.get(), &Model::sceneStateChanged, this, &GLWidget::restartCaret);
@@ -114,12 +123,28 @@ void GLWidget::setBackgroundColor(QRgb color)
     update();
 }
 
+bool GLWidget::updateTextureScale()
+{
+    if (!pOpenGLPainter_ || height() <= 0)
+        return false;
+    const double fPixelsPerUnit = devicePixelRatioF() / Camera::UnitsPerPixel(eye_.z, height());
+    // Quarter steps: a zoom that changes the sharpness little renders nothing again.
+    const double fScale = std::clamp(std::ceil(fPixelsPerUnit * 4.0) / 4.0, 1.0, kMaxTextureScale);
+    if (fScale == pOpenGLPainter_->TextureScale())
+        return false;
+    pOpenGLPainter_->SetTextureScale(fScale);
+    return true;
+}
+
 void GLWidget::mapFromView(int x, int y, int& nMapX, int& nMapY)
 {
     nMapX = 0;
     nMapY = 0;
     GLdouble fNearX = eye_.x, fNearY = eye_.y, fNearZ = eye_.z;
-    gluUnProject(x, viewport_[3] - y - 1, 0.0, modelView_, projection_, viewport_, &fNearX, &fNearY, &fNearZ);
+    // The viewport counts device pixels, the view's events logical ones.
+    const double fRatio = devicePixelRatioF();
+    gluUnProject(x * fRatio, viewport_[3] - y * fRatio - 1, 0.0, modelView_, projection_, viewport_, &fNearX, &fNearY,
+                 &fNearZ);
     double dx = eye_.x - fNearX;
     double dy = eye_.y - fNearY;
     double dz = eye_.z - fNearZ;
@@ -282,6 +307,8 @@ void GLWidget::resizeGL(int w, int h)
     glViewport(0, 0, w, h);
     if (pOpenGLPainter_)
         pOpenGLPainter_->SetOrtho(0, w, 0, h, -1, 1);
+    // Also when the window moved to a screen of another scale.
+    updateTextureScale();
 }
 
 void GLWidget::paintGL()

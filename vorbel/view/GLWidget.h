@@ -7,6 +7,7 @@
 #include <QOpenGLWidget>
 #include <QRgb>
 #include <QSurfaceFormat>
+#include <QTimer>
 #include <QTransform>
 
 #include <memory>
@@ -144,6 +145,9 @@ private:
     // Null when no node is there or some selected node may not move there.
     Quenmar::Savric::Node* dropTargetAt(int x, int y, Quenmar::Savric::Node** ppPrevious);
     void drawDropMarkers();
+    // Renders node textures at the pixels a map unit takes on screen now
+    // (display scaling times zoom); true when that changed the scale.
+    bool updateTextureScale();
     void startNodeDrag(Quenmar::Savric::Node* pNode);
 
     static SceneState* pSceneState_;
@@ -174,6 +178,8 @@ private:
     Quenmar::Savric::Node* pDropParent_ = nullptr;
     Quenmar::Savric::Node* pDropBefore_ = nullptr;
     QImage image_;
+    // While zooming, textures keep their scale; it follows once the zoom rests.
+    QTimer textureScaleTimer_;
     // The map is started by the first initializeGL only: a context made
     // again later (reparenting) must not replace the user's map.
     bool bMapStarted_ = false;

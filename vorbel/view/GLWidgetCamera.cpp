@@ -88,6 +88,7 @@ void GLWidget::setEye(const Eye& eye, int nStep)
         pCameraAnimation_->stop();
     eye_ = eye;
     eye_.z = Camera::Clamped(eye.z);
+    textureScaleTimer_.start();
     update();
     if (nStep < 0)
         nStep = NearestStep(eye_.z);

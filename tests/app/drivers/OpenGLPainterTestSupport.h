@@ -14,11 +14,11 @@ namespace Quenmar::Savric::Support {
 class CountingQTPainter : public QTPainter {
 public:
     using QTPainter::QTPainter;
-    bool BeginGlyph(Glyph* pGlyph) override
+    bool BeginGlyph(Glyph* pGlyph, qreal fScale) override
     {
         ++renders_[pGlyph];
         ++nRenders_;
-        return QTPainter::BeginGlyph(pGlyph);
+        return QTPainter::BeginGlyph(pGlyph, fScale);
     }
     int Renders(const Glyph* pGlyph) const
     {
