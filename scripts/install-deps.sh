@@ -10,7 +10,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xfonts-base fonts-dejavu-core
   poppler-utils libxml2-utils clang libclang-rt-14-dev
-  librsvg2-bin desktop-file-utils shared-mime-info file python3-markdown x11-utils
+  librsvg2-bin desktop-file-utils shared-mime-info file python3-markdown x11-utils appstream
+  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
 )
 
 missing=()

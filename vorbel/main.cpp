@@ -1,4 +1,5 @@
 #include "desktop/CommandLine.h"
+#include "desktop/Translations.h"
 #include "window/StartUp.h"
 #include "window/Vorbel.h"
 
@@ -12,6 +13,8 @@ int main(int argc, char* argv[])
     SetDefaultSurfaceFormat();
     QApplication app(argc, argv);
     SetApplicationIdentity();
+    // Before anything shows a text, --help included.
+    const Translations translations;
 
     QCommandLineParser parser;
     DescribeCommandLine(parser);

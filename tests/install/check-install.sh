@@ -9,7 +9,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 [ -x "$prefix/bin/vorbel" ] || fail "program not installed"
-desktop=$prefix/share/applications/vorbel.desktop
+desktop=$prefix/share/applications/org.example.vorbel.desktop
 [ -f "$desktop" ] || fail "no desktop entry"
 desktop-file-validate "$desktop" || fail "desktop entry does not validate"
 grep -qx 'MimeType=application/x-vorbel-map;' "$desktop" || fail "desktop entry lacks the map MIME type"
@@ -26,4 +26,9 @@ mime=$prefix/share/mime
 update-mime-database "$mime"
 grep -q 'application/x-vorbel-map:\*\.vrb' "$mime/globs" || fail "*.vrb is not mapped to application/x-vorbel-map"
 grep -q 'application/x-vorbel-map application/xml' "$mime/subclasses" || fail "the map type is not XML-based"
+# The software centres' entry describes the program and names its menu entry.
+metainfo=$prefix/share/metainfo/org.example.vorbel.metainfo.xml
+[ -f "$metainfo" ] || fail "no AppStream metainfo"
+appstreamcli validate --no-net "$metainfo" || fail "the AppStream metainfo does not validate"
+grep -q '<launchable type="desktop-id">org.example.vorbel.desktop</launchable>' "$metainfo" || fail "the metainfo names another desktop entry"
 echo "install: all checks passed"

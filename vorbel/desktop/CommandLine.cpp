@@ -11,7 +11,7 @@ void SetApplicationIdentity()
     QCoreApplication::setApplicationName(QStringLiteral("vorbel"));
     QCoreApplication::setApplicationVersion(QLatin1String(ProgramVersion));
     // Wayland compositors match the window to its menu entry by this name.
-    QGuiApplication::setDesktopFileName(QStringLiteral("vorbel"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.vorbel"));
 }
 
 void DescribeCommandLine(QCommandLineParser& parser)

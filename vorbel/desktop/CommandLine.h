@@ -3,7 +3,7 @@
 class QCommandLineParser;
 
 // Names the program to Qt: settings, the window system's desktop entry
-// ("vorbel.desktop") and the answer to --version all come from here.
+// ("org.example.vorbel.desktop") and the answer to --version all come from here.
 void SetApplicationIdentity();
 
 // The options the program understands (--help, --version) and the map files

@@ -1,0 +1,606 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de" sourcelanguage="en">
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>Vorbel, a mind-map editor.</source>
+        <translation>Vorbel, ein Editor für Mind-Maps.</translation>
+    </message>
+    <message>
+        <source>Maps to open, each in a window of its own.</source>
+        <translation>Zu öffnende Maps, jede in einem eigenen Fenster.</translation>
+    </message>
+</context>
+<context>
+    <name>FindBar</name>
+    <message>
+        <source>Find:</source>
+        <translation>Suchen:</translation>
+    </message>
+    <message>
+        <source>Text in a node</source>
+        <translation>Text in einem Knoten</translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Go to the previous node found</source>
+        <translation>Zum vorigen Fund springen</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Weiter</translation>
+    </message>
+    <message>
+        <source>Go to the next node found</source>
+        <translation>Zum nächsten Fund springen</translation>
+    </message>
+    <message>
+        <source>No matches</source>
+        <translation>Keine Treffer</translation>
+    </message>
+    <message>
+        <source>Match case</source>
+        <translation>Groß-/Kleinschreibung beachten</translation>
+    </message>
+    <message>
+        <source>Match accents</source>
+        <translation>Akzente beachten</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 von %2</translation>
+    </message>
+</context>
+<context>
+    <name>Model</name>
+    <message>
+        <source>%1 (line %2)</source>
+        <translation>%1 (Zeile %2)</translation>
+    </message>
+    <message>
+        <source>not a map file</source>
+        <translation>keine Map-Datei</translation>
+    </message>
+    <message>
+        <source>Root Node</source>
+        <translation>Hauptknoten</translation>
+    </message>
+    <message>
+        <source>no file name given</source>
+        <translation>kein Dateiname angegeben</translation>
+    </message>
+    <message>
+        <source>unsupported map version &quot;%1&quot;</source>
+        <translation>nicht unterstützte Map-Version „%1“</translation>
+    </message>
+    <message>
+        <source>the map could not be written</source>
+        <translation>die Map konnte nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>the map could not be converted</source>
+        <translation>die Map konnte nicht umgewandelt werden</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>vorbel</source>
+        <translation>vorbel</translation>
+    </message>
+    <message>
+        <source>Setting up the main window...</source>
+        <translation>Hauptfenster wird eingerichtet …</translation>
+    </message>
+    <message>
+        <source>Cannot open %1:
+%2.</source>
+        <translation>%1 kann nicht geöffnet werden:
+%2.</translation>
+    </message>
+    <message>
+        <source>Checking version...</source>
+        <translation>Version wird geprüft …</translation>
+    </message>
+</context>
+<context>
+    <name>ShortcutsDialog</name>
+    <message>
+        <source>Keyboard Shortcuts</source>
+        <translation>Tastenkürzel</translation>
+    </message>
+    <message>
+        <source>Command</source>
+        <translation>Befehl</translation>
+    </message>
+    <message>
+        <source>Keys</source>
+        <translation>Tasten</translation>
+    </message>
+    <message>
+        <source>In the map</source>
+        <translation>In der Map</translation>
+    </message>
+    <message>
+        <source>Edit the selected node&apos;s text, or end editing</source>
+        <translation>Text des gewählten Knotens bearbeiten oder die Bearbeitung beenden</translation>
+    </message>
+    <message>
+        <source>End editing; then leave the selection</source>
+        <translation>Bearbeitung beenden, danach die Auswahl aufheben</translation>
+    </message>
+    <message>
+        <source>Start editing by typing</source>
+        <translation>Durch Tippen mit der Bearbeitung beginnen</translation>
+    </message>
+    <message>
+        <source>Any character</source>
+        <translation>Ein beliebiges Zeichen</translation>
+    </message>
+    <message>
+        <source>Move to a neighbouring node; while editing, move the caret</source>
+        <translation>Zu einem benachbarten Knoten gehen; beim Bearbeiten die Schreibmarke bewegen</translation>
+    </message>
+    <message>
+        <source>Arrow keys</source>
+        <translation>Pfeiltasten</translation>
+    </message>
+    <message>
+        <source>Extend the selected text while editing</source>
+        <translation>Beim Bearbeiten die Textauswahl erweitern</translation>
+    </message>
+    <message>
+        <source>Shift+Arrow keys, Shift+Home, Shift+End</source>
+        <translation>Umschalt+Pfeiltasten, Umschalt+Pos1, Umschalt+Ende</translation>
+    </message>
+    <message>
+        <source>A line break while editing</source>
+        <translation>Ein Zeilenumbruch beim Bearbeiten</translation>
+    </message>
+    <message>
+        <source>Edit a node with the caret at the click</source>
+        <translation>Einen Knoten mit der Schreibmarke an der Klickstelle bearbeiten</translation>
+    </message>
+    <message>
+        <source>Double-click</source>
+        <translation>Doppelklick</translation>
+    </message>
+    <message>
+        <source>Pan the map</source>
+        <translation>Die Map verschieben</translation>
+    </message>
+    <message>
+        <source>Wheel, Shift+Wheel, two fingers, middle-button drag</source>
+        <translation>Mausrad, Umschalt+Mausrad, zwei Finger, Ziehen mit der mittleren Taste</translation>
+    </message>
+    <message>
+        <source>Zoom about the pointer</source>
+        <translation>Um den Mauszeiger zoomen</translation>
+    </message>
+    <message>
+        <source>Ctrl+Wheel, pinch</source>
+        <translation>Strg+Mausrad, Zusammenziehen</translation>
+    </message>
+</context>
+<context>
+    <name>Vorbel</name>
+    <message>
+        <source>File Actions</source>
+        <translation>Dateiaktionen</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;New</source>
+        <translation>&amp;Neu</translation>
+    </message>
+    <message>
+        <source>Create a new map file</source>
+        <translation>Eine neue Map anlegen</translation>
+    </message>
+    <message>
+        <source>&amp;Open...</source>
+        <translation>Ö&amp;ffnen …</translation>
+    </message>
+    <message>
+        <source>Open an existing map file</source>
+        <translation>Eine vorhandene Map öffnen</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Speichern</translation>
+    </message>
+    <message>
+        <source>Save the map to disk</source>
+        <translation>Die Map auf die Festplatte speichern</translation>
+    </message>
+    <message>
+        <source>Save &amp;As...</source>
+        <translation>Speichern &amp;unter …</translation>
+    </message>
+    <message>
+        <source>Save the map under a new name</source>
+        <translation>Die Map unter einem neuen Namen speichern</translation>
+    </message>
+    <message>
+        <source>Import...</source>
+        <translation>Importieren</translation>
+    </message>
+    <message>
+        <source>&amp;Vorbel(v0.5)</source>
+        <translation>&amp;Vorbel(v0.5)</translation>
+    </message>
+    <message>
+        <source>&amp;FreeMind</source>
+        <translation>&amp;FreeMind</translation>
+    </message>
+    <message>
+        <source>Export...</source>
+        <translation>Exportieren</translation>
+    </message>
+    <message>
+        <source>&amp;Print...</source>
+        <translation>&amp;Drucken …</translation>
+    </message>
+    <message>
+        <source>Print Preview...</source>
+        <translation>Druckvorschau …</translation>
+    </message>
+    <message>
+        <source>&amp;Export PDF...</source>
+        <translation>PDF e&amp;xportieren …</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>Edit Actions</source>
+        <translation>Bearbeitungsaktionen</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Bearbeiten</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Rückgängig</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Wiederholen</translation>
+    </message>
+    <message>
+        <source>Cu&amp;t</source>
+        <translation>&amp;Ausschneiden</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Kopieren</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>&amp;Einfügen</translation>
+    </message>
+    <message>
+        <source>View Actions</source>
+        <translation>Ansichtsaktionen</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Ansicht</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;In</source>
+        <translation>Ver&amp;größern</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;Out</source>
+        <translation>Ver&amp;kleinern</translation>
+    </message>
+    <message>
+        <source>&amp;Fullscreen</source>
+        <translation>&amp;Vollbild</translation>
+    </message>
+    <message>
+        <source>Format Actions</source>
+        <translation>Formataktionen</translation>
+    </message>
+    <message>
+        <source>F&amp;ormat</source>
+        <translation>F&amp;ormat</translation>
+    </message>
+    <message>
+        <source>&amp;Bold</source>
+        <translation>&amp;Fett</translation>
+    </message>
+    <message>
+        <source>&amp;Italic</source>
+        <translation>&amp;Kursiv</translation>
+    </message>
+    <message>
+        <source>&amp;Underline</source>
+        <translation>&amp;Unterstrichen</translation>
+    </message>
+    <message>
+        <source>&amp;Color...</source>
+        <translation>F&amp;arbe …</translation>
+    </message>
+    <message>
+        <source>&amp;Image</source>
+        <translation>&amp;Bild</translation>
+    </message>
+    <message>
+        <source>Back&amp;ground Color...</source>
+        <translation>&amp;Hintergrundfarbe …</translation>
+    </message>
+    <message>
+        <source>Node Actions</source>
+        <translation>Knotenaktionen</translation>
+    </message>
+    <message>
+        <source>&amp;Node</source>
+        <translation>&amp;Knoten</translation>
+    </message>
+    <message>
+        <source>Node &amp;before</source>
+        <translation>Knoten &amp;davor</translation>
+    </message>
+    <message>
+        <source>&amp;Child node</source>
+        <translation>&amp;Unterknoten</translation>
+    </message>
+    <message>
+        <source>&amp;Delete node</source>
+        <translation>Knoten &amp;löschen</translation>
+    </message>
+    <message>
+        <source>&amp;Folding</source>
+        <translation>Ein-/&amp;Ausklappen</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>&amp;Über Vorbel</translation>
+    </message>
+    <message>
+        <source>About Vorbel</source>
+        <translation>Über Vorbel</translation>
+    </message>
+    <message>
+        <source>&lt;h2&gt;About Vorbel&lt;/h2&gt;&lt;p&gt;Vorbel(version %1) is a mindmapping tool.&lt;/p&gt;&lt;h3&gt;A mind map is a diagram used to represent words, ideas, tasks, or other items linked to and arranged radially around a central key word or idea. It is used to generate, visualize, structure, and classify ideas, and as an aid in study, organization, problem solving, decision making, and writing. - &lt;a href=&quot;https://en.wikipedia.org/wiki/Mind_map&quot;&gt;Wikipedia&lt;/a&gt;&lt;/h3&gt;&lt;p&gt;See &lt;a href=&quot;http://www.example.org/vorbel&quot;&gt;www.example.org/vorbel&lt;/a&gt; for more information.&lt;/p&gt;</source>
+        <translation>&lt;h2&gt;Über Vorbel&lt;/h2&gt;&lt;p&gt;Vorbel (Version %1) ist ein Werkzeug für Mind-Maps.&lt;/p&gt;&lt;h3&gt;Eine Mind-Map ist ein Diagramm, das Wörter, Ideen, Aufgaben oder andere Dinge darstellt, die mit einem zentralen Schlüsselwort oder einer zentralen Idee verbunden und strahlenförmig um sie angeordnet sind. Sie hilft, Ideen zu finden, sichtbar zu machen, zu gliedern und einzuordnen, und unterstützt beim Lernen, Organisieren, Lösen von Problemen, Entscheiden und Schreiben. - &lt;a href=&quot;https://de.wikipedia.org/wiki/Mindmap&quot;&gt;Wikipedia&lt;/a&gt;&lt;/h3&gt;&lt;p&gt;Mehr dazu unter &lt;a href=&quot;http://www.example.org/vorbel&quot;&gt;www.example.org/vorbel&lt;/a&gt;.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>untitled.vrb</source>
+        <translation>unbenannt.vrb</translation>
+    </message>
+    <message>
+        <source>%1[*] - %2</source>
+        <translation>%1[*] - %2</translation>
+    </message>
+    <message>
+        <source>vorbel</source>
+        <translation>vorbel</translation>
+    </message>
+    <message>
+        <source>The document has been modified.
+Do you want to save your changes?</source>
+        <translation>Das Dokument wurde geändert.
+Möchten Sie die Änderungen speichern?</translation>
+    </message>
+    <message>
+        <source>Cannot %1 %2:
+%3.</source>
+        <translation>%2 konnte nicht %1 werden:
+%3.</translation>
+    </message>
+    <message>
+        <source>Open File...</source>
+        <translation>Datei öffnen …</translation>
+    </message>
+    <message>
+        <source>vorbel files (*.vrb);;All Files (*)</source>
+        <translation>Vorbel-Dateien (*.vrb);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>open</source>
+        <translation>geöffnet</translation>
+    </message>
+    <message>
+        <source>The window has no map</source>
+        <translation>Das Fenster hat keine Map</translation>
+    </message>
+    <message>
+        <source>No such file</source>
+        <translation>Die Datei gibt es nicht</translation>
+    </message>
+    <message>
+        <source>save</source>
+        <translation>gespeichert</translation>
+    </message>
+    <message>
+        <source>Save as...</source>
+        <translation>Speichern unter …</translation>
+    </message>
+    <message>
+        <source>VRB files (*.vrb);;All Files (*)</source>
+        <translation>VRB-Dateien (*.vrb);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>import</source>
+        <translation>importiert</translation>
+    </message>
+    <message>
+        <source>export</source>
+        <translation>exportiert</translation>
+    </message>
+    <message>
+        <source>Import FreeMind</source>
+        <translation>FreeMind importieren</translation>
+    </message>
+    <message>
+        <source>Export FreeMind</source>
+        <translation>FreeMind exportieren</translation>
+    </message>
+    <message>
+        <source>Import Vorbel</source>
+        <translation>Vorbel importieren</translation>
+    </message>
+    <message>
+        <source>Export Vorbel</source>
+        <translation>Vorbel exportieren</translation>
+    </message>
+    <message>
+        <source>Print Document</source>
+        <translation>Dokument drucken</translation>
+    </message>
+    <message>
+        <source>Export PDF</source>
+        <translation>PDF exportieren</translation>
+    </message>
+    <message>
+        <source>The PDF could not be written</source>
+        <translation>Das PDF konnte nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>Open Image</source>
+        <translation>Bild öffnen</translation>
+    </message>
+    <message>
+        <source>Image Files (*.png *.jpg *.bmp)</source>
+        <translation>Bilddateien (*.png *.jpg *.bmp)</translation>
+    </message>
+    <message>
+        <source>&lt;h3&gt;Vorbel version %1 is available.&lt;/h3&gt;
+</source>
+        <translation>&lt;h3&gt;Vorbel Version %1 ist erschienen.&lt;/h3&gt;
+</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;See &lt;a href=&quot;http://www.example.org/vorbel&quot;&gt;www.example.org/vorbel&lt;/a&gt; for more information.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;Mehr dazu unter &lt;a href=&quot;http://www.example.org/vorbel&quot;&gt;www.example.org/vorbel&lt;/a&gt;.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>S&amp;chließen</translation>
+    </message>
+    <message>
+        <source>Close this window</source>
+        <translation>Dieses Fenster schließen</translation>
+    </message>
+    <message>
+        <source>Close every window and leave the program</source>
+        <translation>Alle Fenster schließen und das Programm beenden</translation>
+    </message>
+    <message>
+        <source>Open &amp;Recent</source>
+        <translation>&amp;Zuletzt geöffnet</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>No Recent Maps</source>
+        <translation>Keine zuletzt geöffneten Maps</translation>
+    </message>
+    <message>
+        <source>Reopen the Last Map at &amp;Start</source>
+        <translation>Letzte Map beim &amp;Start öffnen</translation>
+    </message>
+    <message>
+        <source>&amp;Clear List</source>
+        <translation>Liste &amp;leeren</translation>
+    </message>
+    <message>
+        <source>No longer found, taken off the recent maps: %1</source>
+        <translation>Nicht mehr vorhanden, aus der Liste entfernt: %1</translation>
+    </message>
+    <message>
+        <source>%1 is not installed; drawn in %2</source>
+        <translation>%1 ist nicht installiert; dargestellt in %2</translation>
+    </message>
+    <message>
+        <source>&amp;Keyboard Shortcuts</source>
+        <translation>&amp;Tastenkürzel</translation>
+    </message>
+    <message>
+        <source>Map scale</source>
+        <translation>Maßstab der Map</translation>
+    </message>
+    <message>
+        <source>Fit to page</source>
+        <translation>An Seite anpassen</translation>
+    </message>
+    <message>
+        <source>%1 %</source>
+        <translation>%1 %</translation>
+    </message>
+    <message>
+        <source>Map</source>
+        <translation>Map</translation>
+    </message>
+    <message>
+        <source>Scale:</source>
+        <translation>Maßstab:</translation>
+    </message>
+    <message>
+        <source>&amp;Find...</source>
+        <translation>&amp;Suchen …</translation>
+    </message>
+    <message>
+        <source>Find &amp;Next</source>
+        <translation>&amp;Nächsten Fund</translation>
+    </message>
+    <message>
+        <source>Find Pre&amp;vious</source>
+        <translation>&amp;Vorigen Fund</translation>
+    </message>
+    <message>
+        <source>&amp;Edit Text</source>
+        <translation>Text &amp;bearbeiten</translation>
+    </message>
+    <message>
+        <source>Zoom to &amp;Fit</source>
+        <translation>&amp;Einpassen</translation>
+    </message>
+    <message>
+        <source>Zoom to &amp;Selection</source>
+        <translation>&amp;Auswahl einpassen</translation>
+    </message>
+    <message>
+        <source>&amp;Actual Size</source>
+        <translation>&amp;Originalgröße</translation>
+    </message>
+    <message>
+        <source>&amp;Centre on Node</source>
+        <translation>Auf Knoten &amp;zentrieren</translation>
+    </message>
+    <message>
+        <source>&amp;Wrap Width...</source>
+        <translation>&amp;Umbruchbreite …</translation>
+    </message>
+    <message>
+        <source>Wrap Width</source>
+        <translation>Umbruchbreite</translation>
+    </message>
+    <message>
+        <source>Wrap node texts wider than (map units at actual size, 0 for never):</source>
+        <translation>Knotentexte umbrechen ab einer Breite von (Map-Einheiten in Originalgröße, 0 für nie):</translation>
+    </message>
+</context>
+</TS>
