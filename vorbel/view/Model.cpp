@@ -35,6 +35,7 @@ void Model::SetModified(bool bModified)
     bModified_ = bModified;
     if (!bModified)
         pDocument_->History().MarkSaved();
+    EmitModification();
 }
 
 void Model::GetFontFamily(Int16 nIndex, WString& strFamily) const
@@ -128,6 +129,17 @@ Model::Node* Model::FindDropTarget(int x, int y, Node* pNode, Node** ppPreviousN
     return pDocument_->FindDropTarget(x, y, pNode, ppPreviousNode, true);
 }
 
+void Model::SetWrapWidth(int nWidth)
+{
+    if (SAVRIC_CHECK(pDocument_))
+        pDocument_->SetWrapWidth(nWidth);
+}
+
+int Model::WrapWidth() const
+{
+    return pDocument_ ? pDocument_->WrapWidth() : 0;
+}
+
 BranchSide Model::DropSide(Node* pTarget, int x) const
 {
     if (!SAVRIC_CHECK(pDocument_))
@@ -210,6 +222,16 @@ void Model::EmitUndoRedoState()
 {
     emit undoAvailable(CanUndo());
     emit redoAvailable(CanRedo());
+    EmitModification();
+}
+
+void Model::EmitModification()
+{
+    const bool bModified = IsModified();
+    if (bModified == bAnnouncedModified_)
+        return;
+    bAnnouncedModified_ = bModified;
+    emit modificationChanged(bModified);
 }
 
 bool Model::Commit(Node* pNode)

@@ -86,6 +86,9 @@ public:
     bool CreateNodeBefore();
     bool CreateChildNode();
     bool DeleteNode();
+    // Wraps every node's text at the width (map units, 0: no wrapping) and lays the map out again.
+    void SetWrapWidth(int nWidth);
+    int WrapWidth() const;
     bool MoveNode(Node* pGlyph, Node* pDestinationParent, Node* pPrevious,
                   Quenmar::Savric::BranchSide side = Quenmar::Savric::BranchSide::Unset);
     bool DeleteForward();
@@ -139,12 +142,15 @@ signals:
     void activeNodeChanged(const Node* pNode);
     void copyAvailable(bool bAvailable);
     void sceneStateChanged(const SceneState* pSceneState);
+    // IsModified() changed: after an edit, an undo or redo, a save or a load.
+    void modificationChanged(bool bModified);
 
 private:
     void Activate(Node* pNode);
     void UpdateCharFormat(Node* pNode);
     void Deselect();
     void EmitUndoRedoState();
+    void EmitModification();
     // With a node: activate it, announce undo/redo. A failed command (null)
     // changes no selection; only undo/redo are announced again, since even a
     // failed command empties the redo list. True when there was a node.
@@ -171,5 +177,7 @@ private:
     Quenmar::Savric::Character* pPreeditChar_ = nullptr;
     // Set by SetModified(true) for changes the history does not show.
     bool bModified_ = false;
+    // What modificationChanged last announced.
+    bool bAnnouncedModified_ = false;
     QString qstrLastError_;
 };
