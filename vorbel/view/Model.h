@@ -125,6 +125,14 @@ public:
     bool ImportLegacy(const QString& qstrFile);
     bool ExportFreeMind(const QString& qstrFile);
     bool ExportLegacy(const QString& qstrFile);
+    bool ImportMarkdown(const QString& qstrFile);
+    bool ImportOpml(const QString& qstrFile);
+    bool ExportMarkdown(const QString& qstrFile);
+    bool ExportOpml(const QString& qstrFile);
+    bool ExportHtml(const QString& qstrFile);
+    // Pictures of the map as printed (drivers/MapImage.h).
+    bool ExportPng(const QString& qstrFile, double rScale, bool bTransparent);
+    bool ExportSvg(const QString& qstrFile);
     QString LastError() const { return qstrLastError_; }
 
 signals:

@@ -180,6 +180,7 @@ void Vorbel::setupFileActions()
     QMenu* pExportMenu = pMenu->addMenu(tr("Export..."));
     NewAction(this, nullptr, tr("&Vorbel(v0.5)"), QKeySequence(), this, &Vorbel::exportVorbel, {pExportMenu});
     NewAction(this, nullptr, tr("&FreeMind"), QKeySequence(), this, &Vorbel::exportFreeMind, {pExportMenu});
+    setupExchangeActions(pImportMenu, pExportMenu);
     pMenu->addSeparator();
 
     NewAction(this, "fileprint.png", tr("&Print..."), QKeySequence::Print, this, &Vorbel::filePrint, both);

@@ -99,6 +99,9 @@ private slots:
 private:
     // Construction.
     void setupFileActions();
+    // Outlines (Markdown, OPML, HTML) and pictures (PNG, SVG) in and out.
+    void setupExchangeActions(QMenu* pImportMenu, QMenu* pExportMenu);
+    void exportPng();
     void setupEditActions();
     void setupViewActions();
     // The map above the find bar, and the Edit menu's find commands (VorbelFind.cpp).
@@ -185,6 +188,9 @@ private:
     int nStoredZoom_ = 50;
     // The print scale: 0 fits the map onto one page, else a share of its size.
     double rPrintScale_ = 0.0;
+    // The last PNG export's choices, offered again.
+    double rPngScale_ = 1.0;
+    bool bPngTransparent_ = false;
 
     QToolBar* pFileToolBar_ = nullptr;
     QToolBar* pEditToolBar_ = nullptr;

@@ -59,8 +59,10 @@ TEST_F(MainWindow, MenusHoldEveryCommandInOrder)
         ASSERT_TRUE(pMenu && pMenu->menu());
         EXPECT_EQ(Texts(pMenu->menu()->actions()), menu.entries);
     }
-    for (const char* pszSub : {"Import...", "Export..."})
-        EXPECT_EQ(Texts(MenuAction({"&File", pszSub})->menu()->actions()), (QStringList{"&Vorbel(v0.5)", "&FreeMind"}));
+    EXPECT_EQ(Texts(MenuAction({"&File", "Import..."})->menu()->actions()),
+              (QStringList{"&Vorbel(v0.5)", "&FreeMind", "&Markdown", "&OPML"}));
+    EXPECT_EQ(Texts(MenuAction({"&File", "Export..."})->menu()->actions()),
+              (QStringList{"&Vorbel(v0.5)", "&FreeMind", "&Markdown", "&OPML", "&HTML", "&PNG Image", "&SVG Image"}));
 }
 
 TEST_F(MainWindow, ActionsCarryTheirShortcutsTipsAndChecks)
