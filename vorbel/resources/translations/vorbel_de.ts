@@ -89,6 +89,29 @@
         <source>the map could not be converted</source>
         <translation>die Map konnte nicht umgewandelt werden</translation>
     </message>
+    <message>
+        <source>the map is too large for an image at this scale</source>
+        <translation>die Map ist bei diesem Maßstab zu groß für ein Bild</translation>
+    </message>
+    <message>
+        <source>the image could not be encoded</source>
+        <translation>das Bild konnte nicht kodiert werden</translation>
+    </message>
+</context>
+<context>
+    <name>QDialog</name>
+    <message>
+        <source>PNG Image</source>
+        <translation>PNG-Bild</translation>
+    </message>
+    <message>
+        <source>Transparent background</source>
+        <translation>Durchsichtiger Hintergrund</translation>
+    </message>
+    <message>
+        <source>Scale:</source>
+        <translation>Maßstab:</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -188,6 +211,10 @@
     <message>
         <source>Ctrl+Wheel, pinch</source>
         <translation>Strg+Mausrad, Zusammenziehen</translation>
+    </message>
+    <message>
+        <source>The menu of the selected node</source>
+        <translation>Das Menü des gewählten Knotens</translation>
     </message>
 </context>
 <context>
@@ -601,6 +628,82 @@ Möchten Sie die Änderungen speichern?</translation>
     <message>
         <source>Wrap node texts wider than (map units at actual size, 0 for never):</source>
         <translation>Knotentexte umbrechen ab einer Breite von (Map-Einheiten in Originalgröße, 0 für nie):</translation>
+    </message>
+    <message>
+        <source>&amp;Markdown</source>
+        <translation>&amp;Markdown</translation>
+    </message>
+    <message>
+        <source>Import Markdown</source>
+        <translation>Markdown importieren</translation>
+    </message>
+    <message>
+        <source>Markdown (*.md *.markdown);;All Files (*)</source>
+        <translation>Markdown (*.md *.markdown);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>&amp;OPML</source>
+        <translation>&amp;OPML</translation>
+    </message>
+    <message>
+        <source>Import OPML</source>
+        <translation>OPML importieren</translation>
+    </message>
+    <message>
+        <source>OPML outlines (*.opml);;All Files (*)</source>
+        <translation>OPML-Gliederungen (*.opml);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Export Markdown</source>
+        <translation>Markdown exportieren</translation>
+    </message>
+    <message>
+        <source>Markdown (*.md)</source>
+        <translation>Markdown (*.md)</translation>
+    </message>
+    <message>
+        <source>Export OPML</source>
+        <translation>OPML exportieren</translation>
+    </message>
+    <message>
+        <source>OPML outlines (*.opml)</source>
+        <translation>OPML-Gliederungen (*.opml)</translation>
+    </message>
+    <message>
+        <source>&amp;HTML</source>
+        <translation>&amp;HTML</translation>
+    </message>
+    <message>
+        <source>Export HTML</source>
+        <translation>HTML exportieren</translation>
+    </message>
+    <message>
+        <source>HTML pages (*.html)</source>
+        <translation>HTML-Seiten (*.html)</translation>
+    </message>
+    <message>
+        <source>&amp;PNG Image</source>
+        <translation>&amp;PNG-Bild</translation>
+    </message>
+    <message>
+        <source>&amp;SVG Image</source>
+        <translation>&amp;SVG-Bild</translation>
+    </message>
+    <message>
+        <source>Export SVG</source>
+        <translation>SVG exportieren</translation>
+    </message>
+    <message>
+        <source>SVG images (*.svg)</source>
+        <translation>SVG-Bilder (*.svg)</translation>
+    </message>
+    <message>
+        <source>Export PNG</source>
+        <translation>PNG exportieren</translation>
+    </message>
+    <message>
+        <source>PNG images (*.png)</source>
+        <translation>PNG-Bilder (*.png)</translation>
     </message>
 </context>
 </TS>
