@@ -7,8 +7,8 @@ namespace Quenmar::Savric {
 // FreeMind's .mm files: only the node tree and the node texts travel.
 class FreemindExportImport : public IExportImport {
 public:
-    bool Import(std::istream& in, Document* pDocument) override;
-    bool ImportFile(const char* pszFile, Document* pDocument) override;
+    bool Import(std::istream& in, Document* pDocument, ImportProblem* pProblem = nullptr) override;
+    bool ImportFile(const char* pszFile, Document* pDocument, ImportProblem* pProblem = nullptr) override;
     bool Export(std::ostream& out, Document* pDocument) override;
     bool ExportSubtree(std::ostream& out, Document* pDocument, Node* pGlyph) override;
 

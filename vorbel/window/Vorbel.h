@@ -105,10 +105,8 @@ private:
     bool saveTo(const QString& strFileName);
     // Shows why a file operation on strFileName failed.
     void warnFailure(const QString& strAction, const QString& strFileName, const QString& strReason);
-    using MapFileOperation = bool (Model::*)(const QString&);
-    void importMap(const QString& strTitle, const QString& strFilter, MapFileOperation pImport);
-    void exportMap(const QString& strTitle, const QString& strFilter, const QString& strSuffix,
-                   MapFileOperation pExport);
+    void importMap(const QString& strTitle, const QString& strFormatId);
+    void exportMap(const QString& strTitle, const QString& strFormatId);
     // Prints the map flowing downwards, placed as for a page of its own; with
     // bOwnPage the printer's page is sized to the map, else the map is fitted
     // onto the printer's page.

@@ -1,6 +1,8 @@
 // The file commands of the main window: new, open, save, import, export,
 // printing and the PDF export.
 #include "base/Assert.h"
+#include "io/IMapFormat.h"
+#include "io/MapFormats.h"
 #include "style/Theme.h"
 #include "view/GLWidget.h"
 #include "view/Model.h"
@@ -89,14 +91,19 @@ bool Vorbel::load(const QString& strFileName)
         warnFailure(tr("open"), strFileName, tr("No such file"));
         return false;
     }
+    // A failed open leaves the open map and its file name as they were.
     if (!pModel->Open(strFileName)) {
-        const QString strReason = pModel->LastError();
-        // The model dropped the previous map; a partly read one must not pass
-        // for the previous file.
-        widget_->newMap();
-        setCurrentFileName(QString());
-        warnFailure(tr("open"), strFileName, strReason);
+        warnFailure(tr("open"), strFileName, pModel->LastError());
         return false;
+    }
+    // A map of another format opens as imported: in no file of ours yet.
+    const MapFormats& formats = MapFormats::Standard();
+    const IMapFormat* pFormat = formats.ForFile(strFileName, IMapFormat::CanRead);
+    if (pFormat && pFormat != formats.Native()) {
+        setCurrentFileName(QString());
+        pModel->SetModified(true);
+        widget_->update();
+        return true;
     }
     setCurrentFileName(strFileName);
     widget_->update();
@@ -135,57 +142,58 @@ bool Vorbel::fileSaveAs()
 }
 
 // An imported map belongs to no .vrb file yet: saving it asks for a name, and
-// it stays marked modified as the model left it, so closing asks first.
-void Vorbel::importMap(const QString& strTitle, const QString& strFilter, MapFileOperation pImport)
+// it stays marked modified as the model left it, so closing asks first. A
+// failed import leaves the open map as it was.
+void Vorbel::importMap(const QString& strTitle, const QString& strFormatId)
 {
     Model* pModel = model();
-    if (!pModel || !maybeSave())
+    const IMapFormat* pFormat = MapFormats::Standard().ById(strFormatId);
+    if (!pModel || !SAVRIC_CHECK(pFormat) || !maybeSave())
         return;
-    const QString strName = QFileDialog::getOpenFileName(this, strTitle, QString(), strFilter);
+    const QString strName = QFileDialog::getOpenFileName(this, strTitle, QString(), MapFormats::Filter(*pFormat));
     if (strName.isEmpty())
         return;
-    // A file that cannot be read, or is no map, leaves a new map.
-    const bool bImported = (pModel->*pImport)(strName) && pModel->LastError().isEmpty();
-    const bool bModified = pModel->IsModified();
-    setCurrentFileName(QString());
-    pModel->SetModified(bImported && bModified);
-    widget_->update();
-    if (!bImported)
+    if (!pModel->Import(*pFormat, strName)) {
         warnFailure(tr("import"), strName, pModel->LastError());
+        return;
+    }
+    setCurrentFileName(QString());
+    pModel->SetModified(true);
+    widget_->update();
 }
 
-void Vorbel::exportMap(const QString& strTitle, const QString& strFilter, const QString& strSuffix,
-                       MapFileOperation pExport)
+void Vorbel::exportMap(const QString& strTitle, const QString& strFormatId)
 {
     Model* pModel = model();
-    if (!pModel)
+    const IMapFormat* pFormat = MapFormats::Standard().ById(strFormatId);
+    if (!pModel || !SAVRIC_CHECK(pFormat))
         return;
-    QString strName = QFileDialog::getSaveFileName(this, strTitle, QString(), strFilter);
+    QString strName = QFileDialog::getSaveFileName(this, strTitle, QString(), MapFormats::Filter(*pFormat));
     if (strName.isEmpty())
         return;
-    strName = WithSuffix(strName, strSuffix);
-    if (!(pModel->*pExport)(strName))
+    strName = WithSuffix(strName, QLatin1Char('.') + pFormat->Suffixes().value(0));
+    if (!pModel->Export(*pFormat, strName))
         warnFailure(tr("export"), strName, pModel->LastError());
 }
 
 void Vorbel::importFreeMind()
 {
-    importMap(tr("Import FreeMind"), QStringLiteral("*.mm"), &Model::ImportFreeMind);
+    importMap(tr("Import FreeMind"), QStringLiteral("freemind"));
 }
 
 void Vorbel::exportFreeMind()
 {
-    exportMap(tr("Export FreeMind"), QStringLiteral("*.mm"), QStringLiteral(".mm"), &Model::ExportFreeMind);
+    exportMap(tr("Export FreeMind"), QStringLiteral("freemind"));
 }
 
 void Vorbel::importVorbel()
 {
-    importMap(tr("Import Vorbel"), QStringLiteral("*.vrb"), &Model::ImportLegacy);
+    importMap(tr("Import Vorbel"), QStringLiteral("legacy"));
 }
 
 void Vorbel::exportVorbel()
 {
-    exportMap(tr("Export Vorbel"), QStringLiteral("*.vrb"), QStringLiteral(".vrb"), &Model::ExportLegacy);
+    exportMap(tr("Export Vorbel"), QStringLiteral("legacy"));
 }
 
 void Vorbel::printMap(QPrinter* pPrinter, bool bOwnPage)
