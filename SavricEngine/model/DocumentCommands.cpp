@@ -57,9 +57,9 @@ Node* Document::DeleteNode()
     return history_.Execute(std::make_unique<DeleteNodeCommand>(this, ActiveNode()));
 }
 
-Node* Document::MoveNode(Node* pNode, Node* pDestinationParent, Node* pPrevious)
+Node* Document::MoveNode(Node* pNode, Node* pDestinationParent, Node* pPrevious, BranchSide side)
 {
-    return history_.Execute(std::make_unique<MoveNodeCommand>(this, pNode, pDestinationParent, pPrevious));
+    return history_.Execute(std::make_unique<MoveNodeCommand>(this, pNode, pDestinationParent, pPrevious, side));
 }
 
 Node* Document::InsertCharacter(WChar nChar)

@@ -115,7 +115,8 @@ bool FileLoader::ReadMap(QXmlStreamReader& reader, Document* pDocument, QString*
 // top-level elements of a map address the one root).
 Node* FileLoader::ReadNode(QXmlStreamReader& reader, Document* pDocument, Node* pParent)
 {
-    const QString qstrText = reader.attributes().value(QLatin1String("text")).toString();
+    const QXmlStreamAttributes attributes = reader.attributes();
+    const QString qstrText = attributes.value(QLatin1String("text")).toString();
     Node* pNode = nullptr;
     if (pParent) {
         pNode = pDocument->NewNode(pParent);
@@ -124,8 +125,18 @@ Node* FileLoader::ReadNode(QXmlStreamReader& reader, Document* pDocument, Node* 
         if (pNode)
             pNode->ClearContent();
     }
-    if (pNode)
-        pDocument->ReplaceText(pNode, qstrText.toStdU16String());
+    if (!pNode)
+        return nullptr;
+    pDocument->ReplaceText(pNode, qstrText.toStdU16String());
+    // A first-level branch keeps its stored side; without one (files of
+    // earlier versions) the layout gives it the side of its place.
+    if (pParent && pDocument->IsRoot(pParent)) {
+        const QStringView side = attributes.value(QLatin1String("side"));
+        if (side == QLatin1String("left"))
+            pNode->SetSide(BranchSide::Left);
+        else if (side == QLatin1String("right"))
+            pNode->SetSide(BranchSide::Right);
+    }
     return pNode;
 }
 

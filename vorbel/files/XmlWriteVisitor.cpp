@@ -82,6 +82,11 @@ int XmlWriteVisitor::EnterNode(Node* pNode)
             pXmlWriter_->writeAttribute(QStringLiteral("text-color"), QString::number(pChar->GetColor()));
     }
 
+    if (const Node* pParent = pNode->Parent(); pParent && !pParent->Parent())
+        pXmlWriter_->writeAttribute(QStringLiteral("side"), pNode->PlacedSide() == BranchSide::Left
+                                                                ? QStringLiteral("left")
+                                                                : QStringLiteral("right"));
+
     XmlWriteContentVisitor contentVisitor(pXmlWriter_.get());
     for (GlyphContent* pContent : pNode->Contents())
         if (pContent)

@@ -53,11 +53,11 @@ bool Model::DeleteNode()
     return Commit(pDocument_->DeleteNode());
 }
 
-bool Model::MoveNode(Node* pGlyph, Node* pDestinationParent, Node* pPrevious)
+bool Model::MoveNode(Node* pGlyph, Node* pDestinationParent, Node* pPrevious, BranchSide side)
 {
     if (!SAVRIC_CHECK(pDocument_) || !SAVRIC_CHECK(pGlyph) || !SAVRIC_CHECK(pDestinationParent))
         return false;
-    return Commit(pDocument_->MoveNode(pGlyph, pDestinationParent, pPrevious));
+    return Commit(pDocument_->MoveNode(pGlyph, pDestinationParent, pPrevious, side));
 }
 
 bool Model::DeleteForward()

@@ -66,6 +66,21 @@ TEST(VrbRoundTrip, SavingLoadingAndSavingAgainWritesTheSameBytes)
     EXPECT_EQ(first.count("<image "), 2);
 }
 
+TEST(VrbRoundTrip, BranchSidesComeBackAndMapsWithoutThemKeepTheirLayout)
+{
+    MapDocument document;
+    const BranchSide sides[] = {BranchSide::Left, BranchSide::Left, BranchSide::Right, BranchSide::Unset};
+    for (BranchSide side : sides)
+        document.Add(document.Root(), u"branch")->SetSide(side);
+    const QByteArray bytes = Saved(document.Get());
+    EXPECT_EQ(bytes.count("side=\"left\""), 3) << bytes.constData(); // the last one by its place
+    MapDocument loaded;
+    ASSERT_TRUE(Loaded(bytes, loaded));
+    const BranchSide expected[] = {BranchSide::Left, BranchSide::Left, BranchSide::Right, BranchSide::Left};
+    for (std::size_t i = 0; i < std::size(expected); ++i)
+        EXPECT_EQ(loaded.Root()->Children()[i]->Side(), expected[i]) << "branch " << i;
+}
+
 // Each file is a map as the writer writes it: loading and saving it again gives
 // the same bytes.
 TEST(VrbRoundTrip, GoldenFilesAreWrittenBackUnchanged)

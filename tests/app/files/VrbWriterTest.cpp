@@ -56,18 +56,19 @@ TEST(VrbWriting, WritesTheTreeAsIndentedElementsWithImagesBeforeChildren)
     document->ApplyFont(pGrandChild, u"Tahoma", -5, 0, 0xFF000000, 0xFFFFFFFF);
     document->SetBackgroundColor(0xFFFFFFFF);
 
-    const QString qstrExpected = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                                                "<map version=\"0.8\" background-color=\"4294967295\">\n"
-                                                "    <node id=\"%1\" text=\"Hi\" text-height=\"14\" text-style=\"3\" "
-                                                "text-color=\"4294901760\">\n"
-                                                "        <image index=\"0\" width=\"4\" height=\"3\" "
-                                                "path=\"/pictures/sun.png\"/>\n"
-                                                "        <node id=\"%2\" text=\"Leaf\" text-height=\"12\">\n"
-                                                "            <node id=\"%3\" text=\"Deep\" text-height=\"-5\"/>\n"
-                                                "        </node>\n"
-                                                "    </node>\n"
-                                                "</map>\n")
-                                     .arg(Id(pRoot), Id(pChild), Id(pGrandChild));
+    const QString qstrExpected =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                       "<map version=\"0.8\" background-color=\"4294967295\">\n"
+                       "    <node id=\"%1\" text=\"Hi\" text-height=\"14\" text-style=\"3\" "
+                       "text-color=\"4294901760\">\n"
+                       "        <image index=\"0\" width=\"4\" height=\"3\" "
+                       "path=\"/pictures/sun.png\"/>\n"
+                       "        <node id=\"%2\" text=\"Leaf\" text-height=\"12\" side=\"right\">\n"
+                       "            <node id=\"%3\" text=\"Deep\" text-height=\"-5\"/>\n"
+                       "        </node>\n"
+                       "    </node>\n"
+                       "</map>\n")
+            .arg(Id(pRoot), Id(pChild), Id(pGrandChild));
     EXPECT_EQ(QString::fromUtf8(Saved(document.Get())), qstrExpected);
 }
 
@@ -96,7 +97,8 @@ TEST(VrbWriting, FormatAttributesDescribeTheFirstCharacterOnly)
         pSecond->SetStyle(1);
         pSecond->SetColor(0xFF00FF00);
         EXPECT_EQ(NodeLine(Saved(document.Get()), pNode),
-                  QStringLiteral("<node id=\"%1\" text=\"xy\"%2/>").arg(Id(pNode), QLatin1String(c.attributes)));
+                  QStringLiteral("<node id=\"%1\" text=\"xy\"%2 side=\"right\"/>")
+                      .arg(Id(pNode), QLatin1String(c.attributes)));
     }
 }
 
@@ -111,7 +113,8 @@ TEST(VrbWriting, NodesWithoutCharactersGetAnEmptyTextAndNoFormat)
 
     const QByteArray bytes = Saved(document.Get());
     EXPECT_EQ(NodeLine(bytes, pRoot), QStringLiteral("<node id=\"%1\" text=\"\">").arg(Id(pRoot)));
-    EXPECT_EQ(NodeLine(bytes, pImageOnly), QStringLiteral("<node id=\"%1\" text=\"\">").arg(Id(pImageOnly)));
+    EXPECT_EQ(NodeLine(bytes, pImageOnly),
+              QStringLiteral("<node id=\"%1\" text=\"\" side=\"right\">").arg(Id(pImageOnly)));
     EXPECT_TRUE(bytes.contains("<image index=\"1\" width=\"4\" height=\"3\" path=\"/pictures/moon.png\"/>"));
 }
 
