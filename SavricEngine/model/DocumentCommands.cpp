@@ -105,6 +105,11 @@ Node* Document::Paste(const WString& strText, bool bAsText)
 
 Node* Document::SetFont(const WString& strFamily, Int16 nHeight, Int16 nStyle, Color color, Color backColor)
 {
+    // A node without text has no font to change: no command, so neither an
+    // undo entry that could not be undone nor a lost redo list.
+    Node* pActive = ActiveNode();
+    if (pActive && !pActive->FirstCharacter())
+        return nullptr;
     return history_.Execute(
         std::make_unique<FontCommand>(this, ActiveNode(), strFamily, nHeight, nStyle, color, backColor));
 }

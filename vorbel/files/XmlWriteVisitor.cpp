@@ -41,6 +41,7 @@ bool XmlWriteVisitor::Write(QIODevice& out, Document* pDocument)
 {
     if (!SAVRIC_CHECK(pDocument))
         return false;
+    pDocument_ = pDocument;
     xml_.clear();
     pXmlWriter_ = std::make_unique<QXmlStreamWriter>(&xml_);
     pXmlWriter_->setAutoFormatting(true);
@@ -69,11 +70,16 @@ int XmlWriteVisitor::EnterNode(Node* pNode)
     if (!SAVRIC_CHECK(pNode) || !SAVRIC_CHECK(pXmlWriter_))
         return -1;
 
+    XmlWriteContentVisitor contentVisitor(pDocument_, {});
+    for (GlyphContent* pContent : pNode->Contents())
+        if (pContent)
+            pContent->Accept(&contentVisitor);
+
     pXmlWriter_->writeStartElement(QStringLiteral("node"));
     pXmlWriter_->writeAttribute(QStringLiteral("id"), QString::number(static_cast<unsigned>(pNode->Id())));
-    WString strText;
-    pNode->CollectText(strText, false, 0);
-    pXmlWriter_->writeAttribute(QStringLiteral("text"), XmlAttributeText(QString::fromStdU16String(strText)));
+    pXmlWriter_->writeAttribute(QStringLiteral("text"), contentVisitor.Text());
+    // The first character's format, for readers of 0.8 that show it; the
+    // runs below hold the format of every character.
     if (const Character* pChar = pNode->FirstCharacter()) {
         pXmlWriter_->writeAttribute(QStringLiteral("text-height"), QString::number(pChar->FontHeight()));
         if (pChar->Style() != 0)
@@ -81,16 +87,13 @@ int XmlWriteVisitor::EnterNode(Node* pNode)
         if (pChar->GetColor() != kOpaqueBlack)
             pXmlWriter_->writeAttribute(QStringLiteral("text-color"), QString::number(pChar->GetColor()));
     }
-
     if (const Node* pParent = pNode->Parent(); pParent && !pParent->Parent())
         pXmlWriter_->writeAttribute(QStringLiteral("side"), pNode->PlacedSide() == BranchSide::Left
                                                                 ? QStringLiteral("left")
                                                                 : QStringLiteral("right"));
-
-    XmlWriteContentVisitor contentVisitor(pXmlWriter_.get());
-    for (GlyphContent* pContent : pNode->Contents())
-        if (pContent)
-            pContent->Accept(&contentVisitor);
+    if (pNode->IsFolded())
+        pXmlWriter_->writeAttribute(QStringLiteral("folded"), QStringLiteral("true"));
+    contentVisitor.Write(*pXmlWriter_);
     return 1;
 }
 

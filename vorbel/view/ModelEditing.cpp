@@ -145,7 +145,8 @@ bool Model::ApplyCurrentCharFormat()
     Node* pActive = ActiveNode();
     if (!SAVRIC_CHECK(pDocument_) || !SAVRIC_CHECK(pPreferences_) || !SAVRIC_CHECK(ActiveNode()))
         return false;
-    if (!pActive->HasContent())
+    // A node holding only pictures has no text to format.
+    if (!pActive->FirstCharacter())
         return false;
     const WChar* pszFamily = pPreferences_->CurrentFamily();
     return Commit(pDocument_->SetFont(pszFamily ? WString(pszFamily) : WString(), pPreferences_->CurrentHeight(),

@@ -17,6 +17,7 @@ class DefaultTemplate;
 class QAction;
 class QColorDialog;
 class QComboBox;
+class QMenu;
 class QFontComboBox;
 class QNetworkReply;
 class QPrinter;
@@ -76,8 +77,6 @@ private slots:
     void nodeStyleChanged(Quenmar::Savric::Int16 nStyle);
     void activeNodeChanged(const Quenmar::Savric::Node* pGlyph);
     void sceneStateChanged(const SceneState* pSceneState);
-    void zoomIn();
-    void zoomOut();
     void fullscreen();
     void toFullscreen();
     void toNormalscreen();
@@ -92,6 +91,8 @@ private:
     void setupFileActions();
     void setupEditActions();
     void setupViewActions();
+    // View ▸ zoom, fit and centre (VorbelNavigate.cpp).
+    void setupNavigationActions(QMenu* pMenu);
     void setupTextActions();
     void setupNodeActions();
     void setupZoomSlider();
@@ -166,8 +167,6 @@ private:
     QAction* actionCut = nullptr;
     QAction* actionCopy = nullptr;
     QAction* actionPaste = nullptr;
-    QAction* actionZoomIn = nullptr;
-    QAction* actionZoomOut = nullptr;
     QAction* actionFullscreen = nullptr;
     QAction* actionTextBold = nullptr;
     QAction* actionTextItalic = nullptr;

@@ -102,11 +102,11 @@ bool Vorbel::load(const QString& strFileName)
     if (pFormat && pFormat != formats.Native()) {
         setCurrentFileName(QString());
         pModel->SetModified(true);
-        widget_->update();
+        widget_->showMap();
         return true;
     }
     setCurrentFileName(strFileName);
-    widget_->update();
+    widget_->showMap();
     return true;
 }
 
@@ -159,7 +159,7 @@ void Vorbel::importMap(const QString& strTitle, const QString& strFormatId)
     }
     setCurrentFileName(QString());
     pModel->SetModified(true);
-    widget_->update();
+    widget_->showMap();
 }
 
 void Vorbel::exportMap(const QString& strTitle, const QString& strFormatId)
