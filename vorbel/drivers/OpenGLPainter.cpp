@@ -378,6 +378,10 @@ void OpenGLPainter::DrawMark(Node* pNode, Color fill, float fLineWidth)
 
 void OpenGLPainter::DrawActiveMark(Node* pNode)
 {
+    if (pNode == pEditedNode_) {
+        DrawEditMark(pNode);
+        return;
+    }
     DrawMark(pNode, kActiveFill, 3.0f);
 }
 

@@ -1,6 +1,7 @@
 #include "files/FileLoader.h"
 
 #include "base/Assert.h"
+#include "files/EmbeddedPictures.h"
 #include "files/FormatVersion.h"
 #include "files/NodeContentReader.h"
 #include "model/Document.h"
@@ -8,6 +9,7 @@
 #include "model/Node.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -27,13 +29,13 @@ FormatResult FileLoader::Load(const QString& qstrFileName, Document* pDocument, 
     QFile file(qstrFileName);
     if (!file.open(QIODevice::ReadOnly))
         return FormatResult::Failure(file.errorString());
-    const FormatResult result = Read(file, pDocument, pVersion);
+    const FormatResult result = Read(file, pDocument, pVersion, QFileInfo(qstrFileName).absolutePath());
     if (result && file.error() != QFileDevice::NoError)
         return FormatResult::Failure(file.errorString());
     return result;
 }
 
-FormatResult FileLoader::Read(QIODevice& in, Document* pDocument, QString* pVersion)
+FormatResult FileLoader::Read(QIODevice& in, Document* pDocument, QString* pVersion, const QString& qstrFolder)
 {
     if (!SAVRIC_CHECK(pDocument))
         return FormatResult::Failure(QCoreApplication::translate("FileLoader", "no map given"));
@@ -44,7 +46,7 @@ FormatResult FileLoader::Read(QIODevice& in, Document* pDocument, QString* pVers
         if (reader.isStartElement()) {
             if (reader.name() != QLatin1String("map"))
                 reader.raiseError(QCoreApplication::translate("FileLoader", "not a map file"));
-            else if (!ReadMap(reader, pDocument, pVersion))
+            else if (!ReadMap(reader, pDocument, pVersion, qstrFolder))
                 return FormatResult::Failure(QCoreApplication::translate("FileLoader", "unsupported map version \"%1\"")
                                                  .arg(pVersion ? *pVersion : QString()));
             bMap = true;
@@ -63,7 +65,7 @@ FormatResult FileLoader::Read(QIODevice& in, Document* pDocument, QString* pVers
 // followed with an explicit list of open nodes rather than by recursion, so a
 // hostile file cannot exhaust the stack here; its depth is bounded for the
 // engine's recursive walks after loading.
-bool FileLoader::ReadMap(QXmlStreamReader& reader, Document* pDocument, QString* pVersion)
+bool FileLoader::ReadMap(QXmlStreamReader& reader, Document* pDocument, QString* pVersion, const QString& qstrFolder)
 {
     if (!pDocument) {
         reader.raiseError(QStringLiteral("Failed to init document"));
@@ -86,6 +88,7 @@ bool FileLoader::ReadMap(QXmlStreamReader& reader, Document* pDocument, QString*
     // Each open node with whether it is folded: set when its element ends,
     // as adding a child unfolds a node.
     std::vector<std::pair<NodeContentReader, bool>> vOpenNodes;
+    PictureReader pictures;
     reader.readNext();
     while (!reader.atEnd()) {
         if (reader.isEndElement()) {
@@ -112,7 +115,9 @@ bool FileLoader::ReadMap(QXmlStreamReader& reader, Document* pDocument, QString*
                 } else
                     reader.skipCurrentElement();
             } else if (pParent && reader.name() == QLatin1String("image")) {
-                ReadImage(reader, pDocument, *pParent);
+                ReadImage(reader, pDocument, *pParent, pictures, qstrFolder);
+            } else if (!pParent && bCurrent && reader.name() == QLatin1String("picture")) {
+                pictures.Read(reader);
             } else if (pParent && bCurrent && reader.name() == QLatin1String("run")) {
                 pParent->AddRun(reader.attributes());
                 reader.skipCurrentElement();
@@ -156,26 +161,37 @@ Node* FileLoader::ReadNode(QXmlStreamReader& reader, Document* pDocument, Node* 
     return pNode;
 }
 
-// Reads an image element into the node's content and skips to its end.
-void FileLoader::ReadImage(QXmlStreamReader& reader, Document* pDocument, NodeContentReader& content)
+// Reads an image element into the node's content and skips to its end. The
+// picture is the one the file holds; without it, the picture file named by
+// the path (relative to the map's folder), as files of 0.8 give it.
+void FileLoader::ReadImage(QXmlStreamReader& reader, Document* pDocument, NodeContentReader& content,
+                           PictureReader& pictures, const QString& qstrFolder)
 {
     const QXmlStreamAttributes attributes = reader.attributes();
     const int nIndex = attributes.value(QLatin1String("index")).toInt();
-    const QString qstrPath = attributes.value(QLatin1String("path")).toString();
+    const int nPicture = attributes.value(QLatin1String("picture")).toInt();
+    QString qstrPath = attributes.value(QLatin1String("path")).toString();
     reader.skipCurrentElement();
-    if (nIndex < 0 || qstrPath.isEmpty())
+    if (nIndex < 0)
         return;
-
-    // Only regular files: reading a named pipe or a device named by a
-    // hostile file would block the program or never end.
-    if (!QFileInfo(qstrPath).isFile())
-        return;
-    QImage image(qstrPath);
-    if (image.isNull())
-        return;
-    image = image.convertToFormat(QImage::Format_ARGB32);
-    if (image.isNull())
-        return;
+    QImage image = nPicture > 0 ? pictures.Picture(nPicture) : QImage();
+    if (image.isNull()) {
+        if (qstrPath.isEmpty())
+            return;
+        const QString qstrFile = QDir(qstrFolder).filePath(qstrPath);
+        // Only regular files: reading a named pipe or a device named by a
+        // hostile file would block the program or never end.
+        if (!QFileInfo(qstrFile).isFile())
+            return;
+        image = QImage(qstrFile);
+        if (image.isNull())
+            return;
+        image = image.convertToFormat(QImage::Format_ARGB32);
+        if (image.isNull())
+            return;
+    }
+    if (qstrPath.isEmpty())
+        qstrPath = QStringLiteral("picture-%1.png").arg(nPicture);
     content.AddImage(pDocument->NewImage(content.GetNode(), qstrPath.toStdU16String(), image.constBits(),
                                          static_cast<int>(image.sizeInBytes()), image.width(), image.height()),
                      nIndex);

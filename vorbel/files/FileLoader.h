@@ -7,6 +7,7 @@
 class QIODevice;
 class QXmlStreamReader;
 class NodeContentReader;
+class PictureReader;
 
 namespace Quenmar::Savric {
 class Document;
@@ -26,12 +27,16 @@ public:
     // otherwise. A version lower than the current one, a malformed or an
     // unreadable file give the reason (with the line for a parse error).
     static FormatResult Load(const QString& qstrFileName, Quenmar::Savric::Document* pDocument, QString* pVersion);
-    // The same with the bytes the device holds.
-    static FormatResult Read(QIODevice& in, Quenmar::Savric::Document* pDocument, QString* pVersion);
+    // The same with the bytes the device holds; pictures named relative to
+    // the map are looked for in qstrFolder.
+    static FormatResult Read(QIODevice& in, Quenmar::Savric::Document* pDocument, QString* pVersion,
+                             const QString& qstrFolder);
 
 private:
-    static bool ReadMap(QXmlStreamReader& reader, Quenmar::Savric::Document* pDocument, QString* pVersion);
+    static bool ReadMap(QXmlStreamReader& reader, Quenmar::Savric::Document* pDocument, QString* pVersion,
+                        const QString& qstrFolder);
     static Quenmar::Savric::Node* ReadNode(QXmlStreamReader& reader, Quenmar::Savric::Document* pDocument,
                                            Quenmar::Savric::Node* pParent);
-    static void ReadImage(QXmlStreamReader& reader, Quenmar::Savric::Document* pDocument, NodeContentReader& content);
+    static void ReadImage(QXmlStreamReader& reader, Quenmar::Savric::Document* pDocument, NodeContentReader& content,
+                          PictureReader& pictures, const QString& qstrFolder);
 };

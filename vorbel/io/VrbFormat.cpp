@@ -9,6 +9,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QFileInfo>
 
 using namespace Quenmar::Savric;
 
@@ -17,13 +18,14 @@ QString VrbFormat::Name() const
     return QCoreApplication::translate("VrbFormat", "Vorbel map");
 }
 
-FormatResult VrbFormat::Read(const QByteArray& bytes, const QString&, Document& document) const
+FormatResult VrbFormat::Read(const QByteArray& bytes, const QString& qstrFileName, Document& document) const
 {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QString qstrVersion = QString::fromLatin1(FormatVersion::Current);
-    const FormatResult result = FileLoader::Read(buffer, &document, &qstrVersion);
+    const FormatResult result =
+        FileLoader::Read(buffer, &document, &qstrVersion, QFileInfo(qstrFileName).absolutePath());
     if (result || qstrVersion != QLatin1String(FormatVersion::Legacy))
         return result;
     // The reader stops at the version, before touching the document.

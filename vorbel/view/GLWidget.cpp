@@ -44,6 +44,7 @@ GLWidget::GLWidget(QWidget* pParent, Preferences* pPreferences, Template* pTempl
     pOpenGLPainter_->SetContextWidget(this);
     pModel_->SetPainterDriver(pOpenGLPainter_.get());
 
+    connect(pModel_.get(), &Model::sceneStateChanged, this, &GLWidget::restartCaret);
     setFocusPolicy(Qt::WheelFocus);
     setFocus();
 }
@@ -310,6 +311,8 @@ void GLWidget::paintGL()
     glGetDoublev(GL_PROJECTION_MATRIX, projection_);
     glGetIntegerv(GL_VIEWPORT, viewport_);
 
+    pOpenGLPainter_->SetEditing(pSceneState_ == EditingSceneState::Instance() ? pModel_->ActiveNode() : nullptr,
+                                bCaretShown_);
     pSceneState_->Paint(pModel_.get());
     if (pMouseInputStrategy_)
         pMouseInputStrategy_->Paint(pOpenGLPainter_.get());

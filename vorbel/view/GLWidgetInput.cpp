@@ -47,7 +47,7 @@ void GLWidget::mousePressEvent(QMouseEvent* event)
         beginPan(event->position());
         return;
     }
-    if (event->button() != Qt::LeftButton)
+    if (event->button() != Qt::LeftButton || pressInEditedNode(event))
         return;
     const QPoint pos = event->position().toPoint();
     nPressX_ = pos.x();
@@ -131,7 +131,7 @@ void GLWidget::mouseReleaseEvent(QMouseEvent* event)
 {
     if (!SAVRIC_CHECK(event) || !SAVRIC_CHECK(pModel_) || !SAVRIC_CHECK(pOpenGLPainter_))
         return;
-    if (endPan(event->button()))
+    if (endPan(event->button()) || releaseAfterEditClick())
         return;
     const QPoint pos = event->position().toPoint();
     bMousePressed_ = false;
@@ -160,7 +160,7 @@ void GLWidget::keyPressEvent(QKeyEvent* event)
     if (!SAVRIC_CHECK(event) || !SAVRIC_CHECK(pSceneState_) || !SAVRIC_CHECK(pModel_))
         return;
     pSceneState_->KeyPress(event, pModel_.get());
-    update();
+    restartCaret();
     QOpenGLWidget::keyPressEvent(event);
 }
 

@@ -89,7 +89,7 @@ Vorbel::Vorbel(QWidget* pParent) : QMainWindow(pParent)
 {
     pTemplate_ = std::make_unique<DefaultTemplate>(&preferences_);
     widget_ = new GLWidget(this, &preferences_, pTemplate_.get());
-    setCentralWidget(widget_);
+    setupCentre();
     widget_->setFocus();
 
     setupFileActions();
@@ -99,6 +99,7 @@ Vorbel::Vorbel(QWidget* pParent) : QMainWindow(pParent)
     setupNodeActions();
     setupZoomSlider();
     setupHelpMenu();
+    setupContextMenu();
 
     setCurrentFileName(QString());
     fontChanged(widget_->font());
@@ -167,6 +168,7 @@ void Vorbel::setupEditActions()
     actionCut = NewAction(this, "editcut.png", tr("Cu&t"), QKeySequence::Cut, widget_, &GLWidget::cut, both);
     actionCopy = NewAction(this, "editcopy.png", tr("&Copy"), QKeySequence::Copy, widget_, &GLWidget::copy, both);
     actionPaste = NewAction(this, "editpaste.png", tr("&Paste"), QKeySequence::Paste, widget_, &GLWidget::paste, both);
+    setupFindActions(pMenu);
 
     Model* pModel = model();
     actionUndo->setEnabled(pModel && pModel->CanUndo());
@@ -284,6 +286,7 @@ void Vorbel::setupZoomSlider()
 void Vorbel::setupHelpMenu()
 {
     QMenu* pMenu = menuBar()->addMenu(tr("Help"));
+    NewAction(this, nullptr, tr("&Keyboard Shortcuts"), QKeySequence(), this, &Vorbel::showShortcuts, {pMenu});
     NewAction(this, nullptr, tr("About"), QKeySequence(), this, &Vorbel::about, {pMenu});
 }
 

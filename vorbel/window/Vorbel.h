@@ -14,6 +14,7 @@ class GLWidget;
 class Model;
 class SceneState;
 class DefaultTemplate;
+class FindBar;
 class QAction;
 class QColorDialog;
 class QComboBox;
@@ -84,6 +85,9 @@ private slots:
     void importFreeMind();
     void exportFreeMind();
     void importVorbel();
+    // The map's context menu at the view pixel; Help ▸ Keyboard Shortcuts (VorbelMenus.cpp).
+    void showMapMenu(const QPoint& pos);
+    void showShortcuts();
     void exportVorbel();
 
 private:
@@ -91,8 +95,12 @@ private:
     void setupFileActions();
     void setupEditActions();
     void setupViewActions();
+    // The map above the find bar, and the Edit menu's find commands (VorbelFind.cpp).
+    void setupCentre();
+    void setupFindActions(QMenu* pMenu);
     // View ▸ zoom, fit and centre (VorbelNavigate.cpp).
     void setupNavigationActions(QMenu* pMenu);
+    void setupContextMenu();
     void setupTextActions();
     void setupNodeActions();
     void setupZoomSlider();
@@ -136,6 +144,7 @@ private:
     Quenmar::Savric::VorbelPreferences preferences_;
     std::unique_ptr<DefaultTemplate> pTemplate_;
     GLWidget* widget_ = nullptr;
+    FindBar* pFindBar_ = nullptr;
     QSlider* pSlider_ = nullptr;
     QFontComboBox* comboFont = nullptr;
     QComboBox* comboSize = nullptr;
@@ -179,4 +188,7 @@ private:
     QAction* actionInsertChildNode = nullptr;
     QAction* actionDeleteNode = nullptr;
     QAction* actionFolding = nullptr;
+    QAction* actionEditText_ = nullptr;
+    // The View menu's zoom, fit and centre commands, for the map's menu.
+    QList<QAction*> navigationActions_;
 };

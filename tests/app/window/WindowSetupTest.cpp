@@ -34,13 +34,13 @@ TEST_F(MainWindow, MenusHoldEveryCommandInOrder)
         {"&File",
          {"&New", "&Open...", "-", "&Save", "Save &As...", "-", "Import...", "Export...", "-", "&Print...",
           "Print Preview...", "&Export PDF...", "-", "&Quit"}},
-        {"&Edit", {"&Undo", "&Redo", "-", "Cu&t", "&Copy", "&Paste"}},
+        {"&Edit", {"&Undo", "&Redo", "-", "Cu&t", "&Copy", "&Paste", "-", "&Find...", "Find &Next", "Find Pre&vious"}},
         {"&View",
          {"Zoom &In", "Zoom &Out", "Zoom to &Fit", "Zoom to &Selection", "&Actual Size", "&Centre on Node", "-",
           "&Fullscreen"}},
         {"F&ormat", {"&Bold", "&Italic", "&Underline", "-", "&Color...", "-", "&Image", "-", "Back&ground Color..."}},
         {"&Node", {"&Node", "Node &before", "-", "&Child node", "-", "&Delete node", "-", "&Folding"}},
-        {"Help", {"About"}},
+        {"Help", {"&Keyboard Shortcuts", "About"}},
     };
     QStringList menuTitles;
     for (const auto& menu : menus)
