@@ -220,8 +220,11 @@ void FindKeystroke(benchmark::State& state)
                              QStringLiteral("budget ri")};
     std::size_t nText = 0;
     std::size_t nHits = 0;
+    double fSearchMs = 0;
     for (auto _ : state) {
+        timer.restart();
         const std::vector<Node*> hits = search.Find(texts[nText++ % std::size(texts)]);
+        fSearchMs = std::max(fSearchMs, timer.nsecsElapsed() / 1e6);
         nHits = hits.size();
         if (!hits.empty())
             pStage->Map().SetSelectedNodes({hits.front()});
@@ -229,6 +232,7 @@ void FindKeystroke(benchmark::State& state)
         pStage->Repaint();
     }
     state.counters["hits"] = double(nHits);
+    state.counters["slowest_search_ms"] = fSearchMs;
     pStage->Map().SetActiveNode(pStage->Map().Root());
     Report(state);
 }
@@ -238,15 +242,23 @@ void FitAndFrame(benchmark::State& state)
 {
     pStage->UseMap(std::size_t(state.range(0)));
     pStage->Repaint();
+    double fShowMs = 0;
+    double fFrameMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         pStage->View().zoom(kDefaultZoom);
         pStage->Centre();
         pStage->Repaint();
         state.ResumeTiming();
+        QElapsedTimer timer;
+        timer.start();
         pStage->View().showMap();
+        fShowMs = timer.nsecsElapsed() / 1e6;
         pStage->Repaint();
+        fFrameMs = timer.nsecsElapsed() / 1e6 - fShowMs;
     }
+    state.counters["show_ms"] = fShowMs;
+    state.counters["frame_ms"] = fFrameMs;
     state.counters["distance"] = pStage->View().eye().z;
     pStage->View().zoom(kDefaultZoom);
     pStage->Centre();

@@ -100,6 +100,8 @@ private:
     // Loads a selection name for the selectable (0: nothing) while picking.
     void LoadName(Quenmar::Savric::ISelectable* pSelectable);
     void UpdateHalfExtents();
+    // Map units a pixel of the view spans, from the kept camera.
+    double UnitsPerPixel() const;
     // Visibility of the node between its BeginGlyph and EndGlyph.
     bool NodeVisible(Glyph* pGlyph);
 
@@ -121,6 +123,8 @@ private:
     bool bCaretShown_ = false;
     Glyph* pVisibleGlyph_ = nullptr;
     bool bVisibleGlyph_ = false;
+    // The node between BeginGlyph and EndGlyph is drawn as a plain box.
+    bool bTinyGlyph_ = false;
     // Selection names stand for indices into this list (GL names are 32 bits,
     // addresses are not).
     bool bPicking_ = false;

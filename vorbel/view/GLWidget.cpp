@@ -1,8 +1,8 @@
 #include "view/GLWidget.h"
 
 #include "base/Assert.h"
+#include "drivers/MapPicture.h"
 #include "drivers/OpenGLPainter.h"
-#include "drivers/QTPaintDevicePainter.h"
 #include "drivers/QTPainter.h"
 #include "model/Document.h"
 #include "model/Node.h"
@@ -11,7 +11,6 @@
 #include "view/Model.h"
 
 #include <QOpenGLContext>
-#include <QPrinter>
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -91,18 +90,14 @@ void GLWidget::setSceneState(SceneState* pSceneState, Model* pModel)
     pModel->NotifySceneStateChanged(pSceneState);
 }
 
-void GLWidget::print(QPrinter* pPrinter)
+void GLWidget::print(MapPicture& picture, QPaintDevice& device, const std::vector<QTransform>& pages,
+                     const QColor& background)
 {
-    if (!SAVRIC_CHECK(pPrinter) || !SAVRIC_CHECK(pModel_) || !SAVRIC_CHECK(pOpenGLPainter_))
+    if (!SAVRIC_CHECK(pModel_) || !SAVRIC_CHECK(pOpenGLPainter_) || !SAVRIC_CHECK(pQTPainter_))
         return;
     // The print clears the dirty marks the screen textures depend on.
     pOpenGLPainter_->MarkChangedNodes();
-    {
-        QTPaintDevicePainter painter(pPrinter, pQTPainter_.get(), pModel_.get());
-        pModel_->SetPainterDriver(&painter);
-        pModel_->Paint();
-        pModel_->SetPainterDriver(pOpenGLPainter_.get());
-    }
+    picture.Draw(device, pages, *pQTPainter_, pOpenGLPainter_.get(), background);
 }
 
 void GLWidget::setBackgroundColor(QRgb color)

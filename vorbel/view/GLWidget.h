@@ -7,15 +7,18 @@
 #include <QOpenGLWidget>
 #include <QRgb>
 #include <QSurfaceFormat>
+#include <QTransform>
 
 #include <memory>
+#include <vector>
 
 class Model;
 class OpenGLPainter;
 class QTPainter;
 class SceneState;
 class MouseInputStrategy;
-class QPrinter;
+class MapPicture;
+class QPaintDevice;
 class QTextCharFormat;
 class QTimer;
 class QVariantAnimation;
@@ -43,7 +46,10 @@ public:
     Model* document() const;
     static void setSceneState(SceneState* pSceneState, Model* pModel);
     static SceneState* sceneState() { return pSceneState_; }
-    void print(QPrinter* pPrinter);
+    // Prints or exports the map: draws the picture onto the device, page by
+    // page (MapPicture::Draw), keeping the view's textures right.
+    void print(MapPicture& picture, QPaintDevice& device, const std::vector<QTransform>& pages,
+               const QColor& background = Qt::transparent);
     void setBackgroundColor(QRgb color);
     void mapFromView(int x, int y, int& nMapX, int& nMapY);
     void ensureVisible(const Quenmar::Savric::Node* pGlyph);

@@ -3,6 +3,7 @@
 #include "view/GLWidget.h"
 
 #include "base/Assert.h"
+#include "base/Utf.h"
 #include "drivers/OpenGLPainter.h"
 #include "model/Node.h"
 #include "states/MouseInputStrategy.h"
@@ -117,7 +118,7 @@ void GLWidget::startNodeDrag(Node* pNode)
     WString strText;
     pNode->CollectText(strText, false, 0);
     auto* pMimeData = new QMimeData;
-    pMimeData->setText(QString::fromStdU16String(strText));
+    pMimeData->setText(QString::fromStdU16String(WithLineFeeds(strText)));
     auto* pDrag = new QDrag(this);
     pDrag->setMimeData(pMimeData);
     const Qt::DropAction action = pDrag->exec(Qt::MoveAction);

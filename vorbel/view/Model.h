@@ -87,6 +87,9 @@ public:
     bool CreateNodeBefore();
     bool CreateChildNode();
     bool DeleteNode();
+    // Wraps every node's text at the width (map units, 0: no wrapping) and lays the map out again.
+    void SetWrapWidth(int nWidth);
+    int WrapWidth() const;
     bool MoveNode(Node* pGlyph, Node* pDestinationParent, Node* pPrevious,
                   Quenmar::Savric::BranchSide side = Quenmar::Savric::BranchSide::Unset);
     bool DeleteForward();

@@ -189,6 +189,7 @@ void Vorbel::setupViewActions()
     actionFullscreen = NewAction(this, "monitor.png", tr("&Fullscreen"), Qt::Key_F11, this, &Vorbel::fullscreen,
                                  {pMenu, pViewToolBar_});
     actionFullscreen->setCheckable(true);
+    setupWrapAction(pMenu);
     pViewToolBar_->hide();
 }
 
@@ -314,6 +315,8 @@ void Vorbel::readSettings()
     move(pos);
     backgroundColor = settings.value(QStringLiteral("background-color"), QColor(255, 255, 255, 255)).value<QColor>();
     nStoredZoom_ = settings.value(QStringLiteral("zoom"), 50).toInt();
+    if (Model* pModel = model())
+        pModel->SetWrapWidth(settings.value(QStringLiteral("wrap-width"), kDefaultWrapWidth).toInt());
 }
 
 void Vorbel::writeSettings()
@@ -323,6 +326,8 @@ void Vorbel::writeSettings()
     settings.setValue(QStringLiteral("size"), size());
     settings.setValue(QStringLiteral("background-color"), backgroundColor);
     settings.setValue(QStringLiteral("zoom"), pSlider_ ? pSlider_->value() : 50);
+    if (Model* pModel = model())
+        settings.setValue(QStringLiteral("wrap-width"), pModel->WrapWidth());
 }
 
 void Vorbel::closeEvent(QCloseEvent* event)

@@ -20,6 +20,7 @@ class QColorDialog;
 class QComboBox;
 class QMenu;
 class QFontComboBox;
+class QMenu;
 class QNetworkReply;
 class QPrinter;
 class QShortcut;
@@ -89,6 +90,7 @@ private slots:
     void showMapMenu(const QPoint& pos);
     void showShortcuts();
     void exportVorbel();
+    void chooseWrapWidth();
 
 private:
     // Construction.
@@ -105,6 +107,7 @@ private:
     void setupNodeActions();
     void setupZoomSlider();
     void setupHelpMenu();
+    void setupWrapAction(QMenu* pMenu);
     void connectModel();
 
     // Files.
@@ -116,13 +119,16 @@ private:
     void warnFailure(const QString& strAction, const QString& strFileName, const QString& strReason);
     void importMap(const QString& strTitle, const QString& strFormatId);
     void exportMap(const QString& strTitle, const QString& strFormatId);
-    // Prints the map flowing downwards, placed as for a page of its own; with
-    // bOwnPage the printer's page is sized to the map, else the map is fitted
-    // onto the printer's page.
+    // Prints the map flowing downwards: with bOwnPage onto a page sized to the
+    // map, else onto the printer's pages at the chosen print scale.
     void printMap(QPrinter* pPrinter, bool bOwnPage);
+    QComboBox* printScaleBox(QWidget* pParent);
+    static void preparePrinter(QPrinter& printer);
 
     // Settings.
     static QString settingsPath();
+    // Long node texts wrap at this many map units unless the user chose otherwise.
+    static constexpr int kDefaultWrapWidth = 400;
     void readSettings();
     void writeSettings();
 
@@ -162,6 +168,8 @@ private:
     QShortcut* pShortcutF11_ = nullptr;
     QShortcut* pShortcutEscape_ = nullptr;
     int nStoredZoom_ = 50;
+    // The print scale: 0 fits the map onto one page, else a share of its size.
+    double rPrintScale_ = 0.0;
 
     QToolBar* pFileToolBar_ = nullptr;
     QToolBar* pEditToolBar_ = nullptr;
