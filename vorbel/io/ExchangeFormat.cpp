@@ -11,8 +11,8 @@
 
 using namespace Quenmar::Savric;
 
-ExchangeFormat::ExchangeFormat(Description description, Engine engine)
-    : description_(std::move(description)), engine_(std::move(engine))
+ExchangeFormat::ExchangeFormat(Description description, Reader read, Writer write)
+    : description_(std::move(description)), read_(std::move(read)), write_(std::move(write))
 {
 }
 
@@ -21,13 +21,13 @@ QString ExchangeFormat::Name() const
     return QCoreApplication::translate("MapFormats", description_.pszName);
 }
 
-FormatResult ExchangeFormat::Import(IExportImport& engine, const QByteArray& bytes, Document& document)
+FormatResult ExchangeFormat::Import(const Reader& read, const QByteArray& bytes, Document& document)
 {
     // The engine gets the file's own bytes: decoding them first would turn
     // a map in another encoding into replacement characters.
     std::istringstream stream(std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     ImportProblem problem;
-    if (!engine.Import(stream, &document, &problem))
+    if (!read || !read(stream, &document, problem))
         return FormatResult::Failure(QString::fromStdString(problem.strReason), problem.nLine);
     document.UpdateLayout();
     return FormatResult::Success();
@@ -35,13 +35,13 @@ FormatResult ExchangeFormat::Import(IExportImport& engine, const QByteArray& byt
 
 FormatResult ExchangeFormat::Read(const QByteArray& bytes, const QString&, Document& document) const
 {
-    return Import(*engine_(), bytes, document);
+    return Import(read_, bytes, document);
 }
 
 FormatResult ExchangeFormat::Write(QIODevice& out, Model& model) const
 {
     std::ostringstream bytes;
-    if (!engine_()->Export(bytes, model.GetDocument()) || !bytes)
+    if (!write_(bytes, model.GetDocument()) || !bytes)
         return FormatResult::Failure(QCoreApplication::translate("ExchangeFormat", "the map could not be converted"));
     const std::string strBytes = bytes.str();
     if (out.write(strBytes.data(), static_cast<qint64>(strBytes.size())) != static_cast<qint64>(strBytes.size()))

@@ -3,17 +3,23 @@
 #include "io/IMapFormat.h"
 
 #include <functional>
-#include <memory>
+#include <istream>
+#include <ostream>
 
 namespace Quenmar::Savric {
-class IExportImport;
-}
+class Document;
+struct ImportProblem;
+} // namespace Quenmar::Savric
 
-// A format the engine reads and writes as XML byte streams (FreeMind, the
-// legacy map format), described for the list of formats.
+// A format the engine reads and writes as byte streams (FreeMind, the legacy
+// map format, the outlines), described for the list of formats.
 class ExchangeFormat : public IMapFormat {
 public:
-    using Engine = std::function<std::unique_ptr<Quenmar::Savric::IExportImport>()>;
+    // The engine's reading of a stream into a document; null for a format
+    // that is only written.
+    using Reader = std::function<bool(std::istream& in, Quenmar::Savric::Document* pDocument,
+                                      Quenmar::Savric::ImportProblem& problem)>;
+    using Writer = std::function<bool(std::ostream& out, Quenmar::Savric::Document* pDocument)>;
 
     struct Description {
         QString qstrId;
@@ -23,22 +29,22 @@ public:
         QString qstrMimeType;
     };
 
-    ExchangeFormat(Description description, Engine engine);
+    ExchangeFormat(Description description, Reader read, Writer write);
 
     QString Id() const override { return description_.qstrId; }
     QString Name() const override;
     QStringList Suffixes() const override { return description_.suffixes; }
     QString MimeType() const override { return description_.qstrMimeType; }
-    Capabilities Abilities() const override { return CanRead | CanWrite; }
+    Capabilities Abilities() const override { return read_ ? CanRead | CanWrite : Capabilities(CanWrite); }
     FormatResult Read(const QByteArray& bytes, const QString& qstrFileName,
                       Quenmar::Savric::Document& document) const override;
     FormatResult Write(QIODevice& out, Model& model) const override;
 
-    // The engine's reading of the bytes into the document, as a result.
-    static FormatResult Import(Quenmar::Savric::IExportImport& engine, const QByteArray& bytes,
-                               Quenmar::Savric::Document& document);
+    // The reading of the bytes into the document, as a result.
+    static FormatResult Import(const Reader& read, const QByteArray& bytes, Quenmar::Savric::Document& document);
 
 private:
     Description description_;
-    Engine engine_;
+    Reader read_;
+    Writer write_;
 };

@@ -29,8 +29,11 @@ FormatResult VrbFormat::Read(const QByteArray& bytes, const QString& qstrFileNam
     if (result || qstrVersion != QLatin1String(FormatVersion::Legacy))
         return result;
     // The reader stops at the version, before touching the document.
-    VorbelExportImport legacy;
-    return ExchangeFormat::Import(legacy, bytes, document);
+    return ExchangeFormat::Import(
+        [](std::istream& in, Document* pDocument, ImportProblem& problem) {
+            return VorbelExportImport().Import(in, pDocument, &problem);
+        },
+        bytes, document);
 }
 
 FormatResult VrbFormat::Write(QIODevice& out, Model& model) const

@@ -35,6 +35,7 @@ void Model::SetModified(bool bModified)
     bModified_ = bModified;
     if (!bModified)
         pDocument_->History().MarkSaved();
+    EmitModification();
 }
 
 void Model::GetFontFamily(Int16 nIndex, WString& strFamily) const
@@ -222,6 +223,16 @@ void Model::EmitUndoRedoState()
 {
     emit undoAvailable(CanUndo());
     emit redoAvailable(CanRedo());
+    EmitModification();
+}
+
+void Model::EmitModification()
+{
+    const bool bModified = IsModified();
+    if (bModified == bAnnouncedModified_)
+        return;
+    bAnnouncedModified_ = bModified;
+    emit modificationChanged(bModified);
 }
 
 bool Model::Commit(Node* pNode)

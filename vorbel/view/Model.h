@@ -141,12 +141,15 @@ signals:
     void activeNodeChanged(const Node* pNode);
     void copyAvailable(bool bAvailable);
     void sceneStateChanged(const SceneState* pSceneState);
+    // IsModified() changed: after an edit, an undo or redo, a save or a load.
+    void modificationChanged(bool bModified);
 
 private:
     void Activate(Node* pNode);
     void UpdateCharFormat(Node* pNode);
     void Deselect();
     void EmitUndoRedoState();
+    void EmitModification();
     // With a node: activate it, announce undo/redo. A failed command (null)
     // changes no selection; only undo/redo are announced again, since even a
     // failed command empties the redo list. True when there was a node.
@@ -181,4 +184,6 @@ private:
     // Set by SetModified(true) for changes the history does not show.
     bool bModified_ = false;
     FormatResult lastResult_;
+    // What modificationChanged last announced.
+    bool bAnnouncedModified_ = false;
 };

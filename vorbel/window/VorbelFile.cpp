@@ -1,6 +1,7 @@
 // The file commands of the main window: new, open, save, import, export,
 // printing and the PDF export.
 #include "base/Assert.h"
+#include "desktop/FileDialogs.h"
 #include "io/IMapFormat.h"
 #include "io/MapFormats.h"
 #include "view/GLWidget.h"
@@ -81,25 +82,29 @@ void Vorbel::fileOpen()
     if (!maybeSave())
         return;
     const QString strName =
-        QFileDialog::getOpenFileName(this, tr("Open File..."), QString(), tr("vorbel files (*.vrb);;All Files (*)"));
+        AskOpenFileName(this, QStringLiteral("map"), tr("Open File..."), tr("vorbel files (*.vrb);;All Files (*)"));
     if (!strName.isEmpty())
         load(strName);
 }
 
 bool Vorbel::load(const QString& strFileName)
 {
+    const QString strReason = openMap(strFileName);
+    if (!strReason.isEmpty())
+        warnFailure(tr("open"), strFileName, strReason);
+    return strReason.isEmpty();
+}
+
+QString Vorbel::openMap(const QString& strFileName)
+{
     Model* pModel = model();
     if (!pModel)
-        return false;
-    if (!QFile::exists(strFileName)) {
-        warnFailure(tr("open"), strFileName, tr("No such file"));
-        return false;
-    }
+        return tr("The window has no map");
+    if (!QFile::exists(strFileName))
+        return tr("No such file");
     // A failed open leaves the open map and its file name as they were.
-    if (!pModel->Open(strFileName)) {
-        warnFailure(tr("open"), strFileName, pModel->LastError());
-        return false;
-    }
+    if (!pModel->Open(strFileName))
+        return pModel->LastError();
     // A map of another format opens as imported: in no file of ours yet.
     const MapFormats& formats = MapFormats::Standard();
     const IMapFormat* pFormat = formats.ForFile(strFileName, IMapFormat::CanRead);
@@ -107,11 +112,12 @@ bool Vorbel::load(const QString& strFileName)
         setCurrentFileName(QString());
         pModel->SetModified(true);
         widget_->showMap();
-        return true;
+        return QString();
     }
     setCurrentFileName(strFileName);
+    rememberRecent(strFileName);
     widget_->showMap();
-    return true;
+    return QString();
 }
 
 bool Vorbel::saveTo(const QString& strFileName)
@@ -124,6 +130,7 @@ bool Vorbel::saveTo(const QString& strFileName)
         return false;
     }
     setCurrentFileName(strFileName);
+    rememberRecent(strFileName);
     return true;
 }
 
@@ -136,8 +143,8 @@ bool Vorbel::fileSave()
 
 bool Vorbel::fileSaveAs()
 {
-    QString strName =
-        QFileDialog::getSaveFileName(this, tr("Save as..."), QString(), tr("VRB files (*.vrb);;All Files (*)"));
+    QString strName = AskSaveFileName(this, QStringLiteral("map"), tr("Save as..."),
+                                      tr("VRB files (*.vrb);;All Files (*)"), fileName);
     if (strName.isEmpty())
         return false;
     if (!strName.endsWith(QLatin1String(".vrb"), Qt::CaseInsensitive))
@@ -154,7 +161,7 @@ void Vorbel::importMap(const QString& strTitle, const QString& strFormatId)
     const IMapFormat* pFormat = MapFormats::Standard().ById(strFormatId);
     if (!pModel || !SAVRIC_CHECK(pFormat) || !maybeSave())
         return;
-    const QString strName = QFileDialog::getOpenFileName(this, strTitle, QString(), MapFormats::Filter(*pFormat));
+    const QString strName = AskOpenFileName(this, QStringLiteral("import"), strTitle, MapFormats::Filter(*pFormat));
     if (strName.isEmpty())
         return;
     if (!pModel->Import(*pFormat, strName)) {
@@ -172,7 +179,7 @@ void Vorbel::exportMap(const QString& strTitle, const QString& strFormatId)
     const IMapFormat* pFormat = MapFormats::Standard().ById(strFormatId);
     if (!pModel || !SAVRIC_CHECK(pFormat))
         return;
-    QString strName = QFileDialog::getSaveFileName(this, strTitle, QString(), MapFormats::Filter(*pFormat));
+    QString strName = AskSaveFileName(this, QStringLiteral("export"), strTitle, MapFormats::Filter(*pFormat));
     if (strName.isEmpty())
         return;
     strName = WithSuffix(strName, QLatin1Char('.') + pFormat->Suffixes().value(0));
@@ -268,7 +275,7 @@ void Vorbel::printPreview(QPrinter* pPrinter)
 
 void Vorbel::filePrintPdf()
 {
-    QString strName = QFileDialog::getSaveFileName(this, tr("Export PDF"), QString(), QStringLiteral("*.pdf"));
+    QString strName = AskSaveFileName(this, QStringLiteral("pdf"), tr("Export PDF"), QStringLiteral("*.pdf"));
     if (strName.isEmpty())
         return;
     strName = WithSuffix(strName, QStringLiteral(".pdf"));

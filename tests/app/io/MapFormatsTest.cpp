@@ -91,7 +91,7 @@ TEST_F(MapFormatsTest, FilesAreMatchedToFormatsBySuffix)
         EXPECT_EQ(foreign.size() + 1, formats.With(capability).size());
     }
     const QString qstrFilter = formats.OpenFilter();
-    EXPECT_TRUE(qstrFilter.startsWith(QStringLiteral("All maps (*.vrb *.mm)"))) << qstrFilter.toStdString();
+    EXPECT_TRUE(qstrFilter.startsWith(QStringLiteral("All maps (*.vrb *.mm *.md *.markdown *.opml)"))) << qstrFilter.toStdString();
     for (const IMapFormat* pFormat : formats.With(IMapFormat::CanRead))
         EXPECT_TRUE(qstrFilter.contains(MapFormats::Filter(*pFormat))) << pFormat->Id().toStdString();
 }
