@@ -1,5 +1,6 @@
 // The main window's commands for outlines and pictures: Markdown and OPML
 // both ways, HTML, PNG and SVG out.
+#include "desktop/FileDialogs.h"
 #include "io/ImageFormat.h"
 #include "view/Model.h"
 #include "window/Vorbel.h"
@@ -8,7 +9,6 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QMenu>
@@ -63,7 +63,7 @@ void Vorbel::exportPng()
     Model* pModel = model();
     if (!pModel)
         return;
-    QString strName = QFileDialog::getSaveFileName(this, tr("Export PNG"), QString(), tr("PNG images (*.png)"));
+    QString strName = AskSaveFileName(this, QStringLiteral("export"), tr("Export PNG"), tr("PNG images (*.png)"));
     if (strName.isEmpty())
         return;
     if (QFileInfo(strName).suffix().isEmpty())
