@@ -5,6 +5,7 @@
 #include "files/WinCharacterConverter.h"
 #include "model/IView.h"
 #include "model/Node.h"
+#include "model/ScreenNavigation.h"
 #include "states/SceneState.h"
 
 #include <QObject>
@@ -78,6 +79,17 @@ public:
     bool SelectParent();
     bool SelectFirstChild();
     bool ToggleFolding();
+    // The arrow keys: on screen they go the way they point (the default), by
+    // sibling order they keep the classic meaning.
+    void SetArrowKeysOnScreen(bool bOnScreen) { bArrowKeysOnScreen_ = bOnScreen; }
+    bool ArrowKeysOnScreen() const { return bArrowKeysOnScreen_; }
+    // Selects the node drawn that way from the active node; a folded node
+    // entered from outside unfolds. False when there is none.
+    bool SelectOnScreen(Quenmar::Savric::ScreenDirection direction);
+    // Moves the active node as one undoable step: Up and Down past its
+    // sibling drawn there, outwards under that sibling above it (demote),
+    // inwards beside its parent (promote). False when it cannot go that way.
+    bool MoveOnScreen(Quenmar::Savric::ScreenDirection direction);
 
     // Editing; all need an active node.
     bool CreateNode();
@@ -153,5 +165,6 @@ private:
     Quenmar::Savric::Character* pPreeditChar_ = nullptr;
     // Set by SetModified(true) for changes the history does not show.
     bool bModified_ = false;
+    bool bArrowKeysOnScreen_ = true;
     QString qstrLastError_;
 };

@@ -245,7 +245,11 @@ void Vorbel::setupTextActions()
     for (int nSize : QFontDatabase::standardSizes())
         comboSize->addItem(QString::number(nSize));
     comboSize->setCurrentIndex(comboSize->findText(QString::number(QApplication::font().pointSize())));
-    comboSize->lineEdit()->installEventFilter(new EditingKeysFilter(comboSize));
+    // The box hands the shortcut check to its field without the field's
+    // filters, so the box needs the filter as well.
+    auto* pKeysFilter = new EditingKeysFilter(comboSize);
+    comboSize->installEventFilter(pKeysFilter);
+    comboSize->lineEdit()->installEventFilter(pKeysFilter);
     connect(comboSize, &QComboBox::textActivated, this, &Vorbel::textSize);
 }
 
@@ -268,6 +272,8 @@ void Vorbel::setupNodeActions()
     pMenu->addSeparator();
     actionFolding =
         NewAction(this, nullptr, tr("&Folding"), Qt::SHIFT | Qt::Key_Space, widget_, &GLWidget::foldingNode, {pMenu});
+    pMenu->addSeparator();
+    setupArrowKeyActions(pMenu);
 }
 
 // The slider, the zoom actions and Control with the wheel stay in step through the view.

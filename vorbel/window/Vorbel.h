@@ -18,6 +18,7 @@ class QAction;
 class QColorDialog;
 class QComboBox;
 class QFontComboBox;
+class QMenu;
 class QNetworkReply;
 class QPrinter;
 class QShortcut;
@@ -96,6 +97,8 @@ private:
     void setupNodeActions();
     void setupZoomSlider();
     void setupHelpMenu();
+    // Node ▸ Arrow Keys: on screen or by sibling order, kept in the settings.
+    void setupArrowKeyActions(QMenu* pNodeMenu);
     void connectModel();
 
     // Files.

@@ -19,20 +19,7 @@
 namespace Quenmar::Savric::Support {
 namespace {
 
-class Editing : public WindowTest {
-protected:
-    // Root "Idea" with the children "One" and "Two", "Two" active, selection state.
-    void BuildIdea()
-    {
-        Type(QStringLiteral("Idea"));
-        Key(Qt::Key_Insert);
-        Type(QStringLiteral("One"));
-        Key(Qt::Key_Escape);
-        Key(Qt::Key_Return);
-        Type(QStringLiteral("Two"));
-        Key(Qt::Key_Escape);
-    }
-};
+using Editing = WindowTest;
 
 TEST_F(Editing, TypingCreatingAndNavigatingAsAUserDoes)
 {
@@ -51,11 +38,10 @@ TEST_F(Editing, TypingCreatingAndNavigatingAsAUserDoes)
     Key(Qt::Key_Escape);
     EXPECT_EQ(Tree(Root()), QStringLiteral("Idea\n\tOne\n\tTwo"));
 
-    Key(Qt::Key_Left);
-    EXPECT_EQ(Text(Active()), QStringLiteral("One"));
-    Key(Qt::Key_Up);
+    // Two is drawn left of the root, One right of it: the arrows go the way they point.
+    Key(Qt::Key_Right);
     EXPECT_EQ(Active(), Root());
-    Key(Qt::Key_Down);
+    Key(Qt::Key_Right);
     EXPECT_EQ(Text(Active()), QStringLiteral("One"));
 
     // F2 edits with the whole text selected; Backspace clears it.

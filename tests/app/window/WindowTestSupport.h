@@ -233,6 +233,18 @@ protected:
             QTest::keyClick(View(), c.toLatin1());
     }
 
+    // Root "Idea" with the children "One" and "Two", "Two" active, selection state.
+    void BuildIdea()
+    {
+        Type(QStringLiteral("Idea"));
+        Key(Qt::Key_Insert);
+        Type(QStringLiteral("One"));
+        Key(Qt::Key_Escape);
+        Key(Qt::Key_Return);
+        Type(QStringLiteral("Two"));
+        Key(Qt::Key_Escape);
+    }
+
     static QString Text(const Node* pNode) { return NodeText(pNode); }
     static QString Tree(const Node* pNode) { return NodeTree(pNode); }
 

@@ -1,0 +1,33 @@
+// Which keys the view keeps for itself: the scene state's keys before the
+// window's shortcuts, and Tab for the map rather than for moving the focus.
+#include "view/GLWidget.h"
+
+#include "base/Assert.h"
+#include "states/SceneState.h"
+#include "view/Model.h"
+
+#include <QKeyEvent>
+
+bool GLWidget::event(QEvent* event)
+{
+    if (!event)
+        return QOpenGLWidget::event(event);
+    if (event->type() == QEvent::ShortcutOverride) {
+        if (pSceneState_ && pSceneState_->TakesKey(static_cast<QKeyEvent*>(event))) {
+            event->accept();
+            return true;
+        }
+    } else if (event->type() == QEvent::KeyPress) {
+        // Tab reaches the state and stops here: passed on, the window would
+        // move the focus into the tool bars.
+        auto* pKeyEvent = static_cast<QKeyEvent*>(event);
+        if (pKeyEvent->key() == Qt::Key_Tab || pKeyEvent->key() == Qt::Key_Backtab) {
+            if (SAVRIC_CHECK(pSceneState_) && SAVRIC_CHECK(pModel_))
+                pSceneState_->KeyPress(pKeyEvent, pModel_.get());
+            update();
+            event->accept();
+            return true;
+        }
+    }
+    return QOpenGLWidget::event(event);
+}
