@@ -81,6 +81,8 @@ public:
     Node* RemoveContent(std::uint8_t nDirection);
     Node* Paste(const WString& strText, bool bAsText);
     Node* SetFont(const WString& strFamily, Int16 nHeight, Int16 nStyle, Color color, Color backColor);
+    // The active node stays active (the root when none is).
+    Node* ChangeBackgroundColor(Color color);
 
     // Primitives (no history).
     Node* NewNode(Node* pParent);

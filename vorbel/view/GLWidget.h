@@ -111,6 +111,8 @@ private:
     Quenmar::Savric::Node* dropTargetAt(int x, int y, Quenmar::Savric::Node** ppPrevious);
     void drawDropMarkers();
     void startNodeDrag(Quenmar::Savric::Node* pNode);
+    // Control- or Shift-click at the view pixel: changes the selection by the node there.
+    void selectWithModifiers(const QPoint& pos, Qt::KeyboardModifiers modifiers);
 
     static SceneState* pSceneState_;
 

@@ -1,12 +1,16 @@
-// Which keys the view keeps for itself: the scene state's keys before the
-// window's shortcuts, and Tab for the map rather than for moving the focus.
+// Which keys the view keeps for itself (the scene state's keys before the
+// window's shortcuts, and Tab for the map rather than for moving the focus),
+// and the clicks that add to the selection.
 #include "view/GLWidget.h"
 
 #include "base/Assert.h"
+#include "drivers/OpenGLPainter.h"
 #include "states/SceneState.h"
 #include "view/Model.h"
 
 #include <QKeyEvent>
+
+using Quenmar::Savric::Node;
 
 bool GLWidget::event(QEvent* event)
 {
@@ -30,4 +34,25 @@ bool GLWidget::event(QEvent* event)
         }
     }
     return QOpenGLWidget::event(event);
+}
+
+void GLWidget::selectWithModifiers(const QPoint& pos, Qt::KeyboardModifiers modifiers)
+{
+    if (!(modifiers & (Qt::ControlModifier | Qt::ShiftModifier)) || !pModel_ || !pOpenGLPainter_)
+        return;
+    Quenmar::Savric::ISelectable* pHit = pModel_->GlyphAt(pos.x(), pos.y(), pOpenGLPainter_.get());
+    if (!pHit)
+        return;
+    // Selecting the hit names its node, but replaces the selection: put it back.
+    const Model::NodeList vBefore = pModel_->SelectedNodes();
+    pHit->Select();
+    Node* pNode = pModel_->ActiveNode();
+    pModel_->SetSelectedNodes(vBefore);
+    if (!pNode)
+        return;
+    if (modifiers & Qt::ControlModifier)
+        pModel_->ToggleSelected(pNode);
+    else
+        pModel_->ExtendSelection(pNode);
+    update();
 }

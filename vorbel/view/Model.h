@@ -69,11 +69,19 @@ public:
     void NotifySceneStateChanged(const SceneState* pSceneState);
     bool CanUndo() const;
     bool CanRedo() const;
+    // The names of the steps undo and redo would take ("Typing"); empty when none.
+    QString UndoText() const;
+    QString RedoText() const;
 
     // Selection and navigation.
     void SetActiveNode(Node* pNode);
     void SetSelectedNodes(const NodeList& vNodes);
     bool SelectInRect(int nX1, int nY1, int nX2, int nY2, NodeList& vNodes);
+    // Control-click: the node leaves the selection, or joins it as the active node.
+    void ToggleSelected(Node* pNode);
+    // Shift-click: the siblings from the active node to this one join the
+    // selection, this one active; a node elsewhere only joins it.
+    void ExtendSelection(Node* pNode);
     bool SelectPreviousSibling();
     bool SelectNextSibling();
     bool SelectParent();
@@ -108,6 +116,8 @@ public:
                      int nHeight);
     bool ApplyCurrentCharFormat();
     bool ApplyCharFormat(const QTextCharFormat& format);
+    // The map's background colour, as an undoable edit.
+    bool SetBackgroundColor(Quenmar::Savric::Color color);
     bool Undo();
     bool Redo();
     bool Cut();

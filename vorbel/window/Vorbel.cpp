@@ -303,6 +303,8 @@ void Vorbel::connectModel()
         return;
     connect(pModel, &Model::undoAvailable, actionUndo, &QAction::setEnabled);
     connect(pModel, &Model::redoAvailable, actionRedo, &QAction::setEnabled);
+    connect(pModel, &Model::undoAvailable, this, &Vorbel::updateUndoTexts);
+    connect(pModel, &Model::redoAvailable, this, &Vorbel::updateUndoTexts);
     connect(pModel, &Model::copyAvailable, actionCut, &QAction::setEnabled);
     connect(pModel, &Model::copyAvailable, actionCopy, &QAction::setEnabled);
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &Vorbel::clipboardDataChanged);

@@ -63,13 +63,10 @@ private slots:
     void textSize(const QString& p);
     void textStyle();
     void textColorClicked();
-    void textCurrentColorChanged(const QColor& c);
     void textColorSelected(const QColor& c);
-    void textColorRejected();
     void backgroundColorChanged();
-    void backgroundCurrentColorChanged(const QColor& c);
     void backgroundColorSelected(const QColor& c);
-    void backgroundColorRejected();
+    void backgroundColorChosen(const QColor& c);
     void openImage();
     void clipboardDataChanged();
     void about();
@@ -83,6 +80,7 @@ private slots:
     void toFullscreen();
     void toNormalscreen();
     void checkVersion(bool bError);
+    void updateUndoTexts();
     void importFreeMind();
     void exportFreeMind();
     void importVorbel();
@@ -132,9 +130,7 @@ private:
     void enableNodeActions(bool b);
     bool clipboardHasText() const;
     QString currentFamily() const;
-    void openColorDialog(QColorDialog*& pDialog, QColor& colorBefore, const QColor& color,
-                         void (Vorbel::*pCurrentChanged)(const QColor&), void (Vorbel::*pSelected)(const QColor&),
-                         void (Vorbel::*pRejected)());
+    void openColorDialog(QColorDialog*& pDialog, const QColor& color, void (Vorbel::*pSelected)(const QColor&));
     Model* model() const;
 
     Quenmar::Savric::VorbelPreferences preferences_;
@@ -147,9 +143,7 @@ private:
     // The font family of the active node, also when no installed font has it.
     QString strNodeFamily_;
     QColor textColor = Qt::black;
-    QColor textColorBefore_;
     QColor backgroundColor = Qt::white;
-    QColor backgroundColorBefore_;
     QColorDialog* pTextColorDialog_ = nullptr;
     QColorDialog* pBackgroundColorDialog_ = nullptr;
     QNetworkAccessManager network_;

@@ -151,12 +151,13 @@ TEST_F(Editing, RubberBandSelectsNodesAndCutRemovesThem)
     QTest::mouseMove(View(), from + QPoint(-10, 10));
     QTest::mouseMove(View(), to);
     QTest::mouseRelease(View(), Qt::LeftButton, Qt::NoModifier, to);
-    EXPECT_EQ(GLWidget::sceneState(), NavigationSceneState::Instance());
+    // The caught nodes are ready for node commands.
+    EXPECT_EQ(GLWidget::sceneState(), SelectionSceneState::Instance());
     EXPECT_EQ(ModelOf()->SelectedNodes().size(), 2u);
 
     MenuAction({"&Edit", "Cu&t"})->trigger();
     EXPECT_EQ(Tree(Root()), QStringLiteral("Idea\n\tOne\n\tTwo"));
-    EXPECT_EQ(QApplication::clipboard()->text().count(QLatin1Char('\n')), 0);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("A\nB"));
 }
 
 TEST_F(Editing, CopyAndPasteASubtreeAsIndentedText)
@@ -260,44 +261,6 @@ TEST_F(Editing, StylingANodeWhoseFamilyIsNotInstalledKeepsTheFamily)
     ModelOf()->GetFontFamily(Root()->FirstCharacter()->FontFamily(), strAfter);
     EXPECT_EQ(strAfter, strBefore);
     EXPECT_EQ(Root()->FirstCharacter()->Style() & 2, 2);
-}
-
-TEST_F(Editing, ColourDialogAppliesAtOnceAndCancelRestores)
-{
-    Key(Qt::Key_Insert);
-    Type(QStringLiteral("Ink"));
-    Key(Qt::Key_Escape);
-    Node* pNode = Active();
-    ASSERT_EQ(pNode->FirstCharacter()->GetColor(), 0xFF000000u);
-    MenuAction({"F&ormat", "&Color..."})->trigger();
-    auto* pDialog = Window()->findChild<QColorDialog*>();
-    ASSERT_NE(pDialog, nullptr);
-    EXPECT_TRUE(pDialog->isVisible());
-    // Black text opens the dialog on white.
-    EXPECT_EQ(pDialog->currentColor(), QColor(Qt::white));
-    pDialog->setCurrentColor(QColor(200, 0, 0));
-    EXPECT_EQ(pNode->FirstCharacter()->GetColor(), QColor(200, 0, 0).rgba());
-    pDialog->reject();
-    EXPECT_EQ(pNode->FirstCharacter()->GetColor(), 0xFF000000u);
-
-    MenuAction({"F&ormat", "&Color..."})->trigger();
-    pDialog->setCurrentColor(QColor(0, 0, 200));
-    pDialog->accept();
-    EXPECT_EQ(pNode->FirstCharacter()->GetColor(), QColor(0, 0, 200).rgba());
-}
-
-TEST_F(Editing, BackgroundColourDialog)
-{
-    MenuAction({"F&ormat", "Back&ground Color..."})->trigger();
-    QColorDialog* pDialog = nullptr;
-    for (QColorDialog* pCandidate : Window()->findChildren<QColorDialog*>())
-        if (pCandidate->isVisible())
-            pDialog = pCandidate;
-    ASSERT_NE(pDialog, nullptr);
-    pDialog->setCurrentColor(QColor(0, 90, 0));
-    EXPECT_EQ(ModelOf()->GetDocument()->BackgroundColor(), QColor(0, 90, 0).rgba());
-    pDialog->reject();
-    EXPECT_EQ(ModelOf()->GetDocument()->BackgroundColor(), 0xFFFFFFFFu);
 }
 
 TEST_F(Editing, ActiveNodeShowsItsFormatInTheToolBar)

@@ -37,7 +37,8 @@ TEST_F(MainWindow, MenusHoldEveryCommandInOrder)
         {"&Edit", {"&Undo", "&Redo", "-", "Cu&t", "&Copy", "&Paste"}},
         {"&View", {"Zoom &In", "Zoom &Out", "-", "&Fullscreen"}},
         {"F&ormat", {"&Bold", "&Italic", "&Underline", "-", "&Color...", "-", "&Image", "-", "Back&ground Color..."}},
-        {"&Node", {"&Node", "Node &before", "-", "&Child node", "-", "&Delete node", "-", "&Folding"}},
+        {"&Node",
+         {"&Node", "Node &before", "-", "&Child node", "-", "&Delete node", "-", "&Folding", "-", "&Arrow Keys"}},
         {"Help", {"About"}},
     };
     QStringList menuTitles;

@@ -201,7 +201,7 @@ protected:
         for (const QString& strText : path) {
             pFound = nullptr;
             for (QAction* pAction : actions)
-                if (pAction->text() == strText)
+                if (pAction->text() == strText || pAction->text().startsWith(strText + QLatin1Char(' ')))
                     pFound = pAction;
             if (!pFound)
                 return nullptr;
