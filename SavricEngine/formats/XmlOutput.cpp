@@ -62,6 +62,17 @@ void XmlStreamWriter::End(const char* pszName)
     strText_ += '>';
 }
 
+void XmlStreamWriter::Characters(std::string_view text)
+{
+    AppendEscaped(text);
+}
+
+void XmlStreamWriter::NewLine(int nIndent)
+{
+    strText_ += '\n';
+    strText_.append(static_cast<std::size_t>(nIndent), ' ');
+}
+
 // Text without markup characters and control characters is written as it is;
 // anything else goes through TinyXML's own escaping.
 void XmlStreamWriter::AppendEscaped(std::string_view text)

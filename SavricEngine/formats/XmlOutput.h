@@ -34,6 +34,10 @@ public:
     void EndStart(bool bHasContent);
     // The end tag of an element with content.
     void End(const char* pszName);
+    // Character content, escaped as attribute values are.
+    void Characters(std::string_view text);
+    // A line break and nIndent spaces between elements, for files people read.
+    void NewLine(int nIndent);
 
     const std::string& Text() const { return strText_; }
 

@@ -80,8 +80,19 @@ private:
     int nRightCursor_ = 0;
 };
 
-// Sets each child's x beside the parent, on the side bRight(index) tells. Only
-// the child's own x changes; its subtree is moved by its own arrangement.
+// Whether a child of the root goes right. A branch keeps the side it has, so
+// that inserting or removing others never sends it across; one without a side
+// takes the side of its place for good.
+bool TakeRootSide(Node* pChild, std::size_t nIndex)
+{
+    if (pChild->Side() == BranchSide::Unset)
+        pChild->SetSide(Node::SideOfPlace(nIndex));
+    return pChild->Side() != BranchSide::Left;
+}
+
+// Sets each child's x beside the parent, on the side bRight(child, index)
+// tells. Only the child's own x changes; its subtree is moved by its own
+// arrangement.
 template <typename RightOf> void PlaceColumns(Node* pGlyph, int nGap, RightOf bRight)
 {
     int nX = 0, nY = 0, nW = 0, nH = 0;
@@ -91,7 +102,7 @@ template <typename RightOf> void PlaceColumns(Node* pGlyph, int nGap, RightOf bR
         Node* pChild = vChildren[i];
         int nCx = 0, nCy = 0, nCw = 0, nCh = 0;
         pChild->GetBounds(nCx, nCy, nCw, nCh);
-        pChild->SetX(PlacedX(nX, nW, nGap, bRight(i), nCw));
+        pChild->SetX(PlacedX(nX, nW, nGap, bRight(pChild, i), nCw));
     }
 }
 
@@ -182,7 +193,7 @@ bool ForwardArrange(CompositeGlyphTopologyImp* pTopologyImp, Node* pGlyph, bool 
 
 // What the standard steps of one composite do.
 struct StepPlan {
-    bool bCross = false; // the root's horizontal step: children alternate sides
+    bool bCross = false; // the root's horizontal step: children on their branch sides
     int nGap = 0;
     bool bTopDown = true;
     int nVerticalGap = 0;
@@ -310,7 +321,7 @@ private:
                     return false;
                 int nCurrentX = 0;
                 pChild->GetBounds(nCurrentX, child.nY, child.nWidth, child.nHeight);
-                const bool bRight = plan.bCross ? k % 2 == 0 : bOuterRight;
+                const bool bRight = plan.bCross ? TakeRootSide(pChild, k) : bOuterRight;
                 child.nX = PlacedX(nX, nWidth, plan.nGap, bRight, child.nWidth);
                 vEntries_.push_back(child);
             }
@@ -388,7 +399,7 @@ bool XFlowGlyphTopologyImp::Arrange(Node* pGlyph, bool, bool, Layout*)
     if (!SAVRIC_CHECK(pGlyph))
         return false;
     const bool bRight = IsRightOfParent(pGlyph);
-    PlaceColumns(pGlyph, nGap_, [bRight](std::size_t) { return bRight; });
+    PlaceColumns(pGlyph, nGap_, [bRight](Node*, std::size_t) { return bRight; });
     return true;
 }
 
@@ -396,7 +407,7 @@ bool YCrossGlyphTopologyImp::Arrange(Node* pGlyph, bool, bool, Layout*)
 {
     if (!SAVRIC_CHECK(pGlyph))
         return false;
-    PlaceColumns(pGlyph, nGap_, [](std::size_t nIndex) { return nIndex % 2 == 0; });
+    PlaceColumns(pGlyph, nGap_, TakeRootSide);
     return true;
 }
 

@@ -48,7 +48,8 @@ public:
     bool Arrange(Node* pGlyph, bool bUp, bool bDown, Layout* pLayout) override;
 };
 
-// Horizontal step of the root: children alternate right (even index) and left.
+// Horizontal step of the root: each child on its branch side; a child without
+// one gets right for an even index, left for an odd one.
 class YCrossGlyphTopologyImp : public GlyphTopologyImp {
 public:
     using GlyphTopologyImp::GlyphTopologyImp;

@@ -74,7 +74,8 @@ public:
     Node* CreateNodeBefore();
     Node* CreateChildNode();
     Node* DeleteNode();
-    Node* MoveNode(Node* pNode, Node* pDestinationParent, Node* pPrevious);
+    // A node moved under the root goes to the given side (see MoveNodeCommand).
+    Node* MoveNode(Node* pNode, Node* pDestinationParent, Node* pPrevious, BranchSide side = BranchSide::Unset);
     Node* InsertCharacter(WChar nChar);
     Node* InsertImage(const WString& strPath, const unsigned char* pImageData, int nBytes, int nWidth, int nHeight);
     // Direction 1 removes backwards, 0 forwards.
@@ -126,6 +127,9 @@ public:
     void CaretEnd(Node* pGlyph);
     bool CanMove(Node* pSource, Node* pTarget, Node* pPrevious);
     Node* FindDropTarget(int nX, int nY, Node* pSelectedNode, Node** ppPreviousNode, bool bReverse);
+    // The side a node dropped under pTarget at map x goes to: the side of the
+    // root's centre the pointer is on when pTarget is a root, else none.
+    BranchSide DropSide(Node* pTarget, int nX) const;
 
 private:
     Node* CreateSibling(bool bBefore);

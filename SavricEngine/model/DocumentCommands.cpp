@@ -69,9 +69,9 @@ Node* Document::DeleteNode()
     return history_.Execute(std::make_unique<DeleteNodeCommand>(this, ActiveNode()));
 }
 
-Node* Document::MoveNode(Node* pNode, Node* pDestinationParent, Node* pPrevious)
+Node* Document::MoveNode(Node* pNode, Node* pDestinationParent, Node* pPrevious, BranchSide side)
 {
-    return history_.Execute(std::make_unique<MoveNodeCommand>(this, pNode, pDestinationParent, pPrevious));
+    return history_.Execute(std::make_unique<MoveNodeCommand>(this, pNode, pDestinationParent, pPrevious, side));
 }
 
 Node* Document::InsertCharacter(WChar nChar)
@@ -121,8 +121,12 @@ Node* Document::Paste(const WString& strText, bool bAsText)
 // what the user changed: each node takes that and keeps the rest of its own.
 Node* Document::SetFont(const WString& strFamily, Int16 nHeight, Int16 nStyle, Color color, Color backColor)
 {
+    // A node without text has no font to change: no command, so neither an
+    // undo entry that could not be undone nor a lost redo list.
     Node* pActive = ActiveNode();
     Character* pActiveChar = pActive ? pActive->FirstCharacter() : nullptr;
+    if (pActive && !pActiveChar)
+        return nullptr;
     if (selectedNodes_.size() < 2 || !pActiveChar)
         return history_.Execute(
             std::make_unique<FontCommand>(this, pActive, strFamily, nHeight, nStyle, color, backColor));

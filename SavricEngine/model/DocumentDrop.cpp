@@ -64,4 +64,13 @@ Node* Document::FindDropTarget(int nX, int nY, Node* pSelectedNode, Node** pPrev
     return pTarget;
 }
 
+BranchSide Document::DropSide(Node* pTarget, int nX) const
+{
+    if (!SAVRIC_CHECK(pTarget) || !IsRoot(pTarget))
+        return BranchSide::Unset;
+    int nRootX = 0, nRootY = 0, nRootW = 0, nRootH = 0;
+    pTarget->GetBounds(nRootX, nRootY, nRootW, nRootH);
+    return 2 * nX < 2 * nRootX + nRootW ? BranchSide::Left : BranchSide::Right;
+}
+
 } // namespace Quenmar::Savric

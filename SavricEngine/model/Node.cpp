@@ -376,6 +376,7 @@ void Node::CopyFrom(const Node& other)
     nLineSpacing_ = other.nLineSpacing_;
     nEmptyLineHeight_ = other.nEmptyLineHeight_;
     bFolded_ = other.bFolded_;
+    side_ = other.side_;
     nStyleChanges_ = other.nStyleChanges_;
     border_ = other.border_;
     font_ = other.font_;

@@ -19,6 +19,11 @@ class GlyphContent;
 class Character;
 class Layout;
 
+// The side of the root a first-level branch lies on. A branch without a side
+// is given one by the root's arrangement, by its place among the root's
+// children at that moment, and keeps it from then on.
+enum class BranchSide : std::uint8_t { Unset, Right, Left };
+
 // A map node. The tree only links: the glyph factory owns every node, content
 // element, connector and decorator, so unlinked nodes survive for undo.
 class Node : public Glyph {
@@ -84,6 +89,14 @@ public:
     void SetActive(bool bActive) { bActive_ = bActive; }
     bool IsFolded() const { return bFolded_; }
     void SetFolded(bool bFolded) { bFolded_ = bFolded; }
+    // Meaningful for first-level nodes only; deeper nodes follow their parent.
+    BranchSide Side() const { return side_; }
+    void SetSide(BranchSide side) { side_ = side; }
+    // The side, or for a branch without one the side of its place.
+    BranchSide PlacedSide() const { return side_ != BranchSide::Unset ? side_ : SideOfPlace(ChildIndex()); }
+    // The side the root's arrangement gives a branch without one at a place
+    // among the root's children: even places right, odd ones left.
+    static BranchSide SideOfPlace(std::size_t nIndex) { return nIndex % 2 == 0 ? BranchSide::Right : BranchSide::Left; }
     std::uint8_t LineSpacing() const { return nLineSpacing_; }
     void SetLineSpacing(std::uint8_t nSpacing)
     {
@@ -150,6 +163,7 @@ private:
     std::uint8_t nLineSpacing_ = 20;
     std::uint8_t nEmptyLineHeight_ = 0;
     bool bFolded_ = false;
+    BranchSide side_ = BranchSide::Unset;
     std::uint32_t nStyleChanges_ = 0;
     ShapeStyle border_;
     FontSpec font_;

@@ -3,6 +3,7 @@
 #include <QString>
 
 class QXmlStreamReader;
+class NodeContentReader;
 
 namespace Quenmar::Savric {
 class Document;
@@ -28,5 +29,5 @@ private:
     static bool ReadMap(QXmlStreamReader& reader, Quenmar::Savric::Document* pDocument, QString* pVersion);
     static Quenmar::Savric::Node* ReadNode(QXmlStreamReader& reader, Quenmar::Savric::Document* pDocument,
                                            Quenmar::Savric::Node* pParent);
-    static void ReadImage(QXmlStreamReader& reader, Quenmar::Savric::Document* pDocument, Quenmar::Savric::Node* pNode);
+    static void ReadImage(QXmlStreamReader& reader, Quenmar::Savric::Document* pDocument, NodeContentReader& content);
 };

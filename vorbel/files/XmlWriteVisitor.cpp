@@ -36,6 +36,7 @@ bool XmlWriteVisitor::Write(const QString& qstrFileName, Document* pDocument)
     // The map goes to a temporary file beside the target, which replaces the
     // target only when everything was written and flushed: a full disk or a
     // crash halfway must not cost the user the previous version.
+    pDocument_ = pDocument;
     pFile_ = std::make_unique<QSaveFile>(qstrFileName);
     if (!pFile_->open(QIODevice::WriteOnly | QIODevice::Text))
         return false;
@@ -70,11 +71,16 @@ int XmlWriteVisitor::EnterNode(Node* pNode)
     if (!SAVRIC_CHECK(pNode) || !SAVRIC_CHECK(pXmlWriter_) || !SAVRIC_CHECK(pFile_))
         return -1;
 
+    XmlWriteContentVisitor contentVisitor(pDocument_, {});
+    for (GlyphContent* pContent : pNode->Contents())
+        if (pContent)
+            pContent->Accept(&contentVisitor);
+
     pXmlWriter_->writeStartElement(QStringLiteral("node"));
     pXmlWriter_->writeAttribute(QStringLiteral("id"), QString::number(static_cast<unsigned>(pNode->Id())));
-    WString strText;
-    pNode->CollectText(strText, false, 0);
-    pXmlWriter_->writeAttribute(QStringLiteral("text"), XmlAttributeText(QString::fromStdU16String(strText)));
+    pXmlWriter_->writeAttribute(QStringLiteral("text"), contentVisitor.Text());
+    // The first character's format, for readers of 0.8 that show it; the
+    // runs below hold the format of every character.
     if (const Character* pChar = pNode->FirstCharacter()) {
         pXmlWriter_->writeAttribute(QStringLiteral("text-height"), QString::number(pChar->FontHeight()));
         if (pChar->Style() != 0)
@@ -82,11 +88,13 @@ int XmlWriteVisitor::EnterNode(Node* pNode)
         if (pChar->GetColor() != kOpaqueBlack)
             pXmlWriter_->writeAttribute(QStringLiteral("text-color"), QString::number(pChar->GetColor()));
     }
-
-    XmlWriteContentVisitor contentVisitor(pXmlWriter_.get());
-    for (GlyphContent* pContent : pNode->Contents())
-        if (pContent)
-            pContent->Accept(&contentVisitor);
+    if (const Node* pParent = pNode->Parent(); pParent && !pParent->Parent())
+        pXmlWriter_->writeAttribute(QStringLiteral("side"), pNode->PlacedSide() == BranchSide::Left
+                                                                ? QStringLiteral("left")
+                                                                : QStringLiteral("right"));
+    if (pNode->IsFolded())
+        pXmlWriter_->writeAttribute(QStringLiteral("folded"), QStringLiteral("true"));
+    contentVisitor.Write(*pXmlWriter_);
     return 1;
 }
 

@@ -39,4 +39,5 @@ private:
     // each small piece through the file device took most of the save time.
     QByteArray xml_;
     std::unique_ptr<QXmlStreamWriter> pXmlWriter_;
+    Quenmar::Savric::Document* pDocument_ = nullptr; // the one being written
 };

@@ -101,12 +101,16 @@ void GLWidget::dropEvent(QDropEvent* event)
         return;
     }
     if (pModel_->GlyphAt(pos.x(), pos.y(), pOpenGLPainter_.get())) {
+        int nMapX = 0, nMapY = 0;
+        mapFromView(pos.x(), pos.y(), nMapX, nMapY);
+        // Beside the root the pointer's side of it is the branches' new side.
+        const BranchSide side = pModel_->DropSide(pParent, nMapX);
         const Node::NodeList vNodes = pModel_->SelectedNodes();
         // Each node goes after the one moved before it, so the dropped
         // nodes keep their selection order.
         for (Node* pMoved : vNodes) {
             if (pModel_->CanMove(pMoved, pParent, pPrevious))
-                pModel_->MoveNode(pMoved, pParent, pPrevious);
+                pModel_->MoveNode(pMoved, pParent, pPrevious, side);
             pPrevious = pMoved;
         }
         event->setDropAction(Qt::MoveAction);

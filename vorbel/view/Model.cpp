@@ -130,6 +130,13 @@ Model::Node* Model::FindDropTarget(int x, int y, Node* pNode, Node** ppPreviousN
     return pDocument_->FindDropTarget(x, y, pNode, ppPreviousNode, true);
 }
 
+BranchSide Model::DropSide(Node* pTarget, int x) const
+{
+    if (!SAVRIC_CHECK(pDocument_))
+        return BranchSide::Unset;
+    return pDocument_->DropSide(pTarget, x);
+}
+
 void Model::SetCharFormatState(ICharFormatState* pCharFormatState)
 {
     if (SAVRIC_CHECK(pPreferences_))

@@ -65,6 +65,8 @@ public:
     Quenmar::Savric::ISelectable* HitSelection(int x, int y);
     bool CanMove(Node* pSource, Node* pTarget, Node* pPrevious);
     Node* FindDropTarget(int x, int y, Node* pNode, Node** ppPreviousNode);
+    // The branch side a drop under pTarget at map x gives (Document::DropSide).
+    Quenmar::Savric::BranchSide DropSide(Node* pTarget, int x) const;
     void SetCharFormatState(Quenmar::Savric::ICharFormatState* pCharFormatState);
     void NotifySceneStateChanged(const SceneState* pSceneState);
     bool CanUndo() const;
@@ -104,7 +106,8 @@ public:
     bool CreateNodeBefore();
     bool CreateChildNode();
     bool DeleteNode();
-    bool MoveNode(Node* pGlyph, Node* pDestinationParent, Node* pPrevious);
+    bool MoveNode(Node* pGlyph, Node* pDestinationParent, Node* pPrevious,
+                  Quenmar::Savric::BranchSide side = Quenmar::Savric::BranchSide::Unset);
     bool DeleteForward();
     bool DeleteBackward();
     bool CaretLeft();

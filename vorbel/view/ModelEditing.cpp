@@ -55,11 +55,11 @@ bool Model::DeleteNode()
     return Commit(pDocument_->DeleteNode());
 }
 
-bool Model::MoveNode(Node* pGlyph, Node* pDestinationParent, Node* pPrevious)
+bool Model::MoveNode(Node* pGlyph, Node* pDestinationParent, Node* pPrevious, BranchSide side)
 {
     if (!SAVRIC_CHECK(pDocument_) || !SAVRIC_CHECK(pGlyph) || !SAVRIC_CHECK(pDestinationParent))
         return false;
-    return Commit(pDocument_->MoveNode(pGlyph, pDestinationParent, pPrevious));
+    return Commit(pDocument_->MoveNode(pGlyph, pDestinationParent, pPrevious, side));
 }
 
 bool Model::DeleteForward()
@@ -147,7 +147,8 @@ bool Model::ApplyCurrentCharFormat()
     Node* pActive = ActiveNode();
     if (!SAVRIC_CHECK(pDocument_) || !SAVRIC_CHECK(pPreferences_) || !SAVRIC_CHECK(ActiveNode()))
         return false;
-    if (!pActive->HasContent())
+    // A node holding only pictures has no text to format.
+    if (!pActive->FirstCharacter())
         return false;
     const WChar* pszFamily = pPreferences_->CurrentFamily();
     return Commit(pDocument_->SetFont(pszFamily ? WString(pszFamily) : WString(), pPreferences_->CurrentHeight(),

@@ -188,6 +188,30 @@ TEST(VrbReading, AnEmptyTextLeavesTheNodeWithoutCharacters)
 
 // Unknown elements, say from a later version, are skipped with everything in
 // them, so their children cannot turn up in the wrong node.
+// A first-level branch takes its stored side; one without a usable side, and
+// every deeper node, is laid out by its place as before.
+TEST(VrbReading, BranchSidesOfTheRootsChildrenAreRestored)
+{
+    MapDocument document;
+    ASSERT_TRUE(Loaded(Map("<node text=\"Root\">"
+                           "<node text=\"a\" side=\"left\"><node text=\"a1\" side=\"right\"/></node>"
+                           "<node text=\"b\" side=\"right\"/>"
+                           "<node text=\"c\" side=\"LEFT\"/>"
+                           "<node text=\"d\"/>"
+                           "</node>\n"),
+                       document));
+    Node* pRoot = document.Root();
+    ASSERT_EQ(pRoot->Children().size(), 4u);
+    const BranchSide expected[] = {BranchSide::Left, BranchSide::Right, BranchSide::Right, BranchSide::Left};
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        Node* pChild = pRoot->Children()[i];
+        EXPECT_EQ(pChild->Side(), expected[i]) << "child " << i;
+        EXPECT_EQ(pChild->X() > pRoot->X(), expected[i] == BranchSide::Right) << "child " << i;
+    }
+    Node* pA1 = pRoot->Children()[0]->FirstChild();
+    EXPECT_LT(pA1->X(), pRoot->Children()[0]->X()); // follows its left parent
+}
+
 TEST(VrbReading, SkipsUnknownElementsWhole)
 {
     MapDocument document;

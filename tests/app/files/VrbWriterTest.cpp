@@ -56,18 +56,24 @@ TEST(VrbWriting, WritesTheTreeAsIndentedElementsWithImagesBeforeChildren)
     document->ApplyFont(pGrandChild, u"Tahoma", -5, 0, 0xFF000000, 0xFFFFFFFF);
     document->SetBackgroundColor(0xFFFFFFFF);
 
-    const QString qstrExpected = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                                                "<map version=\"0.8\" background-color=\"4294967295\">\n"
-                                                "    <node id=\"%1\" text=\"Hi\" text-height=\"14\" text-style=\"3\" "
-                                                "text-color=\"4294901760\">\n"
-                                                "        <image index=\"0\" width=\"4\" height=\"3\" "
-                                                "path=\"/pictures/sun.png\"/>\n"
-                                                "        <node id=\"%2\" text=\"Leaf\" text-height=\"12\">\n"
-                                                "            <node id=\"%3\" text=\"Deep\" text-height=\"-5\"/>\n"
-                                                "        </node>\n"
-                                                "    </node>\n"
-                                                "</map>\n")
-                                     .arg(Id(pRoot), Id(pChild), Id(pGrandChild));
+    const QString qstrExpected =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                       "<map version=\"0.9\" background-color=\"4294967295\">\n"
+                       "    <node id=\"%1\" text=\"Hi\" text-height=\"14\" text-style=\"3\" "
+                       "text-color=\"4294901760\">\n"
+                       "        <image index=\"0\" width=\"4\" height=\"3\" "
+                       "path=\"/pictures/sun.png\"/>\n"
+                       "        <run length=\"2\" family=\"Tahoma\" height=\"14\" style=\"3\" "
+                       "color=\"4294901760\"/>\n"
+                       "        <node id=\"%2\" text=\"Leaf\" text-height=\"12\" side=\"right\">\n"
+                       "            <run length=\"4\" family=\"Tahoma\" height=\"12\"/>\n"
+                       "            <node id=\"%3\" text=\"Deep\" text-height=\"-5\">\n"
+                       "                <run length=\"4\" family=\"Tahoma\" height=\"-5\"/>\n"
+                       "            </node>\n"
+                       "        </node>\n"
+                       "    </node>\n"
+                       "</map>\n")
+            .arg(Id(pRoot), Id(pChild), Id(pGrandChild));
     EXPECT_EQ(QString::fromUtf8(Saved(document.Get())), qstrExpected);
 }
 
@@ -96,7 +102,8 @@ TEST(VrbWriting, FormatAttributesDescribeTheFirstCharacterOnly)
         pSecond->SetStyle(1);
         pSecond->SetColor(0xFF00FF00);
         EXPECT_EQ(NodeLine(Saved(document.Get()), pNode),
-                  QStringLiteral("<node id=\"%1\" text=\"xy\"%2/>").arg(Id(pNode), QLatin1String(c.attributes)));
+                  QStringLiteral("<node id=\"%1\" text=\"xy\"%2 side=\"right\">")
+                      .arg(Id(pNode), QLatin1String(c.attributes)));
     }
 }
 
@@ -111,7 +118,8 @@ TEST(VrbWriting, NodesWithoutCharactersGetAnEmptyTextAndNoFormat)
 
     const QByteArray bytes = Saved(document.Get());
     EXPECT_EQ(NodeLine(bytes, pRoot), QStringLiteral("<node id=\"%1\" text=\"\">").arg(Id(pRoot)));
-    EXPECT_EQ(NodeLine(bytes, pImageOnly), QStringLiteral("<node id=\"%1\" text=\"\">").arg(Id(pImageOnly)));
+    EXPECT_EQ(NodeLine(bytes, pImageOnly),
+              QStringLiteral("<node id=\"%1\" text=\"\" side=\"right\">").arg(Id(pImageOnly)));
     EXPECT_TRUE(bytes.contains("<image index=\"1\" width=\"4\" height=\"3\" path=\"/pictures/moon.png\"/>"));
 }
 
@@ -121,7 +129,7 @@ TEST(VrbWriting, EmptyRootIsOneEmptyElement)
     document.Root()->ClearContent();
     document->SetBackgroundColor(0);
     EXPECT_EQ(QString::fromUtf8(Saved(document.Get())), QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                                                                       "<map version=\"0.8\" background-color=\"0\">\n"
+                                                                       "<map version=\"0.9\" background-color=\"0\">\n"
                                                                        "    <node id=\"%1\" text=\"\"/>\n"
                                                                        "</map>\n")
                                                             .arg(Id(document.Root())));
@@ -213,10 +221,10 @@ TEST(VrbWriting, VisitorOperationsNeedAnOpenWrite)
     EXPECT_EQ(writer.EnterNode(nullptr), -1);
     EXPECT_EQ(writer.EnterConnector(nullptr), -1);
     EXPECT_EQ(writer.VisitNode(document.Root()), 0);
-    XmlWriteContentVisitor contentVisitor(nullptr);
+    XmlWriteContentVisitor contentVisitor(document.Get(), {});
     EXPECT_EQ(contentVisitor.VisitImage(nullptr), -1);
     EXPECT_EQ(recorder.Expressions(),
-              (std::vector<std::string>{"pXmlWriter_", "pXmlWriter_", "pNode", "pConnector", "pXmlWriter_"}));
+              (std::vector<std::string>{"pXmlWriter_", "pXmlWriter_", "pNode", "pConnector", "pImage"}));
 }
 
 TEST(VrbWriting, ContentVisitorAnswersPerKind)
@@ -224,12 +232,14 @@ TEST(VrbWriting, ContentVisitorAnswersPerKind)
     MapDocument document;
     QByteArray bytes;
     QXmlStreamWriter xmlWriter(&bytes);
-    XmlWriteContentVisitor contentVisitor(&xmlWriter);
+    XmlWriteContentVisitor contentVisitor(document.Get(), {});
     Image image(document.Root(), u"/p.png", kPixels, sizeof(kPixels), 4, 3);
     EXPECT_EQ(contentVisitor.VisitCharacter(document.Root()->FirstCharacter()), 1);
     EXPECT_EQ(contentVisitor.VisitImage(&image), 0);
     EXPECT_EQ(contentVisitor.VisitImage(&image), 0);
-    EXPECT_EQ(bytes, QByteArray("<image index=\"1\" width=\"4\" height=\"3\" path=\"/p.png\"/>"
+    contentVisitor.Write(xmlWriter);
+    EXPECT_EQ(bytes, QByteArray("<run length=\"9\" family=\"Tahoma\" height=\"30\" style=\"1\" color=\"4294967295\"/>"
+                                "<image index=\"1\" width=\"4\" height=\"3\" path=\"/p.png\"/>"
                                 "<image index=\"2\" width=\"4\" height=\"3\" path=\"/p.png\"/>"));
 }
 

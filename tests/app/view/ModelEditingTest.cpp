@@ -226,14 +226,28 @@ TEST_F(ModelEditingTest, CompositionOverSelectedTextCanBeUndone)
     EXPECT_EQ(u"ab", Text(pNode));
 }
 
-TEST_F(ModelEditingTest, FormattingAnEmptyNodeChangesNothing)
+TEST_F(ModelEditingTest, FormattingANodeWithoutTextChangesNothing)
 {
-    ASSERT_TRUE(model().CreateChildNode());
-    const std::size_t nUndo = GetDocument()->History().UndoCount();
-    ModelSpies spies(model());
-    EXPECT_FALSE(model().ApplyCurrentCharFormat());
-    EXPECT_EQ(0, spies.Total());
-    EXPECT_EQ(nUndo, GetDocument()->History().UndoCount());
+    // An empty node and one holding only a picture.
+    const unsigned char pixels[4] = {1, 2, 3, 4};
+    for (const bool bPicture : {false, true}) {
+        SCOPED_TRACE(bPicture);
+        model().SetActiveNode(Root());
+        ASSERT_TRUE(model().CreateChildNode());
+        if (bPicture) {
+            ASSERT_TRUE(model().InsertImage(u"p.png", pixels, 4, 1, 1));
+        }
+        const std::size_t nUndo = GetDocument()->History().UndoCount();
+        AssertRecorder recorder;
+        ModelSpies spies(model());
+        EXPECT_FALSE(model().ApplyCurrentCharFormat());
+        EXPECT_EQ(0, spies.Total());
+        EXPECT_TRUE(recorder.Empty());
+        EXPECT_EQ(nUndo, GetDocument()->History().UndoCount());
+        // The last real change is what undo takes back, without a report.
+        EXPECT_TRUE(model().Undo());
+        EXPECT_TRUE(recorder.Empty());
+    }
 }
 
 TEST_F(ModelEditingTest, ToolBarFormatReachesTheActiveNodesText)

@@ -25,14 +25,15 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace Quenmar::Savric::Support {
 
 // Answers the modal dialogs a command opens, in the order they appear: a timer
 // looks for each new modal widget and hands it to the next answer, again on
 // every tick while that dialog stays open (a file dialog may still be reading
-// its folder). A dialog nobody expected is rejected, so a test never waits for
-// a click forever.
+// its folder). A dialog nobody expected fails the test, naming the dialog, and
+// is rejected, so a test never waits for a click forever.
 class ModalAnswers {
 public:
     using Answer = std::function<void(QWidget*)>;
@@ -50,51 +51,67 @@ public:
     ModalAnswers(const ModalAnswers&) = delete;
     ModalAnswers& operator=(const ModalAnswers&) = delete;
 
-    ModalAnswers& Then(Answer answer)
+    // strExpected names the dialog for the failure when it does not appear.
+    ModalAnswers& Then(Answer answer, const QString& strExpected = QStringLiteral("a dialog"))
     {
         answers_.push_back(std::move(answer));
+        expected_.push_back(strExpected);
         return *this;
     }
     // Clicks the message box button.
     ModalAnswers& Button(QMessageBox::StandardButton button)
     {
-        return Then([this, button](QWidget* pWidget) {
-            auto* pBox = qobject_cast<QMessageBox*>(pWidget);
-            if (!pBox) {
-                ++nUnexpected_;
-                Reject(pWidget);
-                return;
-            }
-            texts_.push_back(pBox->text());
-            if (QAbstractButton* pButton = pBox->button(button))
-                pButton->click();
-            else
-                pBox->reject();
-        });
+        const QString strExpected = QStringLiteral("a message box answered with button 0x%1").arg(button, 0, 16);
+        return Then(
+            [this, button](QWidget* pWidget) {
+                auto* pBox = qobject_cast<QMessageBox*>(pWidget);
+                if (!pBox) {
+                    ++nUnexpected_;
+                    Reject(pWidget);
+                    return;
+                }
+                texts_.push_back(pBox->text());
+                if (QAbstractButton* pButton = pBox->button(button))
+                    pButton->click();
+                else
+                    pBox->reject();
+            },
+            strExpected);
     }
     // Chooses the file in a file dialog (empty: cancels it).
     ModalAnswers& File(const QString& strPath)
     {
-        return Then([this, strPath](QWidget* pWidget) {
-            auto* pDialog = qobject_cast<QFileDialog*>(pWidget);
-            if (!pDialog) {
-                ++nUnexpected_;
-                Reject(pWidget);
-                return;
-            }
-            if (strPath.isEmpty()) {
-                pDialog->reject();
-                return;
-            }
-            // The dialog leaves a focused name field as the user typed it.
-            if (QWidget* pFocus = pDialog->focusWidget())
-                pFocus->clearFocus();
-            pDialog->selectFile(strPath);
-            static_cast<QDialog*>(pDialog)->accept();
-        });
+        return Then(
+            [this, strPath](QWidget* pWidget) {
+                auto* pDialog = qobject_cast<QFileDialog*>(pWidget);
+                if (!pDialog) {
+                    ++nUnexpected_;
+                    Reject(pWidget);
+                    return;
+                }
+                if (strPath.isEmpty()) {
+                    pDialog->reject();
+                    return;
+                }
+                // The dialog leaves a focused name field as the user typed it.
+                if (QWidget* pFocus = pDialog->focusWidget())
+                    pFocus->clearFocus();
+                pDialog->selectFile(strPath);
+                static_cast<QDialog*>(pDialog)->accept();
+            },
+            QStringLiteral("a file dialog choosing \"%1\"").arg(strPath));
     }
 
     bool Done() const { return answers_.empty(); }
+    // Waits until every expected dialog was answered; fails the test, naming
+    // the first dialog that did not appear, when that takes longer.
+    bool Wait(int nMilliseconds = 5000)
+    {
+        if (QTest::qWaitFor([this] { return Done(); }, nMilliseconds))
+            return true;
+        ADD_FAILURE() << "Expected dialog did not appear: " << expected_.front().toStdString();
+        return false;
+    }
     int Unexpected() const { return nUnexpected_; }
     const QStringList& Texts() const { return texts_; }
     const QStringList& Titles() const { return titles_; }
@@ -115,12 +132,16 @@ private:
         titles_.push_back(pModal->windowTitle());
         if (answers_.empty()) {
             ++nUnexpected_;
+            const auto* pBox = qobject_cast<QMessageBox*>(pModal);
+            ADD_FAILURE() << "Unexpected dialog \"" << pModal->windowTitle().toStdString() << "\""
+                          << (pBox ? ": " + pBox->text().toStdString() : std::string());
             texts_.push_back(QStringLiteral("unexpected: ") + pModal->windowTitle());
             Reject(pModal);
             return;
         }
         current_ = std::move(answers_.front());
         answers_.pop_front();
+        expected_.pop_front();
         current_(pModal);
     }
     static void Reject(QWidget* pWidget)
@@ -133,6 +154,7 @@ private:
     ModalAnswers* pOuter_;
     QTimer timer_;
     std::deque<Answer> answers_;
+    std::deque<QString> expected_;
     Answer current_;
     QPointer<QWidget> pLast_;
     int nUnexpected_ = 0;
@@ -155,11 +177,14 @@ protected:
         dir_ = QDir(root.path()).filePath(strName);
         strPreviousDir_ = QDir::currentPath();
         QDir::setCurrent(dir_);
+        // Outermost: a dialog the test set no answers for fails it at once.
+        pUnanswered_ = std::make_unique<ModalAnswers>();
         Start();
     }
     void TearDown() override
     {
         Stop();
+        pUnanswered_.reset();
         QDir::setCurrent(strPreviousDir_);
     }
 
@@ -250,6 +275,7 @@ protected:
 
     QString dir_;
     QString strPreviousDir_;
+    std::unique_ptr<ModalAnswers> pUnanswered_;
     std::unique_ptr<Vorbel> pWindow_;
 };
 

@@ -289,19 +289,29 @@ TEST_F(ContentCommandsTest, FontChangeAndItsUndoResizeANodeThatWasAlreadyDrawn)
     EXPECT_GT(HeightOf(pNode), nOldHeight);
 }
 
-TEST_F(ContentCommandsTest, FontChangeOnANodeWithoutCharactersSucceedsWithoutEffectAndItsUndoFails)
+TEST_F(ContentCommandsTest, FontChangeOnANodeWithoutTextIsNoCommandAndKeepsTheHistory)
 {
-    Node* pNode = TypedNode("");
-    const FontSpec oldFont = pNode->Font();
-    EXPECT_EQ(doc.SetFont(u"Courier", 31, 0, 0, 0), pNode);
-    EXPECT_TRUE(asserts.Has("NULL != pContent"));
-    EXPECT_EQ(pNode->StyleChanges(), 0u);
-    EXPECT_EQ(pNode->Font().family, oldFont.family);
-    EXPECT_EQ(pNode->Font().height, oldFont.height);
-    EXPECT_EQ(doc.Undo(), nullptr);
-    EXPECT_TRUE(asserts.Has("pChar_"));
-    EXPECT_FALSE(doc.CanUndo());
-    EXPECT_FALSE(doc.CanRedo());
+    // An empty node and one holding only a picture.
+    const unsigned char pixels[4] = {1, 2, 3, 4};
+    for (const bool bPicture : {false, true}) {
+        SCOPED_TRACE(bPicture);
+        Node* pNode = TypedNode("");
+        if (bPicture) {
+            ASSERT_EQ(doc.InsertImage(u"p.png", pixels, 4, 1, 1), pNode);
+        }
+        // An entry to redo, which a command (even a failed one) would drop.
+        ASSERT_EQ(doc.InsertCharacter(u'x'), pNode);
+        ASSERT_EQ(doc.Undo(), pNode);
+        const bool bCanUndo = doc.CanUndo();
+        const FontSpec oldFont = pNode->Font();
+        EXPECT_EQ(doc.SetFont(u"Courier", 31, 0, 0, 0), nullptr);
+        EXPECT_TRUE(asserts.Empty());
+        EXPECT_EQ(pNode->StyleChanges(), 0u);
+        EXPECT_EQ(pNode->Font().family, oldFont.family);
+        EXPECT_EQ(pNode->Font().height, oldFont.height);
+        EXPECT_EQ(doc.CanUndo(), bCanUndo);
+        EXPECT_TRUE(doc.CanRedo());
+    }
 }
 
 TEST_F(ContentCommandsTest, FontChangeWithoutFamilyFails)

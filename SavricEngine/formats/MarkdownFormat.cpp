@@ -1,0 +1,59 @@
+#include "formats/MarkdownFormat.h"
+
+#include "base/Assert.h"
+#include "formats/MarkdownText.h"
+#include "formats/Outline.h"
+
+#include <string>
+
+namespace Quenmar::Savric {
+
+namespace {
+
+// The node's text on one Markdown line.
+WString InlineText(const Node* pNode)
+{
+    WString strOut;
+    bool bFirst = true;
+    for (const WString& strLine : SplitLines(NodeText(pNode))) {
+        if (!bFirst)
+            strOut += u"<br>";
+        strOut += EscapeMarkdownLine(strLine, bFirst);
+        bFirst = false;
+    }
+    return strOut;
+}
+
+} // namespace
+
+bool MarkdownFormat::Export(std::ostream& out, Document* pDocument)
+{
+    if (!SAVRIC_CHECK(pDocument))
+        return false;
+    WString strText;
+    WalkOutline(
+        *pDocument,
+        [&](Node* pNode, int nDepth) {
+            if (nDepth < kHeadingLevels) {
+                // Headings stand apart from the blocks around them.
+                if (!strText.empty() && strText.compare(strText.size() - 2, 2, u"\n\n") != 0)
+                    strText += u'\n';
+                strText.append(static_cast<std::size_t>(nDepth + 1), u'#');
+                strText += u' ';
+                strText += InlineText(pNode);
+                strText += u"\n\n";
+            } else {
+                strText.append(static_cast<std::size_t>(4 * (nDepth - kHeadingLevels)), u' ');
+                strText += u"- ";
+                strText += InlineText(pNode);
+                strText += u'\n';
+            }
+        },
+        [](Node*, int) {});
+    // One line break ends the file.
+    while (strText.size() >= 2 && strText[strText.size() - 1] == u'\n' && strText[strText.size() - 2] == u'\n')
+        strText.pop_back();
+    return WriteOutline(out, pDocument, strText);
+}
+
+} // namespace Quenmar::Savric
