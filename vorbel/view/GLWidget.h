@@ -96,8 +96,6 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    // Keeps the scene state's keys from the window's shortcuts, and Tab for the map.
-    bool event(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -130,6 +128,9 @@ private:
     Quenmar::Savric::Node* dropTargetAt(int x, int y, Quenmar::Savric::Node** ppPrevious);
     void drawDropMarkers();
     void startNodeDrag(Quenmar::Savric::Node* pNode);
+    // Keeps the scene state's keys from the window's shortcuts, and Tab for
+    // the map; true when the event was taken.
+    bool takeKeyEvent(QEvent* event);
     // Control- or Shift-click at the view pixel: changes the selection by the node there.
     void selectWithModifiers(const QPoint& pos, Qt::KeyboardModifiers modifiers);
 

@@ -12,10 +12,10 @@
 
 using Quenmar::Savric::Node;
 
-bool GLWidget::event(QEvent* event)
+bool GLWidget::takeKeyEvent(QEvent* event)
 {
     if (!event)
-        return QOpenGLWidget::event(event);
+        return false;
     if (event->type() == QEvent::ShortcutOverride) {
         if (pSceneState_ && pSceneState_->TakesKey(static_cast<QKeyEvent*>(event))) {
             event->accept();
@@ -33,7 +33,7 @@ bool GLWidget::event(QEvent* event)
             return true;
         }
     }
-    return QOpenGLWidget::event(event);
+    return false;
 }
 
 void GLWidget::selectWithModifiers(const QPoint& pos, Qt::KeyboardModifiers modifiers)
