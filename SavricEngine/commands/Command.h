@@ -5,7 +5,18 @@ namespace Quenmar::Savric {
 class Node;
 
 // What an edit does, for the names the Edit menu gives its undo steps.
-enum class CommandKind { Edit, Typing, InsertImage, NewNode, DeleteNode, MoveNode, Paste, Format, BackgroundColor };
+enum class CommandKind {
+    Edit,
+    Typing,
+    InsertImage,
+    NewNode,
+    DeleteNode,
+    MoveNode,
+    Paste,
+    Format,
+    BackgroundColor,
+    Fold
+};
 
 // One undoable edit. Commands hold plain pointers into the glyph factory's
 // store and never delete glyphs.

@@ -7,6 +7,7 @@
 #include "commands/ContentCommand.h"
 #include "commands/CreateNodeCommand.h"
 #include "commands/DeleteNodeCommand.h"
+#include "commands/FoldCommand.h"
 #include "commands/FontCommand.h"
 #include "commands/MacroCommand.h"
 #include "commands/MoveNodeCommand.h"
@@ -156,6 +157,17 @@ Node* Document::ChangeBackgroundColor(Color color)
 {
     Node* pResult = ActiveNode() ? ActiveNode() : Root();
     return history_.Execute(std::make_unique<BackgroundColorCommand>(this, pResult, color));
+}
+
+Node* Document::FoldSelected(bool bFold)
+{
+    NodeList vNodes;
+    for (Node* pNode : selectedNodes_)
+        if (pNode->HasChildren() && pNode->IsFolded() != bFold)
+            vNodes.push_back(pNode);
+    if (vNodes.empty())
+        return nullptr;
+    return history_.Execute(std::make_unique<FoldCommand>(vNodes, bFold, ActiveNode()));
 }
 
 } // namespace Quenmar::Savric

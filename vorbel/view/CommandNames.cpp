@@ -21,6 +21,8 @@ QString CommandNames::Name(CommandKind kind)
         return tr("Format");
     case CommandKind::BackgroundColor:
         return tr("Background Color");
+    case CommandKind::Fold:
+        return tr("Fold");
     case CommandKind::Edit:
         break;
     }

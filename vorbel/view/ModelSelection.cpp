@@ -98,11 +98,7 @@ bool Model::ToggleFolding()
     Node* pActive = ActiveNode();
     if (!SAVRIC_CHECK(ActiveNode()))
         return false;
-    const bool bFold = !pActive->IsFolded();
-    for (Node* pNode : SelectedNodes())
-        if (pNode->HasChildren() || pNode == pActive)
-            pNode->SetFolded(bFold);
-    return true;
+    return Commit(pDocument_->FoldSelected(!pActive->IsFolded()));
 }
 
 void Model::ToggleSelected(Node* pNode)
