@@ -99,5 +99,43 @@ TEST_F(WindowKeys, AFocusedSizeBoxKeepsItsKeys)
     EXPECT_EQ(Tree(Root()), QStringLiteral("Idea\n\tOne\n\tTwo"));
 }
 
+// One is drawn right of the root, Two left of it: the arrows go the way they
+// point on both sides, Alt+Up/Down reorder, and the classic keys are a
+// stored choice of the Node menu.
+TEST_F(WindowKeys, ArrowKeysOnBothSidesAndTheClassicChoice)
+{
+    BuildIdea();
+    Node* pOne = Root()->Children().at(0);
+    Node* pTwo = Root()->Children().at(1);
+    const struct {
+        int nKey;
+        Node* pExpected;
+    } steps[] = {{Qt::Key_Right, Root()}, {Qt::Key_Right, pOne}, {Qt::Key_Right, pOne},
+                 {Qt::Key_Left, Root()},  {Qt::Key_Left, pTwo},  {Qt::Key_Left, pTwo}};
+    for (const auto& step : steps) {
+        Key(step.nKey);
+        EXPECT_EQ(Active(), step.pExpected) << Text(Active()).toStdString();
+    }
+    // Alt+Left on the left side goes outwards: Two cannot, it has no sibling above on its side.
+    Key(Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(pTwo->Parent(), Root());
+
+    QAction* pClassic = MenuAction({"&Node", "&Arrow Keys", "By Sibling &Order"});
+    ASSERT_NE(pClassic, nullptr);
+    pClassic->trigger();
+    ModelOf()->SetActiveNode(pOne);
+    Key(Qt::Key_Right);
+    EXPECT_EQ(Active(), pTwo);
+    Key(Qt::Key_Up);
+    EXPECT_EQ(Active(), Root());
+    // The next window starts with the choice.
+    Stop();
+    Start();
+    EXPECT_TRUE(MenuAction({"&Node", "&Arrow Keys", "By Sibling &Order"})->isChecked());
+    EXPECT_FALSE(ModelOf()->ArrowKeysOnScreen());
+    MenuAction({"&Node", "&Arrow Keys", "On &Screen"})->trigger();
+    EXPECT_TRUE(ModelOf()->ArrowKeysOnScreen());
+}
+
 } // namespace
 } // namespace Quenmar::Savric::Support
