@@ -1,12 +1,14 @@
 #include "files/FileLoader.h"
 
 #include "base/Assert.h"
+#include "files/EmbeddedPictures.h"
 #include "files/FormatVersion.h"
 #include "files/NodeContentReader.h"
 #include "model/Document.h"
 #include "model/GlyphContent.h"
 #include "model/Node.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -35,7 +37,7 @@ bool FileLoader::Load(const QString& qstrFileName, Document* pDocument, QString*
         if (reader.isStartElement()) {
             if (reader.name() != QLatin1String("map"))
                 reader.raiseError(QStringLiteral("Invalid file format - map element"));
-            else if (!ReadMap(reader, pDocument, pVersion))
+            else if (!ReadMap(reader, pDocument, pVersion, QFileInfo(qstrFileName).absolutePath()))
                 return false;
         }
         reader.readNext();
@@ -62,7 +64,7 @@ bool FileLoader::Load(const QString& qstrFileName, Document* pDocument, QString*
 // followed with an explicit list of open nodes rather than by recursion, so a
 // hostile file cannot exhaust the stack here; its depth is bounded for the
 // engine's recursive walks after loading.
-bool FileLoader::ReadMap(QXmlStreamReader& reader, Document* pDocument, QString* pVersion)
+bool FileLoader::ReadMap(QXmlStreamReader& reader, Document* pDocument, QString* pVersion, const QString& qstrFolder)
 {
     if (!pDocument) {
         reader.raiseError(QStringLiteral("Failed to init document"));
@@ -85,6 +87,7 @@ bool FileLoader::ReadMap(QXmlStreamReader& reader, Document* pDocument, QString*
     // Each open node with whether it is folded: set when its element ends,
     // as adding a child unfolds a node.
     std::vector<std::pair<NodeContentReader, bool>> vOpenNodes;
+    PictureReader pictures;
     reader.readNext();
     while (!reader.atEnd()) {
         if (reader.isEndElement()) {
@@ -111,7 +114,9 @@ bool FileLoader::ReadMap(QXmlStreamReader& reader, Document* pDocument, QString*
                 } else
                     reader.skipCurrentElement();
             } else if (pParent && reader.name() == QLatin1String("image")) {
-                ReadImage(reader, pDocument, *pParent);
+                ReadImage(reader, pDocument, *pParent, pictures, qstrFolder);
+            } else if (!pParent && bCurrent && reader.name() == QLatin1String("picture")) {
+                pictures.Read(reader);
             } else if (pParent && bCurrent && reader.name() == QLatin1String("run")) {
                 pParent->AddRun(reader.attributes());
                 reader.skipCurrentElement();
@@ -155,26 +160,37 @@ Node* FileLoader::ReadNode(QXmlStreamReader& reader, Document* pDocument, Node* 
     return pNode;
 }
 
-// Reads an image element into the node's content and skips to its end.
-void FileLoader::ReadImage(QXmlStreamReader& reader, Document* pDocument, NodeContentReader& content)
+// Reads an image element into the node's content and skips to its end. The
+// picture is the one the file holds; without it, the picture file named by
+// the path (relative to the map's folder), as files of 0.8 give it.
+void FileLoader::ReadImage(QXmlStreamReader& reader, Document* pDocument, NodeContentReader& content,
+                           PictureReader& pictures, const QString& qstrFolder)
 {
     const QXmlStreamAttributes attributes = reader.attributes();
     const int nIndex = attributes.value(QLatin1String("index")).toInt();
-    const QString qstrPath = attributes.value(QLatin1String("path")).toString();
+    const int nPicture = attributes.value(QLatin1String("picture")).toInt();
+    QString qstrPath = attributes.value(QLatin1String("path")).toString();
     reader.skipCurrentElement();
-    if (nIndex < 0 || qstrPath.isEmpty())
+    if (nIndex < 0)
         return;
-
-    // Only regular files: reading a named pipe or a device named by a
-    // hostile file would block the program or never end.
-    if (!QFileInfo(qstrPath).isFile())
-        return;
-    QImage image(qstrPath);
-    if (image.isNull())
-        return;
-    image = image.convertToFormat(QImage::Format_ARGB32);
-    if (image.isNull())
-        return;
+    QImage image = nPicture > 0 ? pictures.Picture(nPicture) : QImage();
+    if (image.isNull()) {
+        if (qstrPath.isEmpty())
+            return;
+        const QString qstrFile = QDir(qstrFolder).filePath(qstrPath);
+        // Only regular files: reading a named pipe or a device named by a
+        // hostile file would block the program or never end.
+        if (!QFileInfo(qstrFile).isFile())
+            return;
+        image = QImage(qstrFile);
+        if (image.isNull())
+            return;
+        image = image.convertToFormat(QImage::Format_ARGB32);
+        if (image.isNull())
+            return;
+    }
+    if (qstrPath.isEmpty())
+        qstrPath = QStringLiteral("picture-%1.png").arg(nPicture);
     content.AddImage(pDocument->NewImage(content.GetNode(), qstrPath.toStdU16String(), image.constBits(),
                                          static_cast<int>(image.sizeInBytes()), image.width(), image.height()),
                      nIndex);

@@ -1,6 +1,7 @@
 #include "files/XmlWriteVisitor.h"
 
 #include "base/Assert.h"
+#include "files/EmbeddedPictures.h"
 #include "files/FormatVersion.h"
 #include "files/XmlWriteContentVisitor.h"
 #include "model/Document.h"
@@ -49,10 +50,15 @@ bool XmlWriteVisitor::Write(const QString& qstrFileName, Document* pDocument)
     pXmlWriter_->writeStartElement(QStringLiteral("map"));
     pXmlWriter_->writeAttribute(QStringLiteral("version"), QString::fromLatin1(FormatVersion::Current));
     pXmlWriter_->writeAttribute(QStringLiteral("background-color"), QString::number(pDocument->BackgroundColor()));
+    // The pictures come first, so a reader has them when a node refers to one.
+    PictureWriter pictures(pDocument);
+    pictures.Write(*pXmlWriter_);
+    pPictures_ = &pictures;
     for (Node* pRoot : pDocument->Roots())
         if (pRoot)
             pRoot->Traverse(this, true);
     pXmlWriter_->writeEndDocument(); // closes map, ends with a line feed
+    pPictures_ = nullptr;
 
     // QSaveFile::commit() does not notice a short write of its buffer (a full
     // disk, a file size limit); checking the write and flushing first does.
@@ -71,7 +77,9 @@ int XmlWriteVisitor::EnterNode(Node* pNode)
     if (!SAVRIC_CHECK(pNode) || !SAVRIC_CHECK(pXmlWriter_) || !SAVRIC_CHECK(pFile_))
         return -1;
 
-    XmlWriteContentVisitor contentVisitor(pDocument_, {});
+    const PictureWriter* pPictures = pPictures_;
+    XmlWriteContentVisitor contentVisitor(pDocument_,
+                                          [pPictures](Image* pImage) { return pPictures ? pPictures->Id(pImage) : 0; });
     for (GlyphContent* pContent : pNode->Contents())
         if (pContent)
             pContent->Accept(&contentVisitor);

@@ -3,6 +3,7 @@
 #include "view/Model.h"
 
 #include "base/Assert.h"
+#include "base/Utf.h"
 #include "model/Document.h"
 #include "style/CharFormatState.h"
 #include "style/Preferences.h"
@@ -239,7 +240,7 @@ bool Model::Copy()
     }
     if (vSelected.empty())
         pActive->CollectText(strText, true, 0);
-    pClipboard->setText(QString::fromStdU16String(strText), QClipboard::Clipboard);
+    pClipboard->setText(QString::fromStdU16String(WithLineFeeds(strText)), QClipboard::Clipboard);
     return true;
 }
 

@@ -89,7 +89,7 @@ Vorbel::Vorbel(QWidget* pParent) : QMainWindow(pParent)
 {
     pTemplate_ = std::make_unique<DefaultTemplate>(&preferences_);
     widget_ = new GLWidget(this, &preferences_, pTemplate_.get());
-    setCentralWidget(widget_);
+    setupCentre();
     widget_->setFocus();
 
     setupFileActions();
@@ -99,6 +99,7 @@ Vorbel::Vorbel(QWidget* pParent) : QMainWindow(pParent)
     setupNodeActions();
     setupZoomSlider();
     setupHelpMenu();
+    setupContextMenu();
 
     setCurrentFileName(QString());
     fontChanged(widget_->font());
@@ -167,6 +168,7 @@ void Vorbel::setupEditActions()
     actionCut = NewAction(this, "editcut.png", tr("Cu&t"), QKeySequence::Cut, widget_, &GLWidget::cut, both);
     actionCopy = NewAction(this, "editcopy.png", tr("&Copy"), QKeySequence::Copy, widget_, &GLWidget::copy, both);
     actionPaste = NewAction(this, "editpaste.png", tr("&Paste"), QKeySequence::Paste, widget_, &GLWidget::paste, both);
+    setupFindActions(pMenu);
 
     Model* pModel = model();
     actionUndo->setEnabled(pModel && pModel->CanUndo());
@@ -187,6 +189,7 @@ void Vorbel::setupViewActions()
     actionFullscreen = NewAction(this, "monitor.png", tr("&Fullscreen"), Qt::Key_F11, this, &Vorbel::fullscreen,
                                  {pMenu, pViewToolBar_});
     actionFullscreen->setCheckable(true);
+    setupWrapAction(pMenu);
     pViewToolBar_->hide();
 }
 
@@ -290,6 +293,7 @@ void Vorbel::setupZoomSlider()
 void Vorbel::setupHelpMenu()
 {
     QMenu* pMenu = menuBar()->addMenu(tr("Help"));
+    NewAction(this, nullptr, tr("&Keyboard Shortcuts"), QKeySequence(), this, &Vorbel::showShortcuts, {pMenu});
     NewAction(this, nullptr, tr("About"), QKeySequence(), this, &Vorbel::about, {pMenu});
 }
 
@@ -319,6 +323,8 @@ void Vorbel::readSettings()
     move(pos);
     backgroundColor = settings.value(QStringLiteral("background-color"), QColor(255, 255, 255, 255)).value<QColor>();
     nStoredZoom_ = settings.value(QStringLiteral("zoom"), 50).toInt();
+    if (Model* pModel = model())
+        pModel->SetWrapWidth(settings.value(QStringLiteral("wrap-width"), kDefaultWrapWidth).toInt());
 }
 
 void Vorbel::writeSettings()
@@ -328,6 +334,8 @@ void Vorbel::writeSettings()
     settings.setValue(QStringLiteral("size"), size());
     settings.setValue(QStringLiteral("background-color"), backgroundColor);
     settings.setValue(QStringLiteral("zoom"), pSlider_ ? pSlider_->value() : 50);
+    if (Model* pModel = model())
+        settings.setValue(QStringLiteral("wrap-width"), pModel->WrapWidth());
 }
 
 void Vorbel::closeEvent(QCloseEvent* event)
