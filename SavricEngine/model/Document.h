@@ -44,6 +44,7 @@ public:
     class Theme* Theme() const;
     bool FontFamily(Int16 nIndex, WString& strFamily) const;
     void SetDriver(PainterDriver* pDriver);
+    PainterDriver* Driver() const { return painter_.Driver(); }
     bool CanUndo() const { return history_.CanUndo(); }
     bool CanRedo() const { return history_.CanRedo(); }
     Node* Undo();

@@ -37,6 +37,7 @@ void Model::SetModified(bool bModified)
     bModified_ = bModified;
     if (!bModified)
         pDocument_->History().MarkSaved();
+    EmitModification();
 }
 
 void Model::GetFontFamily(Int16 nIndex, WString& strFamily) const
@@ -238,6 +239,16 @@ void Model::EmitUndoRedoState()
 {
     emit undoAvailable(CanUndo());
     emit redoAvailable(CanRedo());
+    EmitModification();
+}
+
+void Model::EmitModification()
+{
+    const bool bModified = IsModified();
+    if (bModified == bAnnouncedModified_)
+        return;
+    bAnnouncedModified_ = bModified;
+    emit modificationChanged(bModified);
 }
 
 bool Model::Commit(Node* pNode)

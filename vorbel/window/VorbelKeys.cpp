@@ -1,5 +1,6 @@
 // The keyboard preferences of the main window.
 #include "base/Assert.h"
+#include "desktop/Settings.h"
 #include "view/GLWidget.h"
 #include "view/Model.h"
 #include "window/Vorbel.h"
@@ -7,7 +8,6 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QMenu>
-#include <QSettings>
 
 namespace {
 
@@ -30,7 +30,7 @@ void Vorbel::setupArrowKeyActions(QMenu* pNodeMenu)
         pAction->setCheckable(true);
         pGroup->addAction(pAction);
     }
-    const QSettings settings(settingsPath(), QSettings::IniFormat);
+    const ProgramSettings settings;
     const bool bOnScreen = settings.value(kArrowKeysKey, kOnScreen).toString() != kBySiblingOrder;
     (bOnScreen ? pOnScreen : pByOrder)->setChecked(true);
     if (Model* pModel = model())
@@ -38,6 +38,6 @@ void Vorbel::setupArrowKeyActions(QMenu* pNodeMenu)
     connect(pOnScreen, &QAction::toggled, this, [this](bool bChecked) {
         if (Model* pModel = model())
             pModel->SetArrowKeysOnScreen(bChecked);
-        QSettings(settingsPath(), QSettings::IniFormat).setValue(kArrowKeysKey, bChecked ? kOnScreen : kBySiblingOrder);
+        ProgramSettings().setValue(kArrowKeysKey, bChecked ? kOnScreen : kBySiblingOrder);
     });
 }
