@@ -129,7 +129,8 @@ public:
     // operation of the document does this first.
     bool SplitTextRuns(Node* pGlyph);
     // Splits runs wider than the wrap width into words (each with the spaces
-    // after it), so that their rows can wrap. True when something was split.
+    // after it), and words wider than it into characters, so that their rows
+    // can wrap. True when something was split.
     bool SplitWideRuns(Node* pGlyph);
     // New elements for the text in the node's font, one per character as above.
     Node::ContentList MakeTextElements(Node* pGlyph, const WString& strText);
