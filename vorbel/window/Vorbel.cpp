@@ -118,6 +118,7 @@ protected:
 
 Vorbel::Vorbel(QWidget* pParent) : QMainWindow(pParent)
 {
+    setAcceptDrops(true);
     pTemplate_ = std::make_unique<DefaultTemplate>(&preferences_);
     widget_ = new GLWidget(this, &preferences_, pTemplate_.get());
     setupCentre();

@@ -18,6 +18,8 @@ class FindBar;
 class QAction;
 class QColorDialog;
 class QComboBox;
+class QDragEnterEvent;
+class QDropEvent;
 class QMenu;
 class QFontComboBox;
 class QMenu;
@@ -55,6 +57,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private slots:
     void fileNew();
