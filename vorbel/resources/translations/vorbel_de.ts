@@ -13,6 +13,79 @@
     </message>
 </context>
 <context>
+    <name>CommandNames</name>
+    <message>
+        <source>Typing</source>
+        <translation>Tippen</translation>
+    </message>
+    <message>
+        <source>Insert Image</source>
+        <translation>Bild einfügen</translation>
+    </message>
+    <message>
+        <source>New Node</source>
+        <translation>Neuer Knoten</translation>
+    </message>
+    <message>
+        <source>Delete Node</source>
+        <translation>Knoten löschen</translation>
+    </message>
+    <message>
+        <source>Move Node</source>
+        <translation>Knoten verschieben</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>Background Color</source>
+        <translation>Hintergrundfarbe</translation>
+    </message>
+    <message>
+        <source>Fold</source>
+        <translation>Ein-/Ausklappen</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Bearbeiten</translation>
+    </message>
+</context>
+<context>
+    <name>ExchangeFormat</name>
+    <message>
+        <source>the map could not be converted</source>
+        <translation>die Map konnte nicht umgewandelt werden</translation>
+    </message>
+</context>
+<context>
+    <name>FileLoader</name>
+    <message>
+        <source>no file or map given</source>
+        <translation>keine Datei und keine Map angegeben</translation>
+    </message>
+    <message>
+        <source>no map given</source>
+        <translation>keine Map angegeben</translation>
+    </message>
+    <message>
+        <source>not a map file</source>
+        <translation>keine Map-Datei</translation>
+    </message>
+    <message>
+        <source>unsupported map version &quot;%1&quot;</source>
+        <translation>nicht unterstützte Map-Version „%1“</translation>
+    </message>
+    <message>
+        <source>the file holds no map</source>
+        <translation>die Datei enthält keine Map</translation>
+    </message>
+</context>
+<context>
     <name>FindBar</name>
     <message>
         <source>Find:</source>
@@ -60,14 +133,61 @@
     </message>
 </context>
 <context>
+    <name>MapFormats</name>
+    <message>
+        <source>PNG image</source>
+        <translation>PNG-Bild</translation>
+    </message>
+    <message>
+        <source>SVG image</source>
+        <translation>SVG-Bild</translation>
+    </message>
+    <message>
+        <source>pictures cannot be read as maps</source>
+        <translation>Bilder können nicht als Maps gelesen werden</translation>
+    </message>
+    <message>
+        <source>the map is too large for an image at this scale</source>
+        <translation>die Map ist bei diesem Maßstab zu groß für ein Bild</translation>
+    </message>
+    <message>
+        <source>the image could not be written</source>
+        <translation>das Bild konnte nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>All maps (%1)</source>
+        <translation>Alle Maps (%1)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>FreeMind map</source>
+        <translation>FreeMind-Map</translation>
+    </message>
+    <message>
+        <source>Vorbel 0.5 map</source>
+        <translation>Vorbel-0.5-Map</translation>
+    </message>
+    <message>
+        <source>Markdown</source>
+        <translation>Markdown</translation>
+    </message>
+    <message>
+        <source>OPML outline</source>
+        <translation>OPML-Gliederung</translation>
+    </message>
+    <message>
+        <source>HTML page</source>
+        <translation>HTML-Seite</translation>
+    </message>
+</context>
+<context>
     <name>Model</name>
     <message>
         <source>%1 (line %2)</source>
         <translation>%1 (Zeile %2)</translation>
-    </message>
-    <message>
-        <source>not a map file</source>
-        <translation>keine Map-Datei</translation>
     </message>
     <message>
         <source>Root Node</source>
@@ -76,26 +196,6 @@
     <message>
         <source>no file name given</source>
         <translation>kein Dateiname angegeben</translation>
-    </message>
-    <message>
-        <source>unsupported map version &quot;%1&quot;</source>
-        <translation>nicht unterstützte Map-Version „%1“</translation>
-    </message>
-    <message>
-        <source>the map could not be written</source>
-        <translation>die Map konnte nicht geschrieben werden</translation>
-    </message>
-    <message>
-        <source>the map could not be converted</source>
-        <translation>die Map konnte nicht umgewandelt werden</translation>
-    </message>
-    <message>
-        <source>the map is too large for an image at this scale</source>
-        <translation>die Map ist bei diesem Maßstab zu groß für ein Bild</translation>
-    </message>
-    <message>
-        <source>the image could not be encoded</source>
-        <translation>das Bild konnte nicht kodiert werden</translation>
     </message>
 </context>
 <context>
@@ -215,6 +315,54 @@
     <message>
         <source>The menu of the selected node</source>
         <translation>Das Menü des gewählten Knotens</translation>
+    </message>
+    <message>
+        <source>Move the node past its sibling above or below</source>
+        <translation>Den Knoten an seinem Geschwister darüber oder darunter vorbeischieben</translation>
+    </message>
+    <message>
+        <source>Alt+Up, Alt+Down</source>
+        <translation>Alt+Hoch, Alt+Runter</translation>
+    </message>
+    <message>
+        <source>Move the node under its sibling above, or out beside its parent</source>
+        <translation>Den Knoten unter sein Geschwister darüber oder neben seinen Elternknoten verschieben</translation>
+    </message>
+    <message>
+        <source>Alt+Left, Alt+Right</source>
+        <translation>Alt+Links, Alt+Rechts</translation>
+    </message>
+    <message>
+        <source>Next or previous sibling; while editing, end editing</source>
+        <translation>Nächstes oder voriges Geschwister; beim Bearbeiten die Bearbeitung beenden</translation>
+    </message>
+    <message>
+        <source>Tab, Shift+Tab</source>
+        <translation>Tab, Umschalt+Tab</translation>
+    </message>
+    <message>
+        <source>Add a node to the selection or take it out</source>
+        <translation>Einen Knoten zur Auswahl hinzufügen oder aus ihr entfernen</translation>
+    </message>
+    <message>
+        <source>Ctrl+Click</source>
+        <translation>Strg+Klick</translation>
+    </message>
+    <message>
+        <source>Select the siblings up to the clicked node</source>
+        <translation>Die Geschwister bis zum angeklickten Knoten auswählen</translation>
+    </message>
+    <message>
+        <source>Shift+Click</source>
+        <translation>Umschalt+Klick</translation>
+    </message>
+    <message>
+        <source>Select the nodes in a rectangle</source>
+        <translation>Die Knoten in einem Rechteck auswählen</translation>
+    </message>
+    <message>
+        <source>Drag on empty space</source>
+        <translation>Auf freier Fläche ziehen</translation>
     </message>
 </context>
 <context>
@@ -638,10 +786,6 @@ Möchten Sie die Änderungen speichern?</translation>
         <translation>Markdown importieren</translation>
     </message>
     <message>
-        <source>Markdown (*.md *.markdown);;All Files (*)</source>
-        <translation>Markdown (*.md *.markdown);;Alle Dateien (*)</translation>
-    </message>
-    <message>
         <source>&amp;OPML</source>
         <translation>&amp;OPML</translation>
     </message>
@@ -650,24 +794,12 @@ Möchten Sie die Änderungen speichern?</translation>
         <translation>OPML importieren</translation>
     </message>
     <message>
-        <source>OPML outlines (*.opml);;All Files (*)</source>
-        <translation>OPML-Gliederungen (*.opml);;Alle Dateien (*)</translation>
-    </message>
-    <message>
         <source>Export Markdown</source>
         <translation>Markdown exportieren</translation>
     </message>
     <message>
-        <source>Markdown (*.md)</source>
-        <translation>Markdown (*.md)</translation>
-    </message>
-    <message>
         <source>Export OPML</source>
         <translation>OPML exportieren</translation>
-    </message>
-    <message>
-        <source>OPML outlines (*.opml)</source>
-        <translation>OPML-Gliederungen (*.opml)</translation>
     </message>
     <message>
         <source>&amp;HTML</source>
@@ -676,10 +808,6 @@ Möchten Sie die Änderungen speichern?</translation>
     <message>
         <source>Export HTML</source>
         <translation>HTML exportieren</translation>
-    </message>
-    <message>
-        <source>HTML pages (*.html)</source>
-        <translation>HTML-Seiten (*.html)</translation>
     </message>
     <message>
         <source>&amp;PNG Image</source>
@@ -694,16 +822,39 @@ Möchten Sie die Änderungen speichern?</translation>
         <translation>SVG exportieren</translation>
     </message>
     <message>
-        <source>SVG images (*.svg)</source>
-        <translation>SVG-Bilder (*.svg)</translation>
-    </message>
-    <message>
         <source>Export PNG</source>
         <translation>PNG exportieren</translation>
     </message>
     <message>
         <source>PNG images (*.png)</source>
         <translation>PNG-Bilder (*.png)</translation>
+    </message>
+    <message>
+        <source>&amp;Undo %1</source>
+        <translation>%1 &amp;rückgängig machen</translation>
+    </message>
+    <message>
+        <source>&amp;Redo %1</source>
+        <translation>%1 &amp;wiederholen</translation>
+    </message>
+    <message>
+        <source>&amp;Arrow Keys</source>
+        <translation>&amp;Pfeiltasten</translation>
+    </message>
+    <message>
+        <source>On &amp;Screen</source>
+        <translation>Auf dem &amp;Bildschirm</translation>
+    </message>
+    <message>
+        <source>By Sibling &amp;Order</source>
+        <translation>Nach &amp;Reihenfolge der Geschwister</translation>
+    </message>
+</context>
+<context>
+    <name>VrbFormat</name>
+    <message>
+        <source>Vorbel map</source>
+        <translation>Vorbel-Map</translation>
     </message>
 </context>
 </TS>
