@@ -40,6 +40,27 @@ bool XmlWriteVisitor::Write(const QString& qstrFileName, Document* pDocument)
     if (!pFile_->open(QIODevice::WriteOnly | QIODevice::Text))
         return false;
 
+    // QSaveFile::commit() does not notice a short write of its buffer (a full
+    // disk, a file size limit); checking the write and flushing first does.
+    const bool bWritten = Serialise(pDocument) && pFile_->write(xml_) == xml_.size() && pFile_->flush();
+    xml_.clear();
+    if (!bWritten) {
+        pFile_.reset(); // discards the temporary file
+        return false;
+    }
+    return pFile_->commit();
+}
+
+QByteArray XmlWriteVisitor::ToBytes(Document* pDocument)
+{
+    if (!SAVRIC_CHECK(pDocument))
+        return QByteArray();
+    XmlWriteVisitor writer;
+    return writer.Serialise(pDocument) ? writer.xml_ : QByteArray();
+}
+
+bool XmlWriteVisitor::Serialise(Document* pDocument)
+{
     xml_.clear();
     pXmlWriter_ = std::make_unique<QXmlStreamWriter>(&xml_);
     pXmlWriter_->setAutoFormatting(true);
@@ -52,22 +73,14 @@ bool XmlWriteVisitor::Write(const QString& qstrFileName, Document* pDocument)
         if (pRoot)
             pRoot->Traverse(this, true);
     pXmlWriter_->writeEndDocument(); // closes map, ends with a line feed
-
-    // QSaveFile::commit() does not notice a short write of its buffer (a full
-    // disk, a file size limit); checking the write and flushing first does.
-    const bool bWritten = !pXmlWriter_->hasError() && pFile_->write(xml_) == xml_.size() && pFile_->flush();
+    const bool bWritten = !pXmlWriter_->hasError();
     pXmlWriter_.reset();
-    xml_.clear();
-    if (!bWritten) {
-        pFile_.reset(); // discards the temporary file
-        return false;
-    }
-    return pFile_->commit();
+    return bWritten;
 }
 
 int XmlWriteVisitor::EnterNode(Node* pNode)
 {
-    if (!SAVRIC_CHECK(pNode) || !SAVRIC_CHECK(pXmlWriter_) || !SAVRIC_CHECK(pFile_))
+    if (!SAVRIC_CHECK(pNode) || !SAVRIC_CHECK(pXmlWriter_))
         return -1;
 
     pXmlWriter_->writeStartElement(QStringLiteral("node"));
@@ -97,7 +110,7 @@ int XmlWriteVisitor::EnterNode(Node* pNode)
 
 int XmlWriteVisitor::LeaveNode(Node* pNode)
 {
-    if (!SAVRIC_CHECK(pNode) || !SAVRIC_CHECK(pXmlWriter_) || !SAVRIC_CHECK(pFile_))
+    if (!SAVRIC_CHECK(pNode) || !SAVRIC_CHECK(pXmlWriter_))
         return -1;
     pXmlWriter_->writeEndElement();
     return 1;
@@ -105,14 +118,14 @@ int XmlWriteVisitor::LeaveNode(Node* pNode)
 
 int XmlWriteVisitor::EnterConnector(Connector* pConnector)
 {
-    if (!SAVRIC_CHECK(pConnector) || !SAVRIC_CHECK(pXmlWriter_) || !SAVRIC_CHECK(pFile_))
+    if (!SAVRIC_CHECK(pConnector) || !SAVRIC_CHECK(pXmlWriter_))
         return -1;
     return 0;
 }
 
 int XmlWriteVisitor::LeaveConnector(Connector* pConnector)
 {
-    if (!SAVRIC_CHECK(pConnector) || !SAVRIC_CHECK(pXmlWriter_) || !SAVRIC_CHECK(pFile_))
+    if (!SAVRIC_CHECK(pConnector) || !SAVRIC_CHECK(pXmlWriter_))
         return -1;
     return 0;
 }

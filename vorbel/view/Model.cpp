@@ -35,6 +35,7 @@ void Model::SetModified(bool bModified)
     bModified_ = bModified;
     if (!bModified)
         pDocument_->History().MarkSaved();
+    emit mapChanged();
 }
 
 void Model::GetFontFamily(Int16 nIndex, WString& strFamily) const
@@ -210,6 +211,7 @@ void Model::EmitUndoRedoState()
 {
     emit undoAvailable(CanUndo());
     emit redoAvailable(CanRedo());
+    emit mapChanged();
 }
 
 bool Model::Commit(Node* pNode)

@@ -118,6 +118,9 @@ public:
     QString LastError() const { return qstrLastError_; }
 
 signals:
+    // The map or its saved state changed (an edit, undo, redo, a new map, a
+    // save or load): whatever keeps a copy of it looks again.
+    void mapChanged();
     void undoAvailable(bool bAvailable);
     void redoAvailable(bool bAvailable);
     void nodeTextStyleChanged(Int16 nStyles);

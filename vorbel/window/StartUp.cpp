@@ -29,5 +29,6 @@ std::unique_ptr<Vorbel> StartMainWindow()
     pWindow->startVersionCheck();
     pWindow->show();
     pSplash->finish(pWindow.get());
+    pWindow->offerRecovery();
     return pWindow;
 }

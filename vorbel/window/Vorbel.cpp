@@ -1,6 +1,7 @@
 #include "window/Vorbel.h"
 
 #include "base/Assert.h"
+#include "recovery/RecoveryWriter.h"
 #include "view/GLWidget.h"
 #include "view/Model.h"
 #include "window/DefaultTemplate.h"
@@ -25,6 +26,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace {
@@ -112,6 +114,7 @@ Vorbel::Vorbel(QWidget* pParent) : QMainWindow(pParent)
 // goes first.
 Vorbel::~Vorbel()
 {
+    pRecovery_.reset();
     delete widget_;
     widget_ = nullptr;
 }
@@ -139,6 +142,7 @@ void Vorbel::setupFileActions()
     actionSave->setStatusTip(tr("Save the map to disk"));
     NewAction(this, nullptr, tr("Save &As..."), QKeySequence(), this, &Vorbel::fileSaveAs, {pMenu})
         ->setStatusTip(tr("Save the map under a new name"));
+    setupRecovery(pMenu);
     pMenu->addSeparator();
 
     QMenu* pImportMenu = pMenu->addMenu(tr("Import..."));
@@ -314,6 +318,8 @@ void Vorbel::readSettings()
     move(pos);
     backgroundColor = settings.value(QStringLiteral("background-color"), QColor(255, 255, 255, 255)).value<QColor>();
     nStoredZoom_ = settings.value(QStringLiteral("zoom"), 50).toInt();
+    nBackups_ = std::max(0, settings.value(QStringLiteral("backup-count"), 5).toInt());
+    bBackupBeside_ = settings.value(QStringLiteral("backup-beside-file"), false).toBool();
 }
 
 void Vorbel::writeSettings()

@@ -17,6 +17,7 @@ class DefaultTemplate;
 class QAction;
 class QColorDialog;
 class QComboBox;
+class QMenu;
 class QFontComboBox;
 class QNetworkReply;
 class QPrinter;
@@ -24,6 +25,8 @@ class QShortcut;
 class QSlider;
 class QTextCharFormat;
 class QToolBar;
+class RecoveryWriter;
+struct RecoveryCopy;
 
 namespace Quenmar::Savric {
 class Node;
@@ -43,6 +46,9 @@ public:
     void startVersionCheck();
     // Opens a map file; false (after a warning) when it cannot be read.
     bool load(const QString& strFileName);
+    // Offers the recovery copies that programs no longer running left
+    // behind: restore one into this window, keep them for later or discard.
+    void offerRecovery();
 
     GLWidget* view() const { return widget_; }
     const QString& currentFileName() const { return fileName; }
@@ -55,6 +61,8 @@ private slots:
     void fileOpen();
     bool fileSave();
     bool fileSaveAs();
+    void fileRevert();
+    void fileOpenBackup();
     void filePrint();
     void filePrintPreview();
     void filePrintPdf();
@@ -97,12 +105,19 @@ private:
     void setupZoomSlider();
     void setupHelpMenu();
     void connectModel();
+    void setupRecovery(QMenu* pFileMenu);
 
     // Files.
     void setCurrentFileName(const QString& strFileName);
     bool maybeSave();
     // Saves and names the window after the file; warns when it fails.
     bool saveTo(const QString& strFileName);
+    // Keeps the file as it is before a save replaces it (a note in the status
+    // bar when that fails; the save goes on).
+    void keepBackup(const QString& strFileName);
+    // Opens the map at strPath as the file strFileName, modified.
+    bool openAs(const QString& strPath, const QString& strFileName, const QString& strAction);
+    bool restoreCopy(const RecoveryCopy& copy);
     // Shows why a file operation on strFileName failed.
     void warnFailure(const QString& strAction, const QString& strFileName, const QString& strReason);
     using MapFileOperation = bool (Model::*)(const QString&);
@@ -154,6 +169,11 @@ private:
     QShortcut* pShortcutF11_ = nullptr;
     QShortcut* pShortcutEscape_ = nullptr;
     int nStoredZoom_ = 50;
+    // How many earlier versions of a file are kept, and whether the last one
+    // is also kept beside it as "name~".
+    int nBackups_ = 5;
+    bool bBackupBeside_ = false;
+    std::unique_ptr<RecoveryWriter> pRecovery_;
 
     QToolBar* pFileToolBar_ = nullptr;
     QToolBar* pEditToolBar_ = nullptr;
@@ -163,6 +183,7 @@ private:
     QToolBar* pNodeToolBar_ = nullptr;
 
     QAction* actionSave = nullptr;
+    QAction* actionRevert = nullptr;
     QAction* actionUndo = nullptr;
     QAction* actionRedo = nullptr;
     QAction* actionCut = nullptr;

@@ -1,6 +1,7 @@
 // The file commands of the main window: new, open, save, import, export,
 // printing and the PDF export.
 #include "base/Assert.h"
+#include "recovery/RecoveryWriter.h"
 #include "style/Theme.h"
 #include "view/GLWidget.h"
 #include "view/Model.h"
@@ -32,8 +33,10 @@ QString WithSuffix(const QString& strFileName, const QString& strSuffix)
 void Vorbel::setCurrentFileName(const QString& strFileName)
 {
     fileName = strFileName;
+    pRecovery_->setFileName(fileName);
     if (Model* pModel = model())
         pModel->SetModified(false);
+    actionRevert->setEnabled(!fileName.isEmpty());
     const QString strShownName = fileName.isEmpty() ? tr("untitled.vrb") : QFileInfo(fileName).fileName();
     setWindowTitle(tr("%1[*] - %2").arg(strShownName, tr("vorbel")));
     setWindowModified(false);
@@ -108,6 +111,7 @@ bool Vorbel::saveTo(const QString& strFileName)
     Model* pModel = model();
     if (!pModel)
         return false;
+    keepBackup(strFileName);
     if (!pModel->Save(strFileName)) {
         warnFailure(tr("save"), strFileName, pModel->LastError());
         return false;
