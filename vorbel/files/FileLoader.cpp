@@ -1,19 +1,21 @@
 #include "files/FileLoader.h"
 
 #include "base/Assert.h"
+#include "files/EmbeddedPictures.h"
 #include "files/FormatVersion.h"
+#include "files/NodeContentReader.h"
 #include "model/Document.h"
 #include "model/GlyphContent.h"
 #include "model/Node.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QXmlStreamReader>
 #include <QtDebug>
 
-#include <algorithm>
-#include <cstdint>
+#include <utility>
 #include <vector>
 
 using namespace Quenmar::Savric;
@@ -35,7 +37,7 @@ bool FileLoader::Load(const QString& qstrFileName, Document* pDocument, QString*
         if (reader.isStartElement()) {
             if (reader.name() != QLatin1String("map"))
                 reader.raiseError(QStringLiteral("Invalid file format - map element"));
-            else if (!ReadMap(reader, pDocument, pVersion))
+            else if (!ReadMap(reader, pDocument, pVersion, QFileInfo(qstrFileName).absolutePath()))
                 return false;
         }
         reader.readNext();
@@ -62,7 +64,7 @@ bool FileLoader::Load(const QString& qstrFileName, Document* pDocument, QString*
 // followed with an explicit list of open nodes rather than by recursion, so a
 // hostile file cannot exhaust the stack here; its depth is bounded for the
 // engine's recursive walks after loading.
-bool FileLoader::ReadMap(QXmlStreamReader& reader, Document* pDocument, QString* pVersion)
+bool FileLoader::ReadMap(QXmlStreamReader& reader, Document* pDocument, QString* pVersion, const QString& qstrFolder)
 {
     if (!pDocument) {
         reader.raiseError(QStringLiteral("Failed to init document"));
@@ -73,32 +75,51 @@ bool FileLoader::ReadMap(QXmlStreamReader& reader, Document* pDocument, QString*
     if (pVersion)
         *pVersion = qstrVersion;
     // Plain code-unit comparison: "0.5" and "0.10" are older, "0.9" and "1.0" are not.
-    if (qstrVersion < QLatin1String(FormatVersion::Current))
+    if (qstrVersion < QLatin1String(FormatVersion::Oldest))
         return false;
+    // Format runs and folds came with the current version; a file of 0.8 is
+    // read exactly as its readers read it.
+    const bool bCurrent = qstrVersion >= QLatin1String(FormatVersion::Current);
     bool bOk = false;
     const Color background = attributes.value(QLatin1String("background-color")).toUInt(&bOk);
     pDocument->SetBackgroundColor(bOk ? background : 0);
 
-    std::vector<Node*> vOpenNodes;
+    // Each open node with whether it is folded: set when its element ends,
+    // as adding a child unfolds a node.
+    std::vector<std::pair<NodeContentReader, bool>> vOpenNodes;
+    PictureReader pictures;
     reader.readNext();
     while (!reader.atEnd()) {
         if (reader.isEndElement()) {
             if (vOpenNodes.empty())
                 return true; // the end of map
+            auto& [content, bFolded] = vOpenNodes.back();
+            content.Finish();
+            content.GetNode()->SetFolded(bFolded);
             vOpenNodes.pop_back();
         } else if (reader.isStartElement()) {
-            Node* pParent = vOpenNodes.empty() ? nullptr : vOpenNodes.back();
+            NodeContentReader* pParent = vOpenNodes.empty() ? nullptr : &vOpenNodes.back().first;
             if (reader.name() == QLatin1String("node")) {
                 if (static_cast<int>(vOpenNodes.size()) >= MaxNodeDepth) {
                     reader.raiseError(QStringLiteral("Node elements nested deeper than %1 levels").arg(MaxNodeDepth));
                     break;
                 }
-                if (Node* pNode = ReadNode(reader, pDocument, pParent))
-                    vOpenNodes.push_back(pNode);
-                else
+                if (pParent)
+                    pParent->Finish();
+                if (Node* pNode = ReadNode(reader, pDocument, pParent ? pParent->GetNode() : nullptr)) {
+                    const QXmlStreamAttributes nodeAttributes = reader.attributes();
+                    vOpenNodes.emplace_back(
+                        NodeContentReader(pDocument, pNode, nodeAttributes.value(QLatin1String("text")).toString()),
+                        bCurrent && nodeAttributes.value(QLatin1String("folded")) == QLatin1String("true"));
+                } else
                     reader.skipCurrentElement();
             } else if (pParent && reader.name() == QLatin1String("image")) {
-                ReadImage(reader, pDocument, pParent);
+                ReadImage(reader, pDocument, *pParent, pictures, qstrFolder);
+            } else if (!pParent && bCurrent && reader.name() == QLatin1String("picture")) {
+                pictures.Read(reader);
+            } else if (pParent && bCurrent && reader.name() == QLatin1String("run")) {
+                pParent->AddRun(reader.attributes());
+                reader.skipCurrentElement();
             } else {
                 // Unknown content, possibly from a later version: skipped whole,
                 // so its children cannot end up in the wrong node.
@@ -107,15 +128,16 @@ bool FileLoader::ReadMap(QXmlStreamReader& reader, Document* pDocument, QString*
         }
         reader.readNext();
     }
+    for (auto& open : vOpenNodes)
+        open.first.Finish();
     return true; // a stream error is reported by the caller
 }
 
 // Starts a node element: a new last child of the parent, or the root (both
-// top-level elements of a map address the one root).
+// top-level elements of a map address the one root). Its text is put in by
+// the node's content reader.
 Node* FileLoader::ReadNode(QXmlStreamReader& reader, Document* pDocument, Node* pParent)
 {
-    const QXmlStreamAttributes attributes = reader.attributes();
-    const QString qstrText = attributes.value(QLatin1String("text")).toString();
     Node* pNode = nullptr;
     if (pParent) {
         pNode = pDocument->NewNode(pParent);
@@ -126,11 +148,10 @@ Node* FileLoader::ReadNode(QXmlStreamReader& reader, Document* pDocument, Node* 
     }
     if (!pNode)
         return nullptr;
-    pDocument->ReplaceText(pNode, qstrText.toStdU16String());
     // A first-level branch keeps its stored side; without one (files of
     // earlier versions) the layout gives it the side of its place.
     if (pParent && pDocument->IsRoot(pParent)) {
-        const QStringView side = attributes.value(QLatin1String("side"));
+        const QStringView side = reader.attributes().value(QLatin1String("side"));
         if (side == QLatin1String("left"))
             pNode->SetSide(BranchSide::Left);
         else if (side == QLatin1String("right"))
@@ -139,33 +160,38 @@ Node* FileLoader::ReadNode(QXmlStreamReader& reader, Document* pDocument, Node* 
     return pNode;
 }
 
-// Reads an image element into the node and skips to its end. The index counts
-// content elements of the node as it was saved, while a loaded text is one
-// element: an index beyond the content puts the image at the end, so it keeps
-// its order among the node's images instead of being lost.
-void FileLoader::ReadImage(QXmlStreamReader& reader, Document* pDocument, Node* pNode)
+// Reads an image element into the node's content and skips to its end. The
+// picture is the one the file holds; without it, the picture file named by
+// the path (relative to the map's folder), as files of 0.8 give it.
+void FileLoader::ReadImage(QXmlStreamReader& reader, Document* pDocument, NodeContentReader& content,
+                           PictureReader& pictures, const QString& qstrFolder)
 {
     const QXmlStreamAttributes attributes = reader.attributes();
     const int nIndex = attributes.value(QLatin1String("index")).toInt();
-    const QString qstrPath = attributes.value(QLatin1String("path")).toString();
+    const int nPicture = attributes.value(QLatin1String("picture")).toInt();
+    QString qstrPath = attributes.value(QLatin1String("path")).toString();
     reader.skipCurrentElement();
-    if (nIndex < 0 || qstrPath.isEmpty())
+    if (nIndex < 0)
         return;
-
-    // Only regular files: reading a named pipe or a device named by a
-    // hostile file would block the program or never end.
-    if (!QFileInfo(qstrPath).isFile())
-        return;
-    QImage image(qstrPath);
-    if (image.isNull())
-        return;
-    image = image.convertToFormat(QImage::Format_ARGB32);
-    if (image.isNull())
-        return;
-    Image* pImage = pDocument->NewImage(pNode, qstrPath.toStdU16String(), image.constBits(),
-                                        static_cast<int>(image.sizeInBytes()), image.width(), image.height());
-    if (!pImage)
-        return;
-    const std::uint32_t nPosition = std::min(static_cast<std::uint32_t>(nIndex), pNode->ContentCount());
-    pNode->InsertContent(nPosition, pImage);
+    QImage image = nPicture > 0 ? pictures.Picture(nPicture) : QImage();
+    if (image.isNull()) {
+        if (qstrPath.isEmpty())
+            return;
+        const QString qstrFile = QDir(qstrFolder).filePath(qstrPath);
+        // Only regular files: reading a named pipe or a device named by a
+        // hostile file would block the program or never end.
+        if (!QFileInfo(qstrFile).isFile())
+            return;
+        image = QImage(qstrFile);
+        if (image.isNull())
+            return;
+        image = image.convertToFormat(QImage::Format_ARGB32);
+        if (image.isNull())
+            return;
+    }
+    if (qstrPath.isEmpty())
+        qstrPath = QStringLiteral("picture-%1.png").arg(nPicture);
+    content.AddImage(pDocument->NewImage(content.GetNode(), qstrPath.toStdU16String(), image.constBits(),
+                                         static_cast<int>(image.sizeInBytes()), image.width(), image.height()),
+                     nIndex);
 }

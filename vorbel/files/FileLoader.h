@@ -3,6 +3,8 @@
 #include <QString>
 
 class QXmlStreamReader;
+class NodeContentReader;
+class PictureReader;
 
 namespace Quenmar::Savric {
 class Document;
@@ -25,8 +27,10 @@ public:
     static bool Load(const QString& qstrFileName, Quenmar::Savric::Document* pDocument, QString* pVersion);
 
 private:
-    static bool ReadMap(QXmlStreamReader& reader, Quenmar::Savric::Document* pDocument, QString* pVersion);
+    static bool ReadMap(QXmlStreamReader& reader, Quenmar::Savric::Document* pDocument, QString* pVersion,
+                        const QString& qstrFolder);
     static Quenmar::Savric::Node* ReadNode(QXmlStreamReader& reader, Quenmar::Savric::Document* pDocument,
                                            Quenmar::Savric::Node* pParent);
-    static void ReadImage(QXmlStreamReader& reader, Quenmar::Savric::Document* pDocument, Quenmar::Savric::Node* pNode);
+    static void ReadImage(QXmlStreamReader& reader, Quenmar::Savric::Document* pDocument, NodeContentReader& content,
+                          PictureReader& pictures, const QString& qstrFolder);
 };

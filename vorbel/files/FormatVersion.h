@@ -3,9 +3,12 @@
 // Versions of the map element of .vrb files.
 namespace FormatVersion {
 
-// What the writer produces; the reader takes this and every version that
-// compares higher.
-inline constexpr char Current[] = "0.8";
+// What the writer produces. The format runs and folds it adds are read from
+// files of this and every version that compares higher.
+inline constexpr char Current[] = "0.9";
+// The first version of the layout: the reader takes this and every version
+// that compares higher.
+inline constexpr char Oldest[] = "0.8";
 // The layout of earlier releases, which the legacy reader imports instead.
 inline constexpr char Legacy[] = "0.5";
 

@@ -1,10 +1,13 @@
 #include "files/XmlWriteContentVisitor.h"
 
 #include "base/Assert.h"
+#include "model/Document.h"
 #include "model/GlyphContent.h"
 
 #include <QString>
 #include <QXmlStreamWriter>
+
+#include <utility>
 
 using namespace Quenmar::Savric;
 
@@ -27,6 +30,15 @@ bool IsWritableAt(const QString& qstrValue, qsizetype nPos)
     return IsXmlCharacter(ch.unicode());
 }
 
+// Characters, not UTF-16 units: a surrogate pair counts once.
+qsizetype CodePoints(const QString& qstrText)
+{
+    qsizetype nCount = qstrText.size();
+    for (const QChar ch : qstrText)
+        nCount -= ch.isLowSurrogate() ? 1 : 0;
+    return nCount;
+}
+
 } // namespace
 
 QString XmlAttributeText(const QString& qstrValue)
@@ -43,22 +55,90 @@ QString XmlAttributeText(const QString& qstrValue)
     return qstrResult;
 }
 
+XmlWriteContentVisitor::XmlWriteContentVisitor(Document* pDocument, std::function<int(Image*)> pictureId)
+    : pDocument_(pDocument), pictureId_(std::move(pictureId))
+{
+}
+
 int XmlWriteContentVisitor::VisitImage(Image* pImage)
 {
-    if (!SAVRIC_CHECK(pXmlWriter_) || !SAVRIC_CHECK(pImage))
+    if (!SAVRIC_CHECK(pImage))
         return -1;
-    pXmlWriter_->writeStartElement(QStringLiteral("image"));
-    pXmlWriter_->writeAttribute(QStringLiteral("index"), QString::number(nIndex_));
-    pXmlWriter_->writeAttribute(QStringLiteral("width"), QString::number(pImage->PictureWidth()));
-    pXmlWriter_->writeAttribute(QStringLiteral("height"), QString::number(pImage->PictureHeight()));
-    pXmlWriter_->writeAttribute(QStringLiteral("path"), XmlAttributeText(QString::fromStdU16String(pImage->Path())));
-    pXmlWriter_->writeEndElement();
-    ++nIndex_;
+    Item item;
+    item.pImage = pImage;
+    item.nIndex = nIndex_++;
+    items_.push_back(std::move(item));
     return 0;
 }
 
-int XmlWriteContentVisitor::VisitCharacter(Character*)
+int XmlWriteContentVisitor::VisitCharacter(Character* pChar)
 {
     ++nIndex_;
+    if (!SAVRIC_CHECK(pChar) || !SAVRIC_CHECK(pDocument_))
+        return -1;
+    // Filtered once the runs are complete: typed text holds each half of a
+    // surrogate pair in an element of its own.
+    const QString qstrText = QString::fromStdU16String(pChar->Text());
+    if (qstrText.isEmpty())
+        return 1;
+    if (pChar->FontFamily() != nFamilyIndex_) {
+        WString strFamily;
+        pDocument_->FontFamily(pChar->FontFamily(), strFamily);
+        nFamilyIndex_ = pChar->FontFamily();
+        qstrFamily_ = QString::fromStdU16String(strFamily);
+    }
+    RunFormat format{qstrFamily_, pChar->FontHeight(), pChar->Style(), pChar->GetColor(), pChar->BackColor()};
+    if (!items_.empty() && !items_.back().pImage && items_.back().format == format) {
+        items_.back().qstrText += qstrText;
+        return 1;
+    }
+    Item item;
+    item.format = std::move(format);
+    item.qstrText = qstrText;
+    items_.push_back(std::move(item));
     return 1;
+}
+
+const QString& XmlWriteContentVisitor::Text()
+{
+    if (!bFiltered_) {
+        bFiltered_ = true;
+        for (Item& item : items_) {
+            item.qstrText = XmlAttributeText(item.qstrText);
+            qstrText_ += item.qstrText;
+        }
+    }
+    return qstrText_;
+}
+
+void XmlWriteContentVisitor::Write(QXmlStreamWriter& writer)
+{
+    Text();
+    for (const Item& item : items_) {
+        if (!item.pImage && item.qstrText.isEmpty())
+            continue;
+        if (Image* pImage = item.pImage) {
+            writer.writeStartElement(QStringLiteral("image"));
+            writer.writeAttribute(QStringLiteral("index"), QString::number(item.nIndex));
+            writer.writeAttribute(QStringLiteral("width"), QString::number(pImage->PictureWidth()));
+            writer.writeAttribute(QStringLiteral("height"), QString::number(pImage->PictureHeight()));
+            writer.writeAttribute(QStringLiteral("path"), XmlAttributeText(QString::fromStdU16String(pImage->Path())));
+            if (const int nPicture = pictureId_ ? pictureId_(pImage) : 0)
+                writer.writeAttribute(QStringLiteral("picture"), QString::number(nPicture));
+            writer.writeEndElement();
+            continue;
+        }
+        const RunFormat& format = item.format;
+        writer.writeStartElement(QStringLiteral("run"));
+        writer.writeAttribute(QStringLiteral("length"), QString::number(CodePoints(item.qstrText)));
+        writer.writeAttribute(QStringLiteral("family"), XmlAttributeText(format.family));
+        writer.writeAttribute(QStringLiteral("height"), QString::number(format.height));
+        if (format.style != 0)
+            writer.writeAttribute(QStringLiteral("style"), QString::number(format.style));
+        if (format.color != RunFormat().color)
+            writer.writeAttribute(QStringLiteral("color"), QString::number(format.color));
+        if (format.backColor != RunFormat().backColor)
+            writer.writeAttribute(QStringLiteral("background"), QString::number(format.backColor));
+        writer.writeEndElement();
+    }
 }

@@ -1,6 +1,7 @@
 #include "files/XmlWriteVisitor.h"
 
 #include "base/Assert.h"
+#include "files/EmbeddedPictures.h"
 #include "files/FormatVersion.h"
 #include "files/XmlWriteContentVisitor.h"
 #include "model/Document.h"
@@ -61,6 +62,7 @@ QByteArray XmlWriteVisitor::ToBytes(Document* pDocument)
 
 bool XmlWriteVisitor::Serialise(Document* pDocument)
 {
+    pDocument_ = pDocument;
     xml_.clear();
     pXmlWriter_ = std::make_unique<QXmlStreamWriter>(&xml_);
     pXmlWriter_->setAutoFormatting(true);
@@ -69,10 +71,15 @@ bool XmlWriteVisitor::Serialise(Document* pDocument)
     pXmlWriter_->writeStartElement(QStringLiteral("map"));
     pXmlWriter_->writeAttribute(QStringLiteral("version"), QString::fromLatin1(FormatVersion::Current));
     pXmlWriter_->writeAttribute(QStringLiteral("background-color"), QString::number(pDocument->BackgroundColor()));
+    // The pictures come first, so a reader has them when a node refers to one.
+    PictureWriter pictures(pDocument);
+    pictures.Write(*pXmlWriter_);
+    pPictures_ = &pictures;
     for (Node* pRoot : pDocument->Roots())
         if (pRoot)
             pRoot->Traverse(this, true);
     pXmlWriter_->writeEndDocument(); // closes map, ends with a line feed
+    pPictures_ = nullptr;
     const bool bWritten = !pXmlWriter_->hasError();
     pXmlWriter_.reset();
     return bWritten;
@@ -83,11 +90,18 @@ int XmlWriteVisitor::EnterNode(Node* pNode)
     if (!SAVRIC_CHECK(pNode) || !SAVRIC_CHECK(pXmlWriter_))
         return -1;
 
+    const PictureWriter* pPictures = pPictures_;
+    XmlWriteContentVisitor contentVisitor(pDocument_,
+                                          [pPictures](Image* pImage) { return pPictures ? pPictures->Id(pImage) : 0; });
+    for (GlyphContent* pContent : pNode->Contents())
+        if (pContent)
+            pContent->Accept(&contentVisitor);
+
     pXmlWriter_->writeStartElement(QStringLiteral("node"));
     pXmlWriter_->writeAttribute(QStringLiteral("id"), QString::number(static_cast<unsigned>(pNode->Id())));
-    WString strText;
-    pNode->CollectText(strText, false, 0);
-    pXmlWriter_->writeAttribute(QStringLiteral("text"), XmlAttributeText(QString::fromStdU16String(strText)));
+    pXmlWriter_->writeAttribute(QStringLiteral("text"), contentVisitor.Text());
+    // The first character's format, for readers of 0.8 that show it; the
+    // runs below hold the format of every character.
     if (const Character* pChar = pNode->FirstCharacter()) {
         pXmlWriter_->writeAttribute(QStringLiteral("text-height"), QString::number(pChar->FontHeight()));
         if (pChar->Style() != 0)
@@ -95,16 +109,13 @@ int XmlWriteVisitor::EnterNode(Node* pNode)
         if (pChar->GetColor() != kOpaqueBlack)
             pXmlWriter_->writeAttribute(QStringLiteral("text-color"), QString::number(pChar->GetColor()));
     }
-
     if (const Node* pParent = pNode->Parent(); pParent && !pParent->Parent())
         pXmlWriter_->writeAttribute(QStringLiteral("side"), pNode->PlacedSide() == BranchSide::Left
                                                                 ? QStringLiteral("left")
                                                                 : QStringLiteral("right"));
-
-    XmlWriteContentVisitor contentVisitor(pXmlWriter_.get());
-    for (GlyphContent* pContent : pNode->Contents())
-        if (pContent)
-            pContent->Accept(&contentVisitor);
+    if (pNode->IsFolded())
+        pXmlWriter_->writeAttribute(QStringLiteral("folded"), QStringLiteral("true"));
+    contentVisitor.Write(*pXmlWriter_);
     return 1;
 }
 

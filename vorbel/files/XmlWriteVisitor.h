@@ -6,6 +6,7 @@
 #include <QString>
 #include <memory>
 
+class PictureWriter;
 class QSaveFile;
 class QXmlStreamWriter;
 
@@ -45,4 +46,6 @@ private:
     // each small piece through the file device took most of the save time.
     QByteArray xml_;
     std::unique_ptr<QXmlStreamWriter> pXmlWriter_;
+    Quenmar::Savric::Document* pDocument_ = nullptr; // the one being written
+    const PictureWriter* pPictures_ = nullptr;       // its pictures, while written
 };

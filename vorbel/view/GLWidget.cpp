@@ -23,21 +23,6 @@ using namespace Quenmar::Savric;
 
 namespace {
 
-// Camera distance per zoom step; step 50 is the default 1200.
-constexpr float kZoomTable[100] = {
-    6600, 6400, 6200, 6200, 6200, 6000, 6000, 6000, 5800, 5800, //
-    5600, 5600, 5600, 5600, 5400, 5400, 5400, 5200, 5200, 5200, //
-    5000, 5000, 4800, 4800, 4600, 4600, 4400, 4400, 4200, 4200, //
-    4000, 3800, 3600, 3400, 3200, 3000, 2800, 2600, 2500, 2400, //
-    2300, 2200, 2000, 1900, 1800, 1700, 1600, 1500, 1400, 1300, //
-    1200, 1120, 1040, 960,  880,  800,  750,  700,  650,  600,  //
-    550,  520,  490,  460,  430,  400,  380,  360,  340,  320,  //
-    300,  280,  260,  240,  220,  200,  180,  170,  160,  150,  //
-    130,  120,  110,  102,  96,   90,   86,   82,   78,   74,   //
-    70,   66,   62,   59,   57,   55,   53,   52,   51,   50,   //
-};
-
-constexpr double kFieldOfView = 45.0;
 constexpr double kNearPlane = 0.1;
 constexpr double kFarPlane = 100000.0;
 
@@ -94,11 +79,6 @@ Model* GLWidget::document() const
 {
     SAVRIC_CHECK(pModel_);
     return pModel_.get();
-}
-
-float GLWidget::zoomDistance(int nStep)
-{
-    return kZoomTable[std::clamp(nStep, 0, 99)];
 }
 
 void GLWidget::setSceneState(SceneState* pSceneState, Model* pModel)
@@ -164,7 +144,7 @@ void GLWidget::ensureVisible(const Node* pGlyph)
         return;
     int x = 0, y = 0, w = 0, h = 0;
     const_cast<Node*>(pGlyph)->GetBounds(x, y, w, h);
-    const double H = std::trunc(std::tan(kFieldOfView / 2.0 * M_PI / 180.0) * eye_.z);
+    const double H = std::trunc(std::tan(Camera::kFieldOfView / 2.0 * M_PI / 180.0) * eye_.z);
     const double W = H * nViewWidth_ / nViewHeight_;
     if (x + w > eye_.x + W)
         eye_.x += float(x + w - (eye_.x + W));
@@ -192,18 +172,7 @@ void GLWidget::newMap()
     pModel_->Clear();
     pModel_->NewMap();
     setSceneState(EditingSceneState::Instance(), pModel_.get());
-    update();
-}
-
-void GLWidget::zoom(int nZoom)
-{
-    const int n = std::clamp(nZoom, 0, 99);
-    eye_.z = kZoomTable[n];
-    update();
-    if (n != nZoom_) {
-        nZoom_ = qint16(n);
-        emit zoomChanged(n);
-    }
+    showMap();
 }
 
 bool GLWidget::redo()
@@ -299,12 +268,21 @@ void GLWidget::initializeGL()
     bMapStarted_ = true;
     pModel_->NewMap();
     setSceneState(pSceneState_, pModel_.get());
+    // The first map keeps the distance the window chose, around its root.
+    pModel_->UpdateLayout();
+    if (Node* pRoot = pModel_->Root()) {
+        int x = 0, y = 0, w = 0, h = 0;
+        pRoot->GetBounds(x, y, w, h);
+        setEye(Eye{x + w / 2.0f, y + h / 2.0f, eye_.z});
+    }
 }
 
 void GLWidget::resizeGL(int w, int h)
 {
     nViewWidth_ = w;
     nViewHeight_ = h;
+    if (bShowPending_)
+        showMap();
     glViewport(0, 0, w, h);
     if (pOpenGLPainter_)
         pOpenGLPainter_->SetOrtho(0, w, 0, h, -1, 1);
@@ -322,7 +300,9 @@ void GLWidget::paintGL()
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     const double aspect = nViewHeight_ > 0 ? double(nViewWidth_) / nViewHeight_ : 1.0;
-    pOpenGLPainter_->SetPerspective(kFieldOfView, aspect, kNearPlane, kFarPlane);
+    // The map plane stays inside the far plane however far the camera is.
+    pOpenGLPainter_->SetPerspective(Camera::kFieldOfView, aspect, kNearPlane,
+                                    std::max(kFarPlane, 2.0 * double(eye_.z)));
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     pOpenGLPainter_->SetLookAt(eye_.x, eye_.y, eye_.z, eye_.x, eye_.y, 0.0, 0.0, 1.0, 0.0);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/IView.h"
+#include "view/Camera.h"
 
 #include <QImage>
 #include <QOpenGLWidget>
@@ -16,19 +17,13 @@ class SceneState;
 class MouseInputStrategy;
 class QPrinter;
 class QTextCharFormat;
+class QVariantAnimation;
 
 namespace Quenmar::Savric {
 class Node;
 class Preferences;
 class Template;
 } // namespace Quenmar::Savric
-
-// The camera position in map units; the camera looks straight down at (x, y, 0).
-struct Eye {
-    float x = 0.0f;
-    float y = 0.0f;
-    float z = 1200.0f;
-};
 
 // The one view of the map: an OpenGL widget with a perspective camera looking
 // down at the map plane. Turns mouse, wheel, key, input-method and drag-and-drop
@@ -55,6 +50,8 @@ public:
     void newMap();
 
     const Eye& eye() const { return eye_; }
+    // The zoom step 0..99 nearest to the camera distance (0 also for every
+    // distance farther than step 0's).
     int zoomStep() const { return nZoom_; }
     // Camera distance for a zoom step 0..99 (step 50 is 1200).
     static float zoomDistance(int nStep);
@@ -68,6 +65,18 @@ signals:
 
 public slots:
     void zoom(int nZoom);
+    // About a tenth of the distance closer or farther, about the view centre.
+    void zoomIn();
+    void zoomOut();
+    // The whole map, the selected nodes, the actual size (the distance new
+    // maps start at), the active node in the middle of the view.
+    void fitMap();
+    void fitSelection();
+    void actualSize();
+    void centreOnActive();
+    // How a map that was just made, opened or imported is first shown: at
+    // actual size centred on the root when it fits so, else fitted.
+    void showMap();
     bool redo();
     bool undo();
     void cut();
@@ -85,6 +94,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -100,6 +110,15 @@ private slots:
 
 private:
     enum class Repaint { Never, WhenDone, Always };
+    // Camera moves: at once (stopping a running animation) or animated briefly.
+    // nStep: the zoom step to report (-1: the one nearest the distance).
+    void setEye(const Eye& eye, int nStep = -1);
+    void moveCamera(const Eye& target);
+    void fitBox(const QRectF& box);
+    // Middle-button panning.
+    void beginPan(QPointF pos);
+    bool continuePan(QPointF pos);
+    bool endPan(Qt::MouseButton button);
     // Runs a model operation and repaints as asked; the operation's result
     // (false without a model).
     bool runOnModel(bool (Model::*pOperation)(), Repaint repaint);
@@ -115,6 +134,12 @@ private:
     int nViewWidth_ = 0;
     int nViewHeight_ = 0;
     Eye eye_;
+    QVariantAnimation* pCameraAnimation_ = nullptr;
+    Eye animationStart_;
+    Eye animationTarget_;
+    bool bShowPending_ = false;
+    bool bPanning_ = false;
+    QPointF panFrom_;
     bool bMousePressed_ = false;
     bool bScrollPending_ = false;
     int nPressX_ = 0;

@@ -1,6 +1,5 @@
-// The view's mouse, wheel, key and input-method handling: presses select,
-// drags move nodes, select by rectangle or pan, keys and text go to the scene
-// state.
+// The view's mouse, key and input-method handling: presses select, drags
+// move nodes, select by rectangle or pan, keys and text go to the scene state.
 #include "view/GLWidget.h"
 
 #include "base/Assert.h"
@@ -17,7 +16,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTimer>
-#include <QWheelEvent>
 
 using namespace Quenmar::Savric;
 
@@ -45,6 +43,10 @@ void GLWidget::mousePressEvent(QMouseEvent* event)
 {
     if (!SAVRIC_CHECK(event) || !SAVRIC_CHECK(pModel_) || !SAVRIC_CHECK(pOpenGLPainter_))
         return;
+    if (event->button() == Qt::MiddleButton) {
+        beginPan(event->position());
+        return;
+    }
     if (event->button() != Qt::LeftButton)
         return;
     const QPoint pos = event->position().toPoint();
@@ -72,7 +74,7 @@ void GLWidget::mouseMoveEvent(QMouseEvent* event)
 {
     if (!SAVRIC_CHECK(event) || !SAVRIC_CHECK(pModel_))
         return;
-    if (!bMousePressed_)
+    if (continuePan(event->position()) || !bMousePressed_)
         return;
     const QPoint pos = event->position().toPoint();
     const Qt::KeyboardModifiers modifiers = event->modifiers();
@@ -129,6 +131,8 @@ void GLWidget::mouseReleaseEvent(QMouseEvent* event)
 {
     if (!SAVRIC_CHECK(event) || !SAVRIC_CHECK(pModel_) || !SAVRIC_CHECK(pOpenGLPainter_))
         return;
+    if (endPan(event->button()))
+        return;
     const QPoint pos = event->position().toPoint();
     bMousePressed_ = false;
     bScrollPending_ = false;
@@ -149,16 +153,6 @@ void GLWidget::mouseReleaseEvent(QMouseEvent* event)
             setSceneState(NavigationSceneState::Instance(), pModel_.get());
     }
     update();
-}
-
-void GLWidget::wheelEvent(QWheelEvent* event)
-{
-    if (!SAVRIC_CHECK(event))
-        return;
-    const QPoint delta = event->angleDelta();
-    if (event->modifiers() != Qt::ControlModifier || delta.y() == 0 || delta.x() != 0)
-        return;
-    zoom(nZoom_ + delta.y() / 8 / 15);
 }
 
 void GLWidget::keyPressEvent(QKeyEvent* event)

@@ -95,7 +95,7 @@ bool Model::Open(const QString& qstrFileName)
             return true;
         }
         qstrReason = qstrLastError_.isEmpty() ? qstrReason : qstrLastError_;
-    } else if (qstrVersion != QLatin1String(FormatVersion::Current)) {
+    } else if (qstrVersion < QLatin1String(FormatVersion::Oldest)) {
         qstrReason = tr("unsupported map version \"%1\"").arg(qstrVersion);
     }
     // Never leave a partly read map behind.

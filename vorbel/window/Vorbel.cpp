@@ -107,7 +107,7 @@ Vorbel::Vorbel(QWidget* pParent) : QMainWindow(pParent)
     connectModel();
     readSettings();
     backgroundColorSelected(backgroundColor);
-    pSlider_->setValue(nStoredZoom_);
+    widget_->zoom(nStoredZoom_);
 }
 
 // The view and its model refer to the template and the preferences, so the view
@@ -186,10 +186,7 @@ void Vorbel::setupViewActions()
     pViewToolBar_->setAllowedAreas(Qt::AllToolBarAreas);
     addToolBar(Qt::BottomToolBarArea, pViewToolBar_);
     QMenu* pMenu = menuBar()->addMenu(tr("&View"));
-    actionZoomIn =
-        NewAction(this, "zoomin.png", tr("Zoom &In"), Qt::CTRL | Qt::Key_Plus, this, &Vorbel::zoomIn, {pMenu});
-    actionZoomOut =
-        NewAction(this, "zoomout.png", tr("Zoom &Out"), Qt::CTRL | Qt::Key_Minus, this, &Vorbel::zoomOut, {pMenu});
+    setupNavigationActions(pMenu);
     pMenu->addSeparator();
     actionFullscreen = NewAction(this, "monitor.png", tr("&Fullscreen"), Qt::Key_F11, this, &Vorbel::fullscreen,
                                  {pMenu, pViewToolBar_});
@@ -282,7 +279,7 @@ void Vorbel::setupZoomSlider()
     pSlider_->setSingleStep(10);
     pSlider_->setPageStep(30);
     pSlider_->setMaximumWidth(200);
-    pSlider_->setValue(49);
+    pSlider_->setValue(widget_->zoomStep());
     statusBar()->addPermanentWidget(pSlider_, 0);
     connect(pSlider_, &QSlider::valueChanged, widget_, &GLWidget::zoom);
     connect(widget_, &GLWidget::zoomChanged, pSlider_, &QSlider::setValue);

@@ -84,8 +84,6 @@ private slots:
     void nodeStyleChanged(Quenmar::Savric::Int16 nStyle);
     void activeNodeChanged(const Quenmar::Savric::Node* pGlyph);
     void sceneStateChanged(const SceneState* pSceneState);
-    void zoomIn();
-    void zoomOut();
     void fullscreen();
     void toFullscreen();
     void toNormalscreen();
@@ -100,6 +98,8 @@ private:
     void setupFileActions();
     void setupEditActions();
     void setupViewActions();
+    // View ▸ zoom, fit and centre (VorbelNavigate.cpp).
+    void setupNavigationActions(QMenu* pMenu);
     void setupTextActions();
     void setupNodeActions();
     void setupZoomSlider();
@@ -189,8 +189,6 @@ private:
     QAction* actionCut = nullptr;
     QAction* actionCopy = nullptr;
     QAction* actionPaste = nullptr;
-    QAction* actionZoomIn = nullptr;
-    QAction* actionZoomOut = nullptr;
     QAction* actionFullscreen = nullptr;
     QAction* actionTextBold = nullptr;
     QAction* actionTextItalic = nullptr;

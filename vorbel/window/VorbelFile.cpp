@@ -102,7 +102,7 @@ bool Vorbel::load(const QString& strFileName)
         return false;
     }
     setCurrentFileName(strFileName);
-    widget_->update();
+    widget_->showMap();
     return true;
 }
 
@@ -153,7 +153,7 @@ void Vorbel::importMap(const QString& strTitle, const QString& strFilter, MapFil
     const bool bModified = pModel->IsModified();
     setCurrentFileName(QString());
     pModel->SetModified(bImported && bModified);
-    widget_->update();
+    widget_->showMap();
     if (!bImported)
         warnFailure(tr("import"), strName, pModel->LastError());
 }

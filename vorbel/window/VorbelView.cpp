@@ -15,7 +15,6 @@
 #include <QFontComboBox>
 #include <QMenuBar>
 #include <QShortcut>
-#include <QSlider>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -121,22 +120,6 @@ void Vorbel::nodeStyleChanged(Quenmar::Savric::Int16 nStyle)
     actionTextBold->setChecked(nStyle & 1);
     actionTextItalic->setChecked(nStyle & 2);
     actionTextUnderline->setChecked(nStyle & 4);
-}
-
-void Vorbel::zoomIn()
-{
-    if (!SAVRIC_CHECK(pSlider_))
-        return;
-    if (pSlider_->value() < 100)
-        pSlider_->setValue(pSlider_->value() + 1);
-}
-
-void Vorbel::zoomOut()
-{
-    if (!SAVRIC_CHECK(pSlider_))
-        return;
-    if (pSlider_->value() > 0)
-        pSlider_->setValue(pSlider_->value() - 1);
 }
 
 void Vorbel::fullscreen()

@@ -1,7 +1,9 @@
 #include "VrbTestSupport.h"
 
+#include "model/Factory.h"
 #include "model/GlyphContent.h"
 
+#include <QFileInfo>
 #include <QImage>
 
 using namespace Quenmar::Savric;
@@ -81,19 +83,122 @@ TEST(VrbRoundTrip, BranchSidesComeBackAndMapsWithoutThemKeepTheirLayout)
         EXPECT_EQ(loaded.Root()->Children()[i]->Side(), expected[i]) << "branch " << i;
 }
 
-// Each file is a map as the writer writes it: loading and saving it again gives
-// the same bytes.
-TEST(VrbRoundTrip, GoldenFilesAreWrittenBackUnchanged)
+namespace {
+
+// Each golden file of the folder, read (in the version given) and saved
+// again, is the file of the same name in the current version's folder.
+void ExpectGoldenFilesSavedAsCurrent(const QString& qstrFolder, const char* pszVersion)
 {
-    const QStringList files = DataFiles(QStringLiteral("golden"));
+    const QStringList files = DataFiles(qstrFolder);
     ASSERT_FALSE(files.isEmpty());
     for (const QString& qstrFile : files) {
         SCOPED_TRACE(qstrFile.toStdString());
         MapDocument document;
         QString qstrVersion;
         ASSERT_TRUE(FileLoader::Load(qstrFile, document.Get(), &qstrVersion));
-        EXPECT_EQ(qstrVersion, "0.8");
+        EXPECT_EQ(qstrVersion, pszVersion);
+        const QString qstrCurrent = DataDir(QStringLiteral("golden/")) + QFileInfo(qstrFile).fileName();
         EXPECT_EQ(QString::fromUtf8(WithoutIds(Saved(document.Get()))),
-                  QString::fromUtf8(WithoutIds(ReadBytes(qstrFile))));
+                  QString::fromUtf8(WithoutIds(ReadBytes(qstrCurrent))));
+    }
+}
+
+} // namespace
+
+// Each file is a map as the writer writes it: loading and saving it again gives
+// the same bytes.
+TEST(VrbRoundTrip, GoldenFilesAreWrittenBackUnchanged)
+{
+    ExpectGoldenFilesSavedAsCurrent(QStringLiteral("golden"), "0.9");
+}
+
+// Maps saved by the previous version open as they always did: each text one
+// run in the theme's font of its level.
+TEST(VrbRoundTrip, FilesOfTheFormerVersionReadAsBeforeAndSaveAsTheCurrentOne)
+{
+    ExpectGoldenFilesSavedAsCurrent(QStringLiteral("golden-0.8"), "0.8");
+}
+
+namespace {
+
+struct CharacterFormat {
+    WString text;
+    WString family;
+    int height;
+    int style;
+    Color color;
+    Color backColor;
+    bool operator==(const CharacterFormat&) const = default;
+};
+
+// Every character of the node with its format, however the text is split
+// into elements.
+std::vector<CharacterFormat> Characters(Document* pDocument, Node* pNode)
+{
+    std::vector<CharacterFormat> result;
+    for (GlyphContent* pContent : pNode->Contents()) {
+        auto* pChar = dynamic_cast<Character*>(pContent);
+        if (!pChar)
+            continue;
+        WString strFamily;
+        pDocument->FontFamily(pChar->FontFamily(), strFamily);
+        for (WChar nChar : pChar->Text())
+            result.push_back({WString(1, nChar), strFamily, pChar->FontHeight(), pChar->Style(), pChar->GetColor(),
+                              pChar->BackColor()});
+    }
+    return result;
+}
+
+} // namespace
+
+TEST(VrbRoundTrip, EveryRunKeepsItsFormatAndFoldsStayFolded)
+{
+    MapDocument document;
+    Node* pNode = document.Add(document.Root(), u"");
+    for (WChar nChar : WString(u"bold \xD83D\xDE00 plain"))
+        document->AddCharacter(pNode, nChar);
+    const auto& contents = pNode->Contents();
+    for (std::size_t i = 0; i < 4; ++i) {
+        auto* pChar = static_cast<Character*>(contents[i]);
+        pChar->SetStyle(1);
+        pChar->SetFontHeight(40);
+        pChar->SetColor(0xFF00AA00);
+        pChar->SetBackColor(0xFFFFFF00);
+    }
+    static_cast<Character*>(contents.back())->SetFontFamily(document->Factory()->FontFamilyIndex(u"Serif"));
+    document.Add(pNode, u"hidden child");
+    pNode->SetFolded(true);
+    Node* pOpen = document.Add(document.Root(), u"open");
+    document.Add(pOpen, u"shown");
+
+    const QByteArray bytes = Saved(document.Get());
+    MapDocument loaded;
+    ASSERT_TRUE(Loaded(bytes, loaded));
+    ASSERT_EQ(loaded.Root()->Children().size(), 2u);
+    Node* pLoaded = loaded.Root()->Children()[0];
+    EXPECT_EQ(Characters(loaded.Get(), pLoaded), Characters(document.Get(), pNode)) << bytes.constData();
+    EXPECT_TRUE(pLoaded->IsFolded());
+    EXPECT_FALSE(loaded.Root()->Children()[1]->IsFolded());
+    // Text typed after loading continues in the format of the last run.
+    EXPECT_EQ(pLoaded->Font().family, u"Serif");
+    EXPECT_EQ(WithoutIds(Saved(loaded.Get())), WithoutIds(bytes));
+}
+
+TEST(VrbRoundTrip, RunsReadOnlyFromFilesOfTheirVersion)
+{
+    const QByteArray body = "<node text=\"ab\" folded=\"true\"><run length=\"1\" family=\"Serif\" height=\"40\"/>"
+                            "<node text=\"c\"/></node>";
+    for (const char* pszVersion : {"0.8", "0.9"}) {
+        SCOPED_TRACE(pszVersion);
+        MapDocument document;
+        ASSERT_TRUE(Loaded("<map version=\"" + QByteArray(pszVersion) + "\">" + body + "</map>", document));
+        const bool bCurrent = QByteArray(pszVersion) == "0.9";
+        EXPECT_EQ(document.Root()->IsFolded(), bCurrent);
+        const auto characters = Characters(document.Get(), document.Root());
+        ASSERT_EQ(characters.size(), 2u);
+        EXPECT_EQ(characters[0].height, bCurrent ? 40 : 30);
+        // The text beyond the runs keeps the node's own font.
+        EXPECT_EQ(characters[1].height, 30);
+        EXPECT_EQ(Text(document.Root()), "ab");
     }
 }

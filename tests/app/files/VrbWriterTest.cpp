@@ -4,8 +4,10 @@
 #include "files/XmlWriteVisitor.h"
 #include "model/GlyphContent.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QXmlStreamWriter>
 
 #include <csignal>
@@ -24,6 +26,16 @@ Image* AddImage(MapDocument& document, Node* pNode, std::uint32_t nIndex, const 
     Image* pImage = document->NewImage(pNode, strPath, kPixels, sizeof(kPixels), 4, 3);
     pNode->InsertContent(nIndex, pImage);
     return pImage;
+}
+
+// The PNG data of a picture of kPixels, in base64.
+QString PngBase64(int nWidth, int nHeight)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImage(kPixels, nWidth, nHeight, nWidth * 4, QImage::Format_ARGB32).save(&buffer, "PNG");
+    return QString::fromLatin1(png.toBase64());
 }
 
 QString Id(Node* pNode)
@@ -58,17 +70,23 @@ TEST(VrbWriting, WritesTheTreeAsIndentedElementsWithImagesBeforeChildren)
 
     const QString qstrExpected =
         QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                       "<map version=\"0.8\" background-color=\"4294967295\">\n"
+                       "<map version=\"0.9\" background-color=\"4294967295\">\n"
+                       "    <picture id=\"1\" width=\"4\" height=\"3\">%4</picture>\n"
                        "    <node id=\"%1\" text=\"Hi\" text-height=\"14\" text-style=\"3\" "
                        "text-color=\"4294901760\">\n"
                        "        <image index=\"0\" width=\"4\" height=\"3\" "
-                       "path=\"/pictures/sun.png\"/>\n"
+                       "path=\"/pictures/sun.png\" picture=\"1\"/>\n"
+                       "        <run length=\"2\" family=\"Tahoma\" height=\"14\" style=\"3\" "
+                       "color=\"4294901760\"/>\n"
                        "        <node id=\"%2\" text=\"Leaf\" text-height=\"12\" side=\"right\">\n"
-                       "            <node id=\"%3\" text=\"Deep\" text-height=\"-5\"/>\n"
+                       "            <run length=\"4\" family=\"Tahoma\" height=\"12\"/>\n"
+                       "            <node id=\"%3\" text=\"Deep\" text-height=\"-5\">\n"
+                       "                <run length=\"4\" family=\"Tahoma\" height=\"-5\"/>\n"
+                       "            </node>\n"
                        "        </node>\n"
                        "    </node>\n"
                        "</map>\n")
-            .arg(Id(pRoot), Id(pChild), Id(pGrandChild));
+            .arg(Id(pRoot), Id(pChild), Id(pGrandChild), PngBase64(4, 3));
     EXPECT_EQ(QString::fromUtf8(Saved(document.Get())), qstrExpected);
 }
 
@@ -97,7 +115,7 @@ TEST(VrbWriting, FormatAttributesDescribeTheFirstCharacterOnly)
         pSecond->SetStyle(1);
         pSecond->SetColor(0xFF00FF00);
         EXPECT_EQ(NodeLine(Saved(document.Get()), pNode),
-                  QStringLiteral("<node id=\"%1\" text=\"xy\"%2 side=\"right\"/>")
+                  QStringLiteral("<node id=\"%1\" text=\"xy\"%2 side=\"right\">")
                       .arg(Id(pNode), QLatin1String(c.attributes)));
     }
 }
@@ -115,7 +133,8 @@ TEST(VrbWriting, NodesWithoutCharactersGetAnEmptyTextAndNoFormat)
     EXPECT_EQ(NodeLine(bytes, pRoot), QStringLiteral("<node id=\"%1\" text=\"\">").arg(Id(pRoot)));
     EXPECT_EQ(NodeLine(bytes, pImageOnly),
               QStringLiteral("<node id=\"%1\" text=\"\" side=\"right\">").arg(Id(pImageOnly)));
-    EXPECT_TRUE(bytes.contains("<image index=\"1\" width=\"4\" height=\"3\" path=\"/pictures/moon.png\"/>"));
+    EXPECT_TRUE(
+        bytes.contains("<image index=\"1\" width=\"4\" height=\"3\" path=\"/pictures/moon.png\" picture=\"1\"/>"));
 }
 
 TEST(VrbWriting, EmptyRootIsOneEmptyElement)
@@ -124,7 +143,7 @@ TEST(VrbWriting, EmptyRootIsOneEmptyElement)
     document.Root()->ClearContent();
     document->SetBackgroundColor(0);
     EXPECT_EQ(QString::fromUtf8(Saved(document.Get())), QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                                                                       "<map version=\"0.8\" background-color=\"0\">\n"
+                                                                       "<map version=\"0.9\" background-color=\"0\">\n"
                                                                        "    <node id=\"%1\" text=\"\"/>\n"
                                                                        "</map>\n")
                                                             .arg(Id(document.Root())));
@@ -189,8 +208,10 @@ TEST(VrbWriting, ImageIndexCountsEveryPrecedingElement)
     document->AddContent(pNode, document->NewImage(pNode, u"/p/2.png", kPixels, sizeof(kPixels), 4, 3));
 
     const QByteArray bytes = Saved(document.Get());
-    EXPECT_TRUE(bytes.contains("<image index=\"2\" width=\"4\" height=\"3\" path=\"/p/1.png\"/>")) << bytes.constData();
-    EXPECT_TRUE(bytes.contains("<image index=\"4\" width=\"4\" height=\"3\" path=\"/p/2.png\"/>")) << bytes.constData();
+    EXPECT_TRUE(bytes.contains("<image index=\"2\" width=\"4\" height=\"3\" path=\"/p/1.png\" picture=\"1\"/>"))
+        << bytes.constData();
+    EXPECT_TRUE(bytes.contains("<image index=\"4\" width=\"4\" height=\"3\" path=\"/p/2.png\" picture=\"1\"/>"))
+        << bytes.constData();
     EXPECT_EQ(NodeLine(bytes, pNode).left(NodeLine(bytes, pNode).indexOf(u" text-height")),
               QStringLiteral("<node id=\"%1\" text=\"abc\"").arg(Id(pNode)));
 }
@@ -216,10 +237,10 @@ TEST(VrbWriting, VisitorOperationsNeedAnOpenWrite)
     EXPECT_EQ(writer.EnterNode(nullptr), -1);
     EXPECT_EQ(writer.EnterConnector(nullptr), -1);
     EXPECT_EQ(writer.VisitNode(document.Root()), 0);
-    XmlWriteContentVisitor contentVisitor(nullptr);
+    XmlWriteContentVisitor contentVisitor(document.Get(), {});
     EXPECT_EQ(contentVisitor.VisitImage(nullptr), -1);
     EXPECT_EQ(recorder.Expressions(),
-              (std::vector<std::string>{"pXmlWriter_", "pXmlWriter_", "pNode", "pConnector", "pXmlWriter_"}));
+              (std::vector<std::string>{"pXmlWriter_", "pXmlWriter_", "pNode", "pConnector", "pImage"}));
 }
 
 TEST(VrbWriting, ContentVisitorAnswersPerKind)
@@ -227,12 +248,14 @@ TEST(VrbWriting, ContentVisitorAnswersPerKind)
     MapDocument document;
     QByteArray bytes;
     QXmlStreamWriter xmlWriter(&bytes);
-    XmlWriteContentVisitor contentVisitor(&xmlWriter);
+    XmlWriteContentVisitor contentVisitor(document.Get(), {});
     Image image(document.Root(), u"/p.png", kPixels, sizeof(kPixels), 4, 3);
     EXPECT_EQ(contentVisitor.VisitCharacter(document.Root()->FirstCharacter()), 1);
     EXPECT_EQ(contentVisitor.VisitImage(&image), 0);
     EXPECT_EQ(contentVisitor.VisitImage(&image), 0);
-    EXPECT_EQ(bytes, QByteArray("<image index=\"1\" width=\"4\" height=\"3\" path=\"/p.png\"/>"
+    contentVisitor.Write(xmlWriter);
+    EXPECT_EQ(bytes, QByteArray("<run length=\"9\" family=\"Tahoma\" height=\"30\" style=\"1\" color=\"4294967295\"/>"
+                                "<image index=\"1\" width=\"4\" height=\"3\" path=\"/p.png\"/>"
                                 "<image index=\"2\" width=\"4\" height=\"3\" path=\"/p.png\"/>"));
 }
 

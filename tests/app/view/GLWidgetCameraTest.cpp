@@ -1,8 +1,7 @@
-// The camera: zoom steps, the wheel, view-to-map conversion and panning.
+// The camera: zoom steps, view-to-map conversion and panning with the mouse.
 #include "GLWidgetTestSupport.h"
 
 #include <QSignalSpy>
-#include <QWheelEvent>
 
 using namespace Quenmar::Savric;
 using namespace Quenmar::Savric::Support;
@@ -26,6 +25,7 @@ TEST_F(CameraTest, ZoomStepsSelectTheCameraDistance)
 
 TEST_F(CameraTest, ZoomChangedOnlyOnRealChange)
 {
+    const Eye before = View().eye();
     QSignalSpy spy(&View(), &GLWidget::zoomChanged);
     View().zoom(50); // already there
     EXPECT_EQ(spy.count(), 0);
@@ -34,39 +34,8 @@ TEST_F(CameraTest, ZoomChangedOnlyOnRealChange)
     ASSERT_EQ(spy.count(), 1);
     EXPECT_EQ(spy.at(0).at(0).toInt(), 99);
     // Zooming keeps the point at the centre.
-    EXPECT_EQ(View().eye().x, 0.0f);
-    EXPECT_EQ(View().eye().y, 0.0f);
-}
-
-void Wheel(QWidget& widget, QPoint angle, Qt::KeyboardModifiers modifiers)
-{
-    const QPointF pos(100, 100);
-    QWheelEvent event(pos, widget.mapToGlobal(pos), QPoint(), angle, Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(&widget, &event);
-}
-
-TEST_F(CameraTest, ControlWheelZoomsOneStepPerNotch)
-{
-    const struct {
-        QPoint angle;
-        Qt::KeyboardModifiers modifiers;
-        int nStep;
-    } cases[] = {
-        {{0, 120}, Qt::ControlModifier, 51},  // away from the user zooms in
-        {{0, -240}, Qt::ControlModifier, 48}, // two notches back
-        {{0, 60}, Qt::ControlModifier, 50},   // half a notch truncates to nothing
-        {{0, 120}, Qt::NoModifier, 50},       // plain wheel does not scroll or zoom
-        {{0, 120}, Qt::ControlModifier | Qt::ShiftModifier, 50},
-        {{120, 0}, Qt::ControlModifier, 50}, // horizontal wheel
-    };
-    for (const auto& c : cases) {
-        View().zoom(50);
-        Wheel(View(), c.angle, c.modifiers);
-        EXPECT_EQ(View().zoomStep(), c.nStep) << c.angle.x() << ", " << c.angle.y();
-    }
-    View().zoom(99);
-    Wheel(View(), {0, 120}, Qt::ControlModifier);
-    EXPECT_EQ(View().zoomStep(), 99);
+    EXPECT_EQ(View().eye().x, before.x);
+    EXPECT_EQ(View().eye().y, before.y);
 }
 
 TEST_F(CameraTest, MapFromViewFollowsTheCamera)
@@ -94,15 +63,16 @@ TEST_F(CameraTest, EnsureVisiblePansOnlyAsFarAsNeeded)
 {
     Node* pChild = AddChild(Root(), "Child");
     View().zoom(75); // distance 200: half height trunc(82.8) = 82, half width 82 * 4/3
+    const Eye start = View().eye();
     const Box box = BoundsOf(pChild);
     const double fHalfHeight = 82;
     const double fHalfWidth = fHalfHeight * kWidth / kHeight;
-    ASSERT_GT(box.x + box.w, fHalfWidth); // starts off to the right
+    ASSERT_GT(box.x + box.w, start.x + fHalfWidth); // starts off to the right
     View().ensureVisible(pChild);
     EXPECT_NEAR(View().eye().x, box.x + box.w - fHalfWidth, 0.01);
     // The child lies within the view vertically already: no vertical pan.
-    ASSERT_LE(box.y + box.h, fHalfHeight);
-    EXPECT_EQ(View().eye().y, 0.0f);
+    ASSERT_LE(box.y + box.h, start.y + fHalfHeight);
+    EXPECT_EQ(View().eye().y, start.y);
 
     // Back to the root, which is now off to the left.
     const Box root = BoundsOf(Root());
@@ -112,13 +82,14 @@ TEST_F(CameraTest, EnsureVisiblePansOnlyAsFarAsNeeded)
 
 TEST_F(CameraTest, ControlDragPansTheCamera)
 {
+    const Eye start = View().eye();
     QTest::mousePress(&View(), Qt::LeftButton, Qt::ControlModifier, {400, 300});
     // 100 pixels to the right at distance 1200 moves the camera 80 units left.
     QMouseEvent move(QEvent::MouseMove, QPointF(500, 280), View().mapToGlobal(QPointF(500, 280)), Qt::NoButton,
                      Qt::LeftButton, Qt::ControlModifier);
     QApplication::sendEvent(&View(), &move);
-    EXPECT_FLOAT_EQ(View().eye().x, -80.0f);
-    EXPECT_FLOAT_EQ(View().eye().y, -16.0f);
+    EXPECT_FLOAT_EQ(View().eye().x, start.x - 80.0f);
+    EXPECT_FLOAT_EQ(View().eye().y, start.y - 16.0f);
     EXPECT_EQ(View().cursor().shape(), Qt::ClosedHandCursor);
     QTest::mouseRelease(&View(), Qt::LeftButton, Qt::ControlModifier, {500, 280});
     EXPECT_EQ(View().cursor().shape(), Qt::ArrowCursor);
@@ -126,13 +97,14 @@ TEST_F(CameraTest, ControlDragPansTheCamera)
 
 TEST_F(CameraTest, LongPressOnEmptySpacePansWithTheMouse)
 {
+    const Eye start = View().eye();
     const QPoint empty(50, 50);
     ASSERT_EQ(Map().GlyphAt(empty.x(), empty.y(), View().openGLPainter()), nullptr);
     QTest::mousePress(&View(), Qt::LeftButton, Qt::NoModifier, empty);
     QTest::qWait(450);
     EXPECT_EQ(View().cursor().shape(), Qt::ClosedHandCursor);
     QTest::mouseMove(&View(), empty + QPoint(150, 0));
-    EXPECT_FLOAT_EQ(View().eye().x, -120.0f);
+    EXPECT_FLOAT_EQ(View().eye().x, start.x - 120.0f);
     QTest::mouseRelease(&View(), Qt::LeftButton, Qt::NoModifier, empty + QPoint(150, 0));
     EXPECT_EQ(GLWidget::sceneState(), NavigationSceneState::Instance());
     EXPECT_EQ(View().cursor().shape(), Qt::ArrowCursor);

@@ -58,6 +58,7 @@ TEST_F(ViewPaintTest, ActiveMarkTintsTheMarginBlue)
 {
     View().zoom(80); // close up, so the 5-unit margin is many pixels wide
     const Box root = BoundsOf(Root());
+    PanTo(root.x + 20, root.y + root.h / 2.0);
     const QImage image = Frame();
     // Inside the margin left of the root, clear of the outline: white under
     // (46, 138, 244) at alpha 100.

@@ -18,6 +18,7 @@
 #include <QPointF>
 #include <QString>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <cmath>
 #include <memory>
@@ -103,6 +104,17 @@ protected:
                       int(std::lround(kHeight / 2.0 - 1 - (fMapY - eye.y) / fScale)));
     }
     QPoint CenterOf(const Box& box) const { return ToView(box.x + box.w / 2.0, box.y + box.h / 2.0); }
+    // Moves the camera over the map point as two fingers on a touchpad do.
+    void PanTo(double fMapX, double fMapY)
+    {
+        const Eye& eye = pWidget_->eye();
+        const QPoint pixels(int(std::lround((eye.x - fMapX) / UnitsPerPixel())),
+                            int(std::lround((fMapY - eye.y) / UnitsPerPixel())));
+        const QPointF pos(kWidth / 2.0, kHeight / 2.0);
+        QWheelEvent event(pos, pWidget_->mapToGlobal(pos), pixels, QPoint(), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(pWidget_.get(), &event);
+    }
     QPoint CenterOf(Node* pNode) const { return CenterOf(BoundsOf(pNode)); }
 
     // The middle of a curved connector's band at parameter u along it.

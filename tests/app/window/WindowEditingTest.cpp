@@ -3,6 +3,7 @@
 #include "model/Document.h"
 #include "model/GlyphContent.h"
 #include "states/SceneState.h"
+#include "support/SettleCamera.h"
 
 #include <QClipboard>
 #include <QColorDialog>
@@ -336,18 +337,28 @@ TEST_F(Editing, ActiveNodeShowsItsFormatInTheToolBar)
     EXPECT_TRUE(MenuAction({"F&ormat", "Back&ground Color..."})->isEnabled());
 }
 
-TEST_F(Editing, ZoomActionsMoveSliderAndCamera)
+TEST_F(Editing, ZoomKeysMoveTheCameraAndTheSlider)
 {
     auto* pSlider = Window()->statusBar()->findChild<QSlider*>();
-    MenuAction({"&View", "Zoom &In"})->trigger();
-    EXPECT_EQ(pSlider->value(), 51);
-    EXPECT_FLOAT_EQ(View()->eye().z, 1120.0f);
-    MenuAction({"&View", "Zoom &Out"})->trigger();
-    MenuAction({"&View", "Zoom &Out"})->trigger();
-    EXPECT_EQ(View()->zoomStep(), 49);
+    const struct {
+        int nKey;
+        double fRatio;
+    } keys[] = {{Qt::Key_Plus, 0.9}, {Qt::Key_Equal, 0.9}, {Qt::Key_Minus, 1 / 0.9}};
+    for (const auto& k : keys) {
+        const float fBefore = View()->eye().z;
+        Key(k.nKey, Qt::ControlModifier);
+        SettleCamera(*View()); // the zoom animates
+        EXPECT_NEAR(View()->eye().z, fBefore * k.fRatio, 0.5) << k.nKey;
+    }
+    EXPECT_EQ(pSlider->value(), View()->zoomStep());
+    EXPECT_EQ(View()->zoomStep(), 51);
+    // The slider moves the camera to its steps.
     pSlider->setValue(99);
-    MenuAction({"&View", "Zoom &In"})->trigger();
-    EXPECT_EQ(pSlider->value(), 99);
+    EXPECT_EQ(View()->eye().z, GLWidget::zoomDistance(99));
+    Key(Qt::Key_0, Qt::ControlModifier); // fit the map
+    SettleCamera(*View());
+    EXPECT_LT(View()->zoomStep(), 99);
+    EXPECT_EQ(pSlider->value(), View()->zoomStep());
 }
 
 TEST_F(Editing, FullScreenShowsOnlyTheMapAndEscapeLeaves)

@@ -35,7 +35,9 @@ TEST_F(MainWindow, MenusHoldEveryCommandInOrder)
          {"&New", "&Open...", "-", "&Save", "Save &As...", "-", "Import...", "Export...", "-", "&Print...",
           "Print Preview...", "&Export PDF...", "-", "&Quit"}},
         {"&Edit", {"&Undo", "&Redo", "-", "Cu&t", "&Copy", "&Paste"}},
-        {"&View", {"Zoom &In", "Zoom &Out", "-", "&Fullscreen"}},
+        {"&View",
+         {"Zoom &In", "Zoom &Out", "Zoom to &Fit", "Zoom to &Selection", "&Actual Size", "&Centre on Node", "-",
+          "&Fullscreen"}},
         {"F&ormat", {"&Bold", "&Italic", "&Underline", "-", "&Color...", "-", "&Image", "-", "Back&ground Color..."}},
         {"&Node", {"&Node", "Node &before", "-", "&Child node", "-", "&Delete node", "-", "&Folding"}},
         {"Help", {"About"}},
@@ -73,6 +75,10 @@ TEST_F(MainWindow, ActionsCarryTheirShortcutsTipsAndChecks)
         {{"&Edit", "&Paste"}, QKeySequence::Paste, "", false},
         {{"&View", "Zoom &In"}, QKeySequence(Qt::CTRL | Qt::Key_Plus), "", false},
         {{"&View", "Zoom &Out"}, QKeySequence(Qt::CTRL | Qt::Key_Minus), "", false},
+        {{"&View", "Zoom to &Fit"}, QKeySequence(Qt::CTRL | Qt::Key_0), "", false},
+        {{"&View", "Zoom to &Selection"}, QKeySequence(Qt::CTRL | Qt::Key_9), "", false},
+        {{"&View", "&Actual Size"}, QKeySequence(Qt::CTRL | Qt::Key_1), "", false},
+        {{"&View", "&Centre on Node"}, QKeySequence(Qt::CTRL | Qt::Key_Period), "", false},
         {{"&View", "&Fullscreen"}, QKeySequence(Qt::Key_F11), "", true},
         {{"F&ormat", "&Bold"}, QKeySequence(Qt::CTRL | Qt::Key_B), "", true},
         {{"F&ormat", "&Italic"}, QKeySequence(Qt::CTRL | Qt::Key_I), "", true},
@@ -206,18 +212,20 @@ TEST_F(MainWindow, ClosingKeepsTheSettingsAndTheNextStartRestoresThem)
     EXPECT_EQ(ModelOf()->GetDocument()->BackgroundColor(), QColor(10, 20, 30).rgba());
 }
 
-// The slider starts at 49: a stored 49 changes nothing, so the view keeps 50.
-TEST_F(MainWindow, AStoredZoomOf49LeavesTheViewAtStep50)
+// The slider and the view agree on every stored step, 49 included.
+TEST_F(MainWindow, AStoredZoomSetsTheSliderAndTheView)
 {
-    Stop();
-    {
-        QSettings settings(Path("vorbel.ini"), QSettings::IniFormat);
-        settings.setValue("zoom", 49);
+    for (int nStored : {49, 0, 99}) {
+        Stop();
+        {
+            QSettings settings(Path("vorbel.ini"), QSettings::IniFormat);
+            settings.setValue("zoom", nStored);
+        }
+        Start();
+        EXPECT_EQ(Window()->statusBar()->findChild<QSlider*>()->value(), nStored);
+        EXPECT_EQ(View()->zoomStep(), nStored);
+        EXPECT_FLOAT_EQ(View()->eye().z, GLWidget::zoomDistance(nStored));
     }
-    Start();
-    EXPECT_EQ(Window()->statusBar()->findChild<QSlider*>()->value(), 49);
-    EXPECT_EQ(View()->zoomStep(), 50);
-    EXPECT_FLOAT_EQ(View()->eye().z, 1200.0f);
 }
 
 TEST_F(MainWindow, ACancelledCloseWritesNothing)

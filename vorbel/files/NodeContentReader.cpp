@@ -1,0 +1,124 @@
+#include "files/NodeContentReader.h"
+
+#include "model/Document.h"
+#include "model/GlyphContent.h"
+#include "model/Node.h"
+
+#include <QXmlStreamAttributes>
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+using namespace Quenmar::Savric;
+
+namespace {
+
+// Heights a node's font can hold; others give the node's own height.
+constexpr int kMaxHeight = 255;
+// Style bits: bold, italic, underline, strike-out.
+constexpr int kStyleBits = 0x0F;
+
+} // namespace
+
+NodeContentReader::NodeContentReader(Document* pDocument, Node* pNode, QString qstrText)
+    : pDocument_(pDocument), pNode_(pNode), qstrText_(std::move(qstrText)), nodeFont_(pNode->Font())
+{
+}
+
+FontSpec NodeContentReader::ReadFormat(const QXmlStreamAttributes& attributes) const
+{
+    FontSpec font = nodeFont_;
+    const QStringView family = attributes.value(QLatin1String("family"));
+    if (!family.isEmpty())
+        font.family = family.toString().toStdU16String();
+    bool bOk = false;
+    const int nHeight = attributes.value(QLatin1String("height")).toInt(&bOk);
+    if (bOk && nHeight > 0 && nHeight <= kMaxHeight)
+        font.height = static_cast<std::uint8_t>(nHeight);
+    const int nStyle = attributes.value(QLatin1String("style")).toInt(&bOk);
+    font.style = bOk ? static_cast<std::uint8_t>(nStyle & kStyleBits) : 0;
+    const Color color = attributes.value(QLatin1String("color")).toUInt(&bOk);
+    font.color = bOk ? color : 0xFF000000;
+    const Color backColor = attributes.value(QLatin1String("background")).toUInt(&bOk);
+    font.backColor = bOk ? backColor : 0xFFFFFFFF;
+    return font;
+}
+
+void NodeContentReader::AddRun(const QXmlStreamAttributes& attributes)
+{
+    if (bFinished_)
+        return;
+    bRuns_ = true;
+    // The length counts characters; a surrogate pair is one.
+    bool bOk = false;
+    qlonglong nLength = attributes.value(QLatin1String("length")).toLongLong(&bOk);
+    if (!bOk || nLength <= 0)
+        return;
+    Item item;
+    item.font = ReadFormat(attributes);
+    item.nStart = nRunEnd_;
+    qsizetype nEnd = nRunEnd_;
+    for (; nLength > 0 && nEnd < qstrText_.size(); --nLength) {
+        const bool bPair = qstrText_.at(nEnd).isHighSurrogate() && nEnd + 1 < qstrText_.size() &&
+                           qstrText_.at(nEnd + 1).isLowSurrogate();
+        nEnd += bPair ? 2 : 1;
+    }
+    if (nEnd == nRunEnd_)
+        return; // the text is used up
+    item.nEnd = nRunEnd_ = nEnd;
+    items_.push_back(std::move(item));
+}
+
+void NodeContentReader::AddImage(Image* pImage, int nIndex)
+{
+    if (!pImage)
+        return;
+    if (bFinished_) {
+        InsertAtIndex(pImage, nIndex);
+        return;
+    }
+    Item item;
+    item.pImage = pImage;
+    item.nIndex = nIndex;
+    items_.push_back(std::move(item));
+}
+
+// An index beyond the content puts the image at the end: it counted the saved
+// node's elements, where typed text has one per character.
+void NodeContentReader::InsertAtIndex(Image* pImage, int nIndex)
+{
+    const std::uint32_t nPosition = std::min(static_cast<std::uint32_t>(std::max(nIndex, 0)), pNode_->ContentCount());
+    pNode_->InsertContent(nPosition, pImage);
+}
+
+void NodeContentReader::Finish()
+{
+    if (bFinished_)
+        return;
+    bFinished_ = true;
+    if (!bRuns_) {
+        pDocument_->AppendText(pNode_, qstrText_.toStdU16String());
+        for (const Item& item : items_)
+            InsertAtIndex(item.pImage, item.nIndex);
+        return;
+    }
+    // Each run is made in the node's font set to the run's format, so it is
+    // measured once; the node keeps the last format for text typed after it.
+    for (const Item& item : items_) {
+        if (item.pImage) {
+            pNode_->AddContent(item.pImage);
+            continue;
+        }
+        pNode_->Font() = item.font;
+        pDocument_->AppendText(pNode_, qstrText_.sliced(item.nStart, item.nEnd - item.nStart).toStdU16String());
+    }
+    if (nRunEnd_ < qstrText_.size()) {
+        pNode_->Font() = nodeFont_;
+        pDocument_->AppendText(pNode_, qstrText_.sliced(nRunEnd_).toStdU16String());
+    }
+    const FontSpec& font = pNode_->Font();
+    if (font.family != nodeFont_.family || font.height != nodeFont_.height || font.style != nodeFont_.style ||
+        font.color != nodeFont_.color || font.backColor != nodeFont_.backColor)
+        pNode_->RaiseStyleChanges();
+}

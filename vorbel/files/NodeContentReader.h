@@ -1,0 +1,56 @@
+#pragma once
+
+#include "style/Style.h"
+
+#include <QString>
+
+#include <vector>
+
+class QXmlStreamAttributes;
+
+namespace Quenmar::Savric {
+class Document;
+class Image;
+class Node;
+} // namespace Quenmar::Savric
+
+// Builds one node's content while the .vrb reader reads its element: the
+// text attribute, the run elements that give the format of its characters,
+// and its images. The content goes into the node at once when it is complete
+// (Finish). Without runs the text is one run in the node's font and each image
+// goes in at its index, as version 0.8 files are read; with runs, the runs and
+// images follow each other as the elements do.
+class NodeContentReader {
+public:
+    NodeContentReader(Quenmar::Savric::Document* pDocument, Quenmar::Savric::Node* pNode, QString qstrText);
+
+    Quenmar::Savric::Node* GetNode() const { return pNode_; }
+    // The next run of the text; ignored once the content is finished.
+    void AddRun(const QXmlStreamAttributes& attributes);
+    // An image at its index among the saved node's content elements.
+    void AddImage(Quenmar::Savric::Image* pImage, int nIndex);
+    // Puts the content into the node; images after that go in at once.
+    void Finish();
+
+private:
+    struct Item {
+        Quenmar::Savric::FontSpec font; // a run's format
+        qsizetype nStart = 0;           // its text in qstrText_
+        qsizetype nEnd = 0;
+        Quenmar::Savric::Image* pImage = nullptr; // or an image
+        int nIndex = 0;
+    };
+
+    Quenmar::Savric::FontSpec ReadFormat(const QXmlStreamAttributes& attributes) const;
+    void InsertAtIndex(Quenmar::Savric::Image* pImage, int nIndex);
+
+    Quenmar::Savric::Document* pDocument_;
+    Quenmar::Savric::Node* pNode_;
+    QString qstrText_;
+    qsizetype nRunEnd_ = 0; // where the runs read so far end in the text
+    bool bRuns_ = false;
+    bool bFinished_ = false;
+    // The font the node had before reading: what text without a run gets.
+    Quenmar::Savric::FontSpec nodeFont_;
+    std::vector<Item> items_;
+};
