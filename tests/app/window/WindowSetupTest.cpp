@@ -32,8 +32,8 @@ TEST_F(MainWindow, MenusHoldEveryCommandInOrder)
         QStringList entries;
     } menus[] = {
         {"&File",
-         {"&New", "&Open...", "-", "&Save", "Save &As...", "-", "Import...", "Export...", "-", "&Print...",
-          "Print Preview...", "&Export PDF...", "-", "&Quit"}},
+         {"&New", "&Open...", "-", "&Save", "Save &As...", "&Revert to Saved", "Open &Backup...", "-", "Import...",
+          "Export...", "-", "&Print...", "Print Preview...", "&Export PDF...", "-", "&Quit"}},
         {"&Edit", {"&Undo", "&Redo", "-", "Cu&t", "&Copy", "&Paste"}},
         {"&View",
          {"Zoom &In", "Zoom &Out", "Zoom to &Fit", "Zoom to &Selection", "&Actual Size", "&Centre on Node", "-",
