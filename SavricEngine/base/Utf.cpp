@@ -64,4 +64,29 @@ void AppendUtf8(std::string& strOut, char32_t c)
     }
 }
 
+std::size_t LineBreakLength(const WString& strText, std::size_t nIndex)
+{
+    if (nIndex >= strText.size())
+        return 0;
+    if (strText[nIndex] == u'\n')
+        return 1;
+    if (strText[nIndex] != u'\r')
+        return 0;
+    return nIndex + 1 < strText.size() && strText[nIndex + 1] == u'\n' ? 2 : 1;
+}
+
+WString WithLineFeeds(WString strText)
+{
+    if (strText.find(u'\r') == WString::npos)
+        return strText;
+    std::size_t nOut = 0;
+    for (std::size_t i = 0; i < strText.size();) {
+        const std::size_t nBreak = LineBreakLength(strText, i);
+        strText[nOut++] = nBreak ? u'\n' : strText[i];
+        i += nBreak ? nBreak : 1;
+    }
+    strText.resize(nOut);
+    return strText;
+}
+
 } // namespace Quenmar::Savric

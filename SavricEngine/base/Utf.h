@@ -15,4 +15,11 @@ std::size_t Utf8Sequence(std::string_view bytes, char32_t& nCodePoint);
 void AppendUtf8(std::string& strOut, char32_t nCodePoint);
 void AppendUtf16(WString& strOut, char32_t nCodePoint);
 
+// Units of the line break at nIndex: 2 for CR LF, 1 for a lone CR or LF, 0
+// when there is none.
+std::size_t LineBreakLength(const WString& strText, std::size_t nIndex);
+// The text as it leaves the program (clipboard, exchange formats): every
+// line break, CR LF and lone CR included, as one LF.
+WString WithLineFeeds(WString strText);
+
 } // namespace Quenmar::Savric

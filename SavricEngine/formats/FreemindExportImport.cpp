@@ -1,6 +1,7 @@
 #include "formats/FreemindExportImport.h"
 
 #include "base/Assert.h"
+#include "base/Utf.h"
 #include "formats/ICharacterConverter.h"
 #include "formats/RichText.h"
 #include "formats/XmlInput.h"
@@ -26,7 +27,7 @@ bool WriteNode(XmlStreamWriter& writer, Node* pGlyph, ICharacterConverter* pConv
     WString strText;
     pGlyph->CollectText(strText, false, 0);
     std::string strBytes;
-    if (!EncodeText(pConverter, strText, strBytes)) {
+    if (!EncodeText(pConverter, WithLineFeeds(strText), strBytes)) {
         std::cerr << "Error: Failed to convert the text of node " << pGlyph->Id() << " to UTF-8" << std::endl;
         return false;
     }

@@ -1,9 +1,12 @@
 #include "formats/MarkdownFormat.h"
 
 #include "base/Assert.h"
+#include "formats/MarkdownReader.h"
 #include "formats/MarkdownText.h"
 #include "formats/Outline.h"
+#include "formats/XmlText.h"
 
+#include <iterator>
 #include <string>
 
 namespace Quenmar::Savric {
@@ -54,6 +57,20 @@ bool MarkdownFormat::Export(std::ostream& out, Document* pDocument)
     while (strText.size() >= 2 && strText[strText.size() - 1] == u'\n' && strText[strText.size() - 2] == u'\n')
         strText.pop_back();
     return WriteOutline(out, pDocument, strText);
+}
+
+bool MarkdownFormat::Import(std::istream& in, Document* pDocument)
+{
+    if (!SAVRIC_CHECK(pDocument))
+        return false;
+    std::string strBytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    WString strText = DecodeUtf8OrEightBit(strBytes);
+    if (!strText.empty() && strText[0] == 0xFEFF)
+        strText.erase(0, 1);
+    OutlineTree tree;
+    MarkdownReader(tree).Read(strText);
+    strError_.clear();
+    return tree.Build(pDocument, WString(), strError_);
 }
 
 } // namespace Quenmar::Savric

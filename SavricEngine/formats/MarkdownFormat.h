@@ -1,12 +1,14 @@
 #pragma once
 
+#include <istream>
 #include <ostream>
+#include <string>
 
 namespace Quenmar::Savric {
 
 class Document;
 
-// Markdown outlines, always UTF-8: the root and its children are headings
+// Markdown outlines, written as UTF-8: the root and its children are headings
 // ("#", "##"), every deeper level is a nested list item ("- ", four spaces
 // more per level, which every common renderer nests). Line breaks inside a
 // node are "<br>"; the texts are escaped so a renderer shows them as they are.
@@ -16,6 +18,16 @@ public:
     static constexpr int kHeadingLevels = 2;
 
     bool Export(std::ostream& out, Document* pDocument);
+    // Builds the map from headings, nested lists of any indentation and
+    // paragraphs; a file with one top-level heading makes it the root.
+    // Undeclared bytes that are no UTF-8 are read as the Windows code page
+    // they most likely come from.
+    bool Import(std::istream& in, Document* pDocument);
+    // Why the last import failed.
+    const std::string& ErrorString() const { return strError_; }
+
+private:
+    std::string strError_;
 };
 
 } // namespace Quenmar::Savric

@@ -12,4 +12,10 @@ namespace Quenmar::Savric {
 // leading "-", "+" or "1." would start a list.
 WString EscapeMarkdownLine(const WString& strLine, bool bBlockStart);
 
+// Markdown inline text as a renderer shows it: backslash escapes, character
+// references, code spans, "<br>" as a line break, links and images as their
+// text, autolinks as their address, emphasis markers and other inline tags
+// left out. Markers without a partner stay text.
+WString DecodeMarkdownInline(const WString& strText);
+
 } // namespace Quenmar::Savric

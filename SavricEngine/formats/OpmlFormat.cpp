@@ -2,10 +2,15 @@
 
 #include "base/Assert.h"
 #include "formats/Outline.h"
+#include "formats/XmlInput.h"
 #include "formats/XmlOutput.h"
 #include "formats/XmlText.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Quenmar::Savric {
 
@@ -66,6 +71,69 @@ bool OpmlFormat::Export(std::ostream& out, Document* pDocument)
         return false;
     out << writer.Text();
     return static_cast<bool>(out);
+}
+
+namespace {
+
+// The code page the file's declaration names (UTF-8 without one).
+void SelectDeclaredCodePage(const TiXmlDocument& xml, ICharacterConverter* pConverter)
+{
+    pConverter->SetCodePage("utf-8");
+    for (const TiXmlNode* pNode = xml.FirstChild(); pNode; pNode = pNode->NextSibling())
+        if (const char* pszEncoding = DeclarationEncoding(pNode))
+            pConverter->SetCodePage(CodePageForDeclaration(pszEncoding));
+}
+
+WString AttributeText(const TiXmlElement* pElement, const char* pszName, ICharacterConverter* pConverter)
+{
+    const char* pszValue = pElement->Attribute(pszName);
+    return pszValue ? DecodeText(pConverter, pszValue) : WString();
+}
+
+} // namespace
+
+bool OpmlFormat::Import(std::istream& in, Document* pDocument)
+{
+    strError_.clear();
+    if (!SAVRIC_CHECK(pDocument) || !SAVRIC_CHECK(pDocument->Converter()))
+        return false;
+    ICharacterConverter* pConverter = pDocument->Converter();
+    const std::string strBytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    TiXmlDocument xml;
+    if (!ParseXml(strBytes, xml, "OPML outline")) {
+        strError_ = "the file is not well-formed XML";
+        return false;
+    }
+    const TiXmlElement* pOpml = xml.RootElement();
+    const TiXmlElement* pBody = pOpml ? pOpml->FirstChildElement("body") : nullptr;
+    if (!pOpml || pOpml->ValueStr() != "opml" || !pBody) {
+        strError_ = "the file is no OPML outline (no opml element with a body)";
+        return false;
+    }
+    SelectDeclaredCodePage(xml, pConverter);
+    WString strTitle;
+    if (const TiXmlElement* pHead = pOpml->FirstChildElement("head"))
+        if (const TiXmlElement* pTitle = pHead->FirstChildElement("title"))
+            if (const char* pszTitle = pTitle->GetText())
+                strTitle = DecodeText(pConverter, pszTitle);
+
+    // Outline elements nest as the map; a walk with its own stack reads any depth.
+    OutlineTree tree;
+    std::vector<std::pair<const TiXmlElement*, std::size_t>> vPending;
+    auto pushChildren = [&](const TiXmlElement* pParent, std::size_t nEntry) {
+        const std::size_t nFirst = vPending.size();
+        for (const TiXmlElement* pChild = pParent->FirstChildElement("outline"); pChild;
+             pChild = pChild->NextSiblingElement("outline"))
+            vPending.emplace_back(pChild, nEntry);
+        std::reverse(vPending.begin() + static_cast<std::ptrdiff_t>(nFirst), vPending.end());
+    };
+    pushChildren(pBody, OutlineTree::kTop);
+    while (!vPending.empty()) {
+        const auto [pElement, nParent] = vPending.back();
+        vPending.pop_back();
+        pushChildren(pElement, tree.Add(nParent, AttributeText(pElement, "text", pConverter)));
+    }
+    return tree.Build(pDocument, strTitle, strError_);
 }
 
 } // namespace Quenmar::Savric

@@ -2,7 +2,10 @@
 
 #include "base/Assert.h"
 #include "formats/XmlOutput.h"
+#include "formats/XmlRepair.h"
 #include "formats/XmlText.h"
+
+#include <utility>
 
 namespace Quenmar::Savric {
 
@@ -28,6 +31,49 @@ WString NodeText(const Node* pNode)
     if (SAVRIC_CHECK(pNode))
         pNode->CollectText(strText, false, 0);
     return strText;
+}
+
+std::size_t OutlineTree::Add(std::size_t nParent, WString strText)
+{
+    const int nDepth = nParent == kTop ? 0 : entries_[nParent].nDepth + 1;
+    entries_.push_back(Entry{nParent, nDepth, std::move(strText)});
+    return entries_.size() - 1;
+}
+
+bool OutlineTree::Build(Document* pDocument, const WString& strTitle, std::string& strError) const
+{
+    if (!SAVRIC_CHECK(pDocument))
+        return false;
+    std::size_t nTops = 0;
+    for (const Entry& entry : entries_) {
+        nTops += entry.nParent == kTop ? 1 : 0;
+        if (entry.nDepth >= kMaxNodeDepth) {
+            strError = "the outline nests deeper than " + std::to_string(kMaxNodeDepth) + " levels";
+            return false;
+        }
+    }
+    Node* pRoot = pDocument->Root();
+    if (!SAVRIC_CHECK(pRoot))
+        return false;
+    // With one top-level entry that entry is the root, else the title is.
+    const bool bOwnRoot = nTops != 1;
+    pDocument->ReplaceText(pRoot, bOwnRoot ? strTitle : WString());
+    std::vector<Node*> vNodes(entries_.size(), nullptr);
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const Entry& entry = entries_[i];
+        Node* pNode = nullptr;
+        if (entry.nParent != kTop)
+            pNode = pDocument->NewNode(vNodes[entry.nParent]);
+        else
+            pNode = bOwnRoot ? pDocument->NewNode(pRoot) : pRoot;
+        if (!pNode) {
+            strError = "the map has no room for more nodes";
+            return false;
+        }
+        pDocument->ReplaceText(pNode, entry.strText);
+        vNodes[i] = pNode;
+    }
+    return true;
 }
 
 bool WriteOutline(std::ostream& out, Document* pDocument, const WString& strText)

@@ -1,7 +1,8 @@
 #pragma once
 
 // What the outline formats (Markdown, OPML, HTML) share: node texts as lines,
-// the walk over every node with its depth, and the bytes of a whole file.
+// the walk over every node with its depth, the bytes of a whole file, and the
+// building of a map from an outline read from a file.
 
 #include "base/Types.h"
 #include "model/Document.h"
@@ -34,6 +35,37 @@ template <class Enter, class Leave> void WalkOutline(const Document& document, E
             },
             [&](Node* pNode, int nDepth) { leave(pNode, nDepth); });
 }
+
+// A tree read from an outline file, entries in document order, each after
+// its parent. Building it makes the map in one go, so a file that turns out
+// to be unreadable half way leaves the document as it was.
+class OutlineTree {
+public:
+    static constexpr std::size_t kTop = static_cast<std::size_t>(-1);
+
+    // Adds an entry under nParent (kTop for a top-level one); answers its index.
+    std::size_t Add(std::size_t nParent, WString strText);
+    // Takes the last entry out again.
+    void RemoveLast() { entries_.pop_back(); }
+    WString& Text(std::size_t nEntry) { return entries_[nEntry].strText; }
+    std::size_t Parent(std::size_t nEntry) const { return entries_[nEntry].nParent; }
+    std::size_t Size() const { return entries_.size(); }
+    // Levels below the top (0 for a top-level entry).
+    int Depth(std::size_t nEntry) const { return entries_[nEntry].nDepth; }
+
+    // Makes the map in the document: a single top-level entry becomes the
+    // root; several hang under a root holding strTitle. False, with the
+    // reason, when the outline nests deeper than a map may.
+    bool Build(Document* pDocument, const WString& strTitle, std::string& strError) const;
+
+private:
+    struct Entry {
+        std::size_t nParent;
+        int nDepth;
+        WString strText;
+    };
+    std::vector<Entry> entries_;
+};
 
 // Writes a whole outline file as UTF-8 (the outline formats always are)
 // without the characters XML cannot hold, which no text file should. False

@@ -1,6 +1,7 @@
 #include "formats/VorbelExportImport.h"
 
 #include "base/Assert.h"
+#include "base/Utf.h"
 #include "formats/ICharacterConverter.h"
 #include "formats/XmlInput.h"
 #include "formats/XmlOutput.h"
@@ -95,7 +96,8 @@ bool WriteNode(XmlStreamWriter& writer, Node* pGlyph, ICharacterConverter* pConv
     pGlyph->CollectText(strText, false, 0);
     std::string strBytes;
     std::string strFamily;
-    if (!EncodeText(pConverter, strText, strBytes) || !EncodeText(pConverter, pGlyph->Font().family, strFamily)) {
+    if (!EncodeText(pConverter, WithLineFeeds(strText), strBytes) ||
+        !EncodeText(pConverter, pGlyph->Font().family, strFamily)) {
         std::cerr << "Error: Failed to convert the text of node " << pGlyph->Id() << " to UTF-8" << std::endl;
         return false;
     }

@@ -7,6 +7,7 @@
 #include "model/GlyphContent.h"
 #include "model/GlyphDecorator.h"
 #include "model/GlyphVisitor.h"
+#include "model/TreeWalk.h"
 #include "style/CharFormatState.h"
 #include "style/Preferences.h"
 #include "style/Theme.h"
@@ -54,6 +55,25 @@ Node* Document::Root()
     if (pRoot)
         roots_.push_back(pRoot);
     return pRoot;
+}
+
+int Document::WrapWidth() const
+{
+    return pPreferences_ ? pPreferences_->WrapWidth() : 0;
+}
+
+void Document::SetWrapWidth(int nWidth)
+{
+    if (!SAVRIC_CHECK(pPreferences_))
+        return;
+    pPreferences_->SetWrapWidth(nWidth);
+    for (Node* pRoot : roots_)
+        WalkTree(pRoot, [this](Node* pNode, int) {
+            if (!SplitWideRuns(pNode))
+                pNode->RebuildRows();
+            return WalkStep::Descend;
+        });
+    UpdateLayout();
 }
 
 bool Document::IsRoot(const Node* pNode) const

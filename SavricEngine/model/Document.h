@@ -6,6 +6,7 @@
 #include "painter/Painter.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -56,6 +57,10 @@ public:
     IBounds* Bounds() const { return pBounds_; }
     GlyphFactory* Factory() const { return pGlyphFactory_.get(); }
     Preferences* GetPreferences() const { return pPreferences_; }
+    // The preferences' wrap width (0: none).
+    int WrapWidth() const;
+    // Changes the wrap width and breaks every node's rows again.
+    void SetWrapWidth(int nWidth);
 
     // Layout, painting and geometry.
     void UpdateLayout();
@@ -117,6 +122,9 @@ public:
     // follow. True when something was split. Every content command and caret
     // operation of the document does this first.
     bool SplitTextRuns(Node* pGlyph);
+    // Splits runs wider than the wrap width into words (each with the spaces
+    // after it), so that their rows can wrap. True when something was split.
+    bool SplitWideRuns(Node* pGlyph);
     // New elements for the text in the node's font, one per character as above.
     Node::ContentList MakeTextElements(Node* pGlyph, const WString& strText);
     void CaretLeft(Node* pGlyph);
@@ -131,6 +139,11 @@ public:
 
 private:
     Node* CreateSibling(bool bBefore);
+    // Replaces each run that bSplit picks by pieces of nPieceLength(text,
+    // start) units, each a copy of the run with its own text; the selection
+    // positions follow.
+    bool SplitRuns(Node* pGlyph, const std::function<bool(Character*)>& bSplit,
+                   const std::function<std::size_t(const WString&, std::size_t)>& nPieceLength);
 
     Preferences* pPreferences_ = nullptr;
     Template* pTemplate_ = nullptr;

@@ -67,6 +67,9 @@ Node* Document::InsertCharacter(WChar nChar)
     Node* pActive = ActiveNode();
     if (!pActive)
         return nullptr;
+    // Return types a CR; the program keeps and writes line breaks as LF.
+    if (nChar == u'\r')
+        nChar = u'\n';
     SplitTextRuns(pActive);
     Character* pChar = NewCharacter(pActive, nChar);
     if (!pChar)

@@ -3,11 +3,13 @@
 #include "model/Document.h"
 
 #include "base/Assert.h"
+#include "base/Utf.h"
 #include "layout/Layout.h"
 #include "model/Factory.h"
 #include "model/GlyphContent.h"
 #include "model/GlyphVisitor.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace Quenmar::Savric {
@@ -20,10 +22,10 @@ std::size_t CharacterLength(const WString& strText, std::size_t nIndex)
 {
     if (nIndex + 1 >= strText.size())
         return 1;
+    if (LineBreakLength(strText, nIndex) == 2)
+        return 2;
     const WChar nFirst = strText[nIndex];
     const WChar nSecond = strText[nIndex + 1];
-    if (nFirst == u'\r' && nSecond == u'\n')
-        return 2;
     if (nFirst >= 0xD800 && nFirst <= 0xDBFF && nSecond >= 0xDC00 && nSecond <= 0xDFFF)
         return 2;
     return 1;
@@ -40,6 +42,16 @@ bool IsRun(GlyphContent* pContent)
 {
     Character* pChar = AsCharacter(pContent);
     return pChar && pChar->Text().size() > CharacterLength(pChar->Text(), 0);
+}
+
+// UTF-16 units of the word that starts at nIndex with the spaces after it.
+std::size_t WordLength(const WString& strText, std::size_t nIndex)
+{
+    std::size_t nEnd = strText.find_first_of(u" \t", nIndex);
+    if (nEnd == WString::npos)
+        return strText.size() - nIndex;
+    nEnd = strText.find_first_not_of(u" \t", nEnd);
+    return (nEnd == WString::npos ? strText.size() : nEnd) - nIndex;
 }
 
 } // namespace
@@ -161,6 +173,9 @@ bool Document::ApplyFont(Node* pGlyph, const WString& strFamily, Int16 nHeight, 
     font.style = static_cast<std::uint8_t>(nStyle & 0xFF);
     font.color = color;
     font.backColor = backColor;
+    // New sizes move where the rows wrap.
+    if (!SplitWideRuns(pGlyph))
+        pGlyph->RebuildRows();
     return true;
 }
 
@@ -211,16 +226,33 @@ Node::ContentList Document::MakeTextElements(Node* pGlyph, const WString& strTex
 
 bool Document::SplitTextRuns(Node* pGlyph)
 {
+    return SplitRuns(
+        pGlyph, [](Character* pRun) { return IsRun(pRun); }, CharacterLength);
+}
+
+bool Document::SplitWideRuns(Node* pGlyph)
+{
+    const int nWrapWidth = WrapWidth();
+    if (nWrapWidth <= 0)
+        return false;
+    const auto IsWide = [nWrapWidth](Character* pRun) {
+        return pRun->IsVisible() && pRun->Width() > nWrapWidth && IsRun(pRun) &&
+               pRun->Text().find_first_of(u" \t") != WString::npos;
+    };
+    return SplitRuns(pGlyph, IsWide, WordLength);
+}
+
+bool Document::SplitRuns(Node* pGlyph, const std::function<bool(Character*)>& bSplit,
+                         const std::function<std::size_t(const WString&, std::size_t)>& nPieceLength)
+{
     if (!SAVRIC_CHECK(pGlyph))
         return false;
     const Node::ContentList& vOld = pGlyph->Contents();
-    bool bAnyRun = false;
-    for (GlyphContent* pContent : vOld)
-        if (IsRun(pContent)) {
-            bAnyRun = true;
-            break;
-        }
-    if (!bAnyRun || !SAVRIC_CHECK(pGlyphFactory_) || !SAVRIC_CHECK(pBounds_))
+    const auto Splits = [&](GlyphContent* pContent) {
+        Character* pChar = AsCharacter(pContent);
+        return pChar && bSplit(pChar);
+    };
+    if (std::none_of(vOld.begin(), vOld.end(), Splits) || !SAVRIC_CHECK(pGlyphFactory_) || !SAVRIC_CHECK(pBounds_))
         return false;
 
     Node::ContentList vNew;
@@ -229,24 +261,26 @@ bool Document::SplitTextRuns(Node* pGlyph)
     vNewIndex.reserve(vOld.size());
     for (GlyphContent* pContent : vOld) {
         vNewIndex.push_back(static_cast<std::uint32_t>(vNew.size()));
-        Character* pRun = AsCharacter(pContent);
-        if (!pRun || !IsRun(pContent)) {
+        if (!Splits(pContent)) {
             vNew.push_back(pContent);
             continue;
         }
+        Character* pRun = AsCharacter(pContent);
         const WString& strText = pRun->Text();
         const WString strFamily = pGlyphFactory_->FontFamily(pRun->FontFamily());
-        // Every piece is a copy of a one-character prototype, so copying stays
-        // cheap however long the run is.
+        // Every piece is a copy of a first piece, so copying stays cheap
+        // however long the run is.
         Character* pPrototype = nullptr;
         for (std::size_t i = 0; i < strText.size();) {
-            const std::size_t nLength = CharacterLength(strText, i);
+            const std::size_t nLength = nPieceLength(strText, i);
             Character* pPiece =
                 pPrototype ? pGlyphFactory_->CloneCharacter(pPrototype) : pGlyphFactory_->CloneCharacter(pRun);
             if (!SAVRIC_CHECK(pPiece))
                 return false;
             pPiece->SetText(strText.substr(i, nLength));
-            pPiece->SetVisible(strText[i] >= 32);
+            // Control characters alone (a line break, a tab) are not drawn.
+            const WString& strPiece = pPiece->Text();
+            pPiece->SetVisible(std::any_of(strPiece.begin(), strPiece.end(), [](WChar c) { return c >= 32; }));
             pBounds_->Measure(pPiece, strFamily);
             if (!pPrototype)
                 pPrototype = pPiece;

@@ -2,6 +2,7 @@
 #include "model/Document.h"
 
 #include "base/Assert.h"
+#include "base/Utf.h"
 #include "model/Factory.h"
 #include "model/GlyphContent.h"
 
@@ -11,16 +12,42 @@
 
 namespace Quenmar::Savric {
 
+// Rows end after whole elements, so each line of the text becomes a run of
+// its own and each line break (LF, CR LF or a lone CR) an element between
+// them, not drawn, like a typed one.
 bool Document::AppendText(Node* pGlyph, const WString& strText)
 {
     if (!SAVRIC_CHECK(pGlyphFactory_) || !SAVRIC_CHECK(pGlyph) || !SAVRIC_CHECK(pBounds_))
         return false;
     if (strText.empty())
         return true;
-    Character* pContent = pGlyphFactory_->CreateText(pGlyph, strText.c_str(), pBounds_);
-    if (!SAVRIC_CHECK(pContent))
+    Node::ContentList vElements;
+    const auto Add = [&](std::size_t nStart, std::size_t nLength, bool bBreak) {
+        Character* pContent = pGlyphFactory_->CreateText(pGlyph, strText.substr(nStart, nLength).c_str(), pBounds_);
+        if (!SAVRIC_CHECK(pContent))
+            return false;
+        pContent->SetVisible(!bBreak);
+        vElements.push_back(pContent);
+        return true;
+    };
+    std::size_t nLine = 0;
+    for (std::size_t i = 0; i < strText.size();) {
+        const std::size_t nBreak = LineBreakLength(strText, i);
+        if (nBreak == 0) {
+            ++i;
+            continue;
+        }
+        if ((i > nLine && !Add(nLine, i - nLine, false)) || !Add(i, nBreak, true))
+            return false;
+        i += nBreak;
+        nLine = i;
+    }
+    if (nLine < strText.size() && !Add(nLine, strText.size() - nLine, false))
         return false;
-    return pGlyph->AddContent(pContent);
+    if (!pGlyph->AddContents(vElements))
+        return false;
+    SplitWideRuns(pGlyph);
+    return true;
 }
 
 Node* Document::AppendTextTo(Node* pParent, const WString& strText)

@@ -303,29 +303,122 @@ bool IsLineBreak(GlyphContent* pContent)
     return visitor.Found();
 }
 
+const WString* TextOf(GlyphContent* pContent)
+{
+    CheckCharacterVisitor visitor;
+    pContent->Accept(&visitor);
+    return visitor.Found() ? &visitor.Found()->Text() : nullptr;
+}
+
+// A CR element followed by an LF element: one line break typed or pasted in
+// two halves.
+bool IsSplitPair(GlyphContent* pBreak, GlyphContent* pNext)
+{
+    const WString* pFirst = TextOf(pBreak);
+    const WString* pSecond = TextOf(pNext);
+    return pFirst && pSecond && !pFirst->empty() && pFirst->back() == u'\r' && !pSecond->empty() &&
+           pSecond->front() == u'\n';
+}
+
+bool EndsWithSpace(GlyphContent* pContent)
+{
+    const WString* pText = TextOf(pContent);
+    return pText && !pText->empty() && (pText->back() == u' ' || pText->back() == u'\t');
+}
+
+bool IsSpace(GlyphContent* pContent)
+{
+    const WString* pText = TextOf(pContent);
+    return pText && !pText->empty() && pText->find_first_not_of(u" \t") == WString::npos;
+}
+
+// The room an element takes in its row; elements that are not drawn take none.
+int RowWidthOf(GlyphContent* pContent)
+{
+    if (!pContent->IsVisible())
+        return 0;
+    int nX = 0, nY = 0, nWidth = 0, nHeight = 0;
+    pContent->GetBounds(nX, nY, nWidth, nHeight, nullptr);
+    return nWidth;
+}
+
+// The row being filled: its elements, their width and where it may wrap.
+class RowBuilder {
+public:
+    RowBuilder(Node* pNode, CompositeGlyphContent* pContents) : pNode_(pNode), pContents_(pContents) {}
+
+    void Add(GlyphContent* pContent)
+    {
+        vElements_.push_back(pContent);
+        nWidth_ += RowWidthOf(pContent);
+        if (EndsWithSpace(pContent))
+            nWrapAt_ = vElements_.size();
+    }
+
+    // Wraps before pContent when it would make the row wider than nWrapWidth.
+    // Spaces may hang beyond the edge, so that a row ends after them.
+    void WrapBefore(GlyphContent* pContent, int nWrapWidth)
+    {
+        if (nWrapWidth <= 0 || vElements_.empty() || IsSpace(pContent))
+            return;
+        const int nWidth = RowWidthOf(pContent);
+        if (nWidth_ + nWidth <= nWrapWidth)
+            return;
+        if (nWrapAt_ > 0)
+            Close(nWrapAt_);
+        // What is left is one word; wider than a row it breaks here.
+        if (!vElements_.empty() && nWidth_ + nWidth > nWrapWidth)
+            Close(vElements_.size());
+    }
+
+    // Closes a row of the first nCount elements; the rest begin the next one.
+    void Close(std::size_t nCount)
+    {
+        auto pRow = std::make_unique<CompositeGlyphContent>(pNode_);
+        for (std::size_t i = 0; i < nCount; ++i)
+            pRow->Add(vElements_[i]);
+        pContents_->Add(pRow.release());
+        vElements_.erase(vElements_.begin(), vElements_.begin() + static_cast<std::ptrdiff_t>(nCount));
+        nWidth_ = 0;
+        nWrapAt_ = 0;
+        for (GlyphContent* pContent : vElements_)
+            nWidth_ += RowWidthOf(pContent);
+    }
+
+    std::size_t Size() const { return vElements_.size(); }
+
+private:
+    Node* pNode_;
+    CompositeGlyphContent* pContents_;
+    std::vector<GlyphContent*> vElements_;
+    int nWidth_ = 0;
+    std::size_t nWrapAt_ = 0; // elements before the last place to wrap; 0: none
+};
+
 } // namespace
 
-// A CR or LF element closes its row; a second break right after it (CR LF, or
-// LF LF) joins the same row.
+// A CR or LF element closes its row, so every line break starts a new row
+// and two breaks leave an empty line between; a CR element followed by an LF
+// element is one break. The last row is added even when it is empty.
 bool ReturnCompositor::Compose(GlyphContent::ContentList::const_iterator first,
                                GlyphContent::ContentList::const_iterator last, CompositeGlyphContent* pContents)
 {
     if (!SAVRIC_CHECK(pContents))
         return false;
-    auto pRow = std::make_unique<CompositeGlyphContent>(pNode_);
+    RowBuilder row(pNode_, pContents);
     for (auto it = first; it != last; ++it) {
-        pRow->Add(*it);
+        row.WrapBefore(*it, nWrapWidth_);
+        row.Add(*it);
         if (!IsLineBreak(*it))
             continue;
         auto next = it + 1;
-        if (next != last && IsLineBreak(*next)) {
-            pRow->Add(*next);
+        if (next != last && IsSplitPair(*it, *next)) {
+            row.Add(*next);
             it = next;
         }
-        pContents->Add(pRow.release());
-        pRow = std::make_unique<CompositeGlyphContent>(pNode_);
+        row.Close(row.Size());
     }
-    pContents->Add(pRow.release());
+    row.Close(row.Size());
     return true;
 }
 

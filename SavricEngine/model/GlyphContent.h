@@ -173,15 +173,19 @@ public:
                          GlyphContent::ContentList::const_iterator last, CompositeGlyphContent* pContents) = 0;
 };
 
-// Ends rows at elements containing CR or LF; no wrapping by width.
+// Ends rows at elements containing CR or LF, and with a wrap width above 0
+// also before a row would grow wider than it: after the row's last element
+// ending in a space, or, in a word wider than the whole row, before the
+// element that does not fit.
 class ReturnCompositor : public GlyphContentWrapCompositor {
 public:
-    explicit ReturnCompositor(Node* pNode) : pNode_(pNode) {}
+    explicit ReturnCompositor(Node* pNode, int nWrapWidth = 0) : pNode_(pNode), nWrapWidth_(nWrapWidth) {}
     bool Compose(GlyphContent::ContentList::const_iterator first, GlyphContent::ContentList::const_iterator last,
                  CompositeGlyphContent* pContents) override;
 
 private:
     Node* pNode_;
+    int nWrapWidth_;
 };
 
 } // namespace Quenmar::Savric

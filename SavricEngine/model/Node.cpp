@@ -53,7 +53,9 @@ void Node::GetBounds(int& nX, int& nY, int& nWidth, int& nHeight)
 
 // Rows up to the first empty one: the widest row gives the width; with
 // several rows each adds its height and its spacing (a share of its tallest
-// text, images excluded).
+// text, images excluded). Elements that are not drawn (line breaks, tabs)
+// take no width but give their row its height, so that an empty line
+// between two lines is as high as a line, as the painter places it.
 void Node::MeasureRows()
 {
     int nW = 0;
@@ -70,7 +72,8 @@ void Node::MeasureRows()
         for (GlyphContent* pElement : elements) {
             int nEx = 0, nEy = 0, nEw = 0, nEh = 0;
             pElement->GetBounds(nEx, nEy, nEw, nEh, nullptr);
-            nRowWidth += nEw;
+            if (pElement->IsVisible())
+                nRowWidth += nEw;
             nRowHeight = std::max(nRowHeight, nEh);
             if (pElement->IsText())
                 nTextHeight = std::max(nTextHeight, nEh);

@@ -132,10 +132,12 @@ public:
     void CollectText(WString& strOut, bool bRecursive, int nDepth) const;
     // The rows of the content.
     CompositeGlyphContent* Composition() const { return &glyphContentsComposition_; }
+    // Breaks the content into rows again, at the document's wrap width; every
+    // content change does it, a change of sizes or of the width needs it.
+    void RebuildRows();
 
 private:
     void InsertAtCaret(GlyphContent* pContent);
-    void RebuildRows();
     void MeasureRows();
     // The first position of pChild among the children, or -1.
     std::ptrdiff_t PositionOf(const Node* pChild) const;

@@ -1,6 +1,7 @@
 // The content operations of Node: insertion at the caret, removal, the text
 // selection and the text export.
 #include "base/Assert.h"
+#include "model/Document.h"
 #include "model/GlyphContent.h"
 #include "model/GlyphVisitor.h"
 #include "model/Node.h"
@@ -13,7 +14,7 @@ namespace Quenmar::Savric {
 void Node::RebuildRows()
 {
     glyphContentsComposition_.Clear();
-    ReturnCompositor compositor(this);
+    ReturnCompositor compositor(this, pDocument_ ? pDocument_->WrapWidth() : 0);
     compositor.Compose(contents_.begin(), contents_.end(), &glyphContentsComposition_);
     nMeasuredEpoch_ = 0;
     bDirty_ = true;

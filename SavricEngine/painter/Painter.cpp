@@ -150,13 +150,16 @@ void Painter::PlaceContent(Node* pGlyph, bool bFlag)
 
         int nX = nPaddingLeft;
         for (GlyphContent* pElement : vElements) {
-            if (!pElement || !pElement->IsVisible())
+            if (!pElement)
                 continue;
             int nEx = 0, nEy = 0, nW = 0, nH = 0;
             pElement->GetBounds(nEx, nEy, nW, nH, this);
             nPrevHeight = std::max(nPrevHeight, nH);
             if (pElement->IsText())
                 nPrevTextHeight = std::max(nPrevTextHeight, nH);
+            // A line break gives its row a height but takes no room in it.
+            if (!pElement->IsVisible())
+                continue;
             pElement->SetPosition(nX, nNodeHeight - nYOffset - nPaddingTop);
             int nWidth = nNodeWidth;
             int nHeight = nNodeHeight;

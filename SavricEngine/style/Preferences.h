@@ -20,9 +20,14 @@ public:
     Color CurrentBackColor() const;
     void SetCharFormatState(ICharFormatState* pCharFormatState);
     ICharFormatState* CharFormatState() const { return pCharFormatState_; }
+    // Node texts wrap into rows no wider than this many map units; 0 (the
+    // engine's default) does not wrap.
+    int WrapWidth() const { return nWrapWidth_; }
+    void SetWrapWidth(int nWidth) { nWrapWidth_ = nWidth > 0 ? nWidth : 0; }
 
 private:
     ICharFormatState* pCharFormatState_ = nullptr;
+    int nWrapWidth_ = 0;
 };
 
 // The application's preferences object.

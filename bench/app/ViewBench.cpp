@@ -1,8 +1,9 @@
 // The map view under a real X server with software OpenGL: repaints of
 // generated maps at the default zoom and fully zoomed out, the first paint
 // (every visible node image rendered) and a steady repaint (textures cached),
-// one pick, panning across a whole large map, and importing a large FreeMind
-// map until its first paint is on screen. Peak resident memory comes from
+// one pick, panning across a whole large map, one keystroke of the find bar,
+// showing a whole large map, and importing a large FreeMind map until its
+// first paint is on screen. Peak resident memory comes from
 // getrusage and covers the whole process so far: run one benchmark per process
 // (--benchmark_filter) for figures of that benchmark alone.
 #include "support/MapGenerator.h"
@@ -13,6 +14,7 @@
 #include "model/Node.h"
 #include "style/Preferences.h"
 #include "view/GLWidget.h"
+#include "view/MapSearch.h"
 #include "view/Model.h"
 #include "window/DefaultTemplate.h"
 
@@ -202,6 +204,66 @@ void PanAcrossMap(benchmark::State& state)
     Report(state);
 }
 
+// One keystroke of the find bar on the map: the search of the index for the
+// text typed so far, selecting the first hit and the frame that shows it.
+// The index is read once, when the bar opens (index_ms).
+void FindKeystroke(benchmark::State& state)
+{
+    pStage->UseMap(std::size_t(state.range(0)));
+    QElapsedTimer timer;
+    timer.start();
+    MapSearch search;
+    search.Index(pStage->Map().Root(), MapSearch::Options{});
+    state.counters["index_ms"] = timer.nsecsElapsed() / 1e6;
+    const QString texts[] = {QStringLiteral("b"), QStringLiteral("bu"), QStringLiteral("budget r"),
+                             QStringLiteral("budget ri")};
+    std::size_t nText = 0;
+    std::size_t nHits = 0;
+    double fSearchMs = 0;
+    for (auto _ : state) {
+        timer.restart();
+        const std::vector<Node*> hits = search.Find(texts[nText++ % std::size(texts)]);
+        fSearchMs = std::max(fSearchMs, timer.nsecsElapsed() / 1e6);
+        nHits = hits.size();
+        if (!hits.empty())
+            pStage->Map().SetSelectedNodes({hits.front()});
+        pStage->View().ensureVisible(pStage->Map().ActiveNode());
+        pStage->Repaint();
+    }
+    state.counters["hits"] = double(nHits);
+    state.counters["slowest_search_ms"] = fSearchMs;
+    pStage->Map().SetActiveNode(pStage->Map().Root());
+    Report(state);
+}
+
+// Showing the whole map, as after opening it, and the frame after it.
+void FitAndFrame(benchmark::State& state)
+{
+    pStage->UseMap(std::size_t(state.range(0)));
+    pStage->Repaint();
+    double fShowMs = 0;
+    double fFrameMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        pStage->View().zoom(kDefaultZoom);
+        pStage->Centre();
+        pStage->Repaint();
+        state.ResumeTiming();
+        QElapsedTimer timer;
+        timer.start();
+        pStage->View().showMap();
+        fShowMs = timer.nsecsElapsed() / 1e6;
+        pStage->Repaint();
+        fFrameMs = timer.nsecsElapsed() / 1e6 - fShowMs;
+    }
+    state.counters["show_ms"] = fShowMs;
+    state.counters["frame_ms"] = fFrameMs;
+    state.counters["distance"] = pStage->View().eye().z;
+    pStage->View().zoom(kDefaultZoom);
+    pStage->Centre();
+    Report(state);
+}
+
 constexpr const char* kWriteFreeMind = "--write-freemind";
 
 // The child process behind ImportToFirstPaint: writes a generated map of
@@ -261,6 +323,8 @@ BENCHMARK(FirstPaint)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime(
 BENCHMARK(SteadyRepaint)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Pick)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(PanAcrossMap)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(FindKeystroke)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(FitAndFrame)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ImportToFirstPaint)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)

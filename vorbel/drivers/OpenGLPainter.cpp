@@ -31,6 +31,10 @@ constexpr Color kActiveFill = 0x642E8AF4;    // (46, 138, 244, 100)
 constexpr Color kSelectionFill = 0x644CA8FF; // (76, 168, 255, 100)
 constexpr Color kMarkOutline = 0xFF1652B2;
 constexpr int kMarkMargin = 5;
+// Nodes lower than this on screen are drawn as boxes of this colour.
+constexpr double kTinyPixels = 2.0;
+constexpr Quenmar::Savric::Color kTinyNode = 0xFFA8B4C8;
+constexpr double kTinyCurvePixels = 8.0;
 
 UIntPtr Key(const Glyph* pGlyph)
 {
@@ -263,6 +267,15 @@ bool OpenGLPainter::BeginGlyph(Glyph* pGlyph)
     int x = 0, y = 0, nWidth = 0, nHeight = 0;
     pGlyph->GetBounds(x, y, nWidth, nHeight);
     LoadName(pGlyph);
+    // A node a few pixels high shows as a plain box: far out, a large map
+    // needs no node images, and its text could not be read anyway.
+    bTinyGlyph_ = nHeight < kTinyPixels * UnitsPerPixel();
+    if (bTinyGlyph_) {
+        if (pGlyph->IsDirty())
+            if (CacheData* pData = cache_.Find(Key(pGlyph)))
+                pData->bStale = true;
+        return false;
+    }
     if (HasCache(Key(pGlyph), nWidth, nHeight) && !pGlyph->IsDirty() && !pActiveCacheData_->bStale) {
         cache_.Touch(pActiveCacheData_);
         return false;
@@ -311,6 +324,10 @@ void OpenGLPainter::EndGlyph(Glyph* pGlyph)
         return;
     int x = 0, y = 0, nWidth = 0, nHeight = 0;
     pGlyph->GetBounds(x, y, nWidth, nHeight);
+    if (bTinyGlyph_ && pGlyph == pVisibleGlyph_) {
+        FillRect(x, y, nWidth, nHeight, kTinyNode, kTinyNode);
+        return;
+    }
     if (!SAVRIC_CHECK(HasCache((UIntPtr)pGlyph, nWidth, nHeight)))
         return;
     if (pPainter_->NodePixmap()) {
@@ -378,6 +395,10 @@ void OpenGLPainter::DrawMark(Node* pNode, Color fill, float fLineWidth)
 
 void OpenGLPainter::DrawActiveMark(Node* pNode)
 {
+    if (pNode == pEditedNode_) {
+        DrawEditMark(pNode);
+        return;
+    }
     DrawMark(pNode, kActiveFill, 3.0f);
 }
 
@@ -413,7 +434,11 @@ void OpenGLPainter::DrawCurveConnector(Node*, Connector* pConnector)
     int x = 0, y = 0, w = 0, h = 0;
     pConnector->GetBounds(x, y, w, h);
     SetColor(pConnector->Style().FirstStopColor());
-    DrawRibbon(pConnector->StartX(), pConnector->StartY(), pConnector->EndX(), pConnector->EndY());
+    // A curve a few pixels long is a line to the eye, and far cheaper.
+    if (std::max(w, h) < kTinyCurvePixels * UnitsPerPixel())
+        DrawLine(pConnector->StartX(), pConnector->StartY(), pConnector->EndX(), pConnector->EndY());
+    else
+        DrawRibbon(pConnector->StartX(), pConnector->StartY(), pConnector->EndX(), pConnector->EndY());
 }
 
 void OpenGLPainter::DrawCharacter(Glyph* pParent, Character* pChar)

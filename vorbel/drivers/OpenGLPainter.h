@@ -46,6 +46,10 @@ public:
                    double upY, double upZ);
     void SetOrtho(double left, double right, double bottom, double top, double zNear, double zFar);
 
+    // The node being edited (null: none) and whether the caret shows in
+    // this phase of its blinking.
+    void SetEditing(Node* pNode, bool bCaretShown);
+
     // The colour (0xAARRGGBB) the view's buffer is cleared to.
     static void SetClearColor(Color color);
 
@@ -89,11 +93,15 @@ private:
     // Sends 0xAARRGGBB to OpenGL as the current colour.
     static void SetColor(Color color);
     void DrawMark(Node* pNode, Color fill, float fLineWidth);
+    // The edited node's outline, selected text and caret (OpenGLPainterEditing.cpp).
+    void DrawEditMark(Node* pNode);
     void DrawDisc(float fCenterX, float fCenterY, float fRadius);
     void DrawRibbon(int x1, int y1, int x2, int y2);
     // Loads a selection name for the selectable (0: nothing) while picking.
     void LoadName(Quenmar::Savric::ISelectable* pSelectable);
     void UpdateHalfExtents();
+    // Map units a pixel of the view spans, from the kept camera.
+    double UnitsPerPixel() const;
     // Visibility of the node between its BeginGlyph and EndGlyph.
     bool NodeVisible(Glyph* pGlyph);
 
@@ -111,8 +119,12 @@ private:
     // Half extents of the visible map area, from the kept camera.
     double fHalfWidth_ = 0.0;
     double fHalfHeight_ = 0.0;
+    Node* pEditedNode_ = nullptr;
+    bool bCaretShown_ = false;
     Glyph* pVisibleGlyph_ = nullptr;
     bool bVisibleGlyph_ = false;
+    // The node between BeginGlyph and EndGlyph is drawn as a plain box.
+    bool bTinyGlyph_ = false;
     // Selection names stand for indices into this list (GL names are 32 bits,
     // addresses are not).
     bool bPicking_ = false;

@@ -36,6 +36,11 @@ void OpenGLPainter::UpdateHalfExtents()
     fHalfWidth_ = std::trunc(fHalfHeight_ * perspective_[1]);
 }
 
+double OpenGLPainter::UnitsPerPixel() const
+{
+    return ortho_[3] > 0 ? 2.0 * fHalfHeight_ / ortho_[3] : 0.0;
+}
+
 void OpenGLPainter::SetOrtho(double left, double right, double bottom, double top, double zNear, double zFar)
 {
     const double box[6] = {left, right, bottom, top, zNear, zFar};

@@ -4,6 +4,9 @@
 #include "model/GlyphContent.h"
 
 #include <QChar>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QString>
 #include <private/qtextengine_p.h>
 
@@ -60,6 +63,14 @@ QFont QTBounds::CharacterFont(const WString& strFamily, Int16 nHeight, Int16 nSt
     font.setUnderline((nStyle & StyleUnderline) != 0);
     font.setStrikeOut((nStyle & StyleStrikeOut) != 0);
     return font;
+}
+
+int QTBounds::MeasuringDpi()
+{
+    if (QCoreApplication::testAttribute(Qt::AA_Use96Dpi))
+        return 96;
+    const QScreen* pScreen = QGuiApplication::primaryScreen();
+    return pScreen ? qRound(pScreen->logicalDotsPerInchY()) : 96;
 }
 
 QTBounds::SizedFont& QTBounds::Font(const WString& strFamily, Int16 nHeight, Int16 nStyle)

@@ -35,6 +35,10 @@ public:
     static QFont CharacterFont(const Quenmar::Savric::WString& strFamily, Quenmar::Savric::Int16 nHeight,
                                Quenmar::Savric::Int16 nStyle);
 
+    // The resolution (dots per inch) texts are measured at: the screen's, as
+    // Qt's font metrics use it. Map units are pixels at this resolution.
+    static int MeasuringDpi();
+
     // The number of text sizes kept now.
     std::size_t KeptTexts() const { return nTexts_; }
 

@@ -7,6 +7,7 @@
 #include "model/Node.h"
 
 #include <QColor>
+#include <QPagedPaintDevice>
 #include <QPainterPath>
 #include <QPen>
 
@@ -30,6 +31,23 @@ QTPaintDevicePainter::~QTPaintDevicePainter()
 {
     if (painter_.isActive())
         painter_.end();
+}
+
+void QTPaintDevicePainter::SetTransform(const QTransform& mapToDevice, const QColor& background)
+{
+    if (!painter_.isActive())
+        return;
+    EndGlyph(nullptr);
+    painter_.resetTransform();
+    if (background.alpha() > 0 && SAVRIC_CHECK(pPrinter_))
+        painter_.fillRect(QRect(0, 0, pPrinter_->width(), pPrinter_->height()), background);
+    painter_.setWorldTransform(mapToDevice);
+}
+
+bool QTPaintDevicePainter::NewPage()
+{
+    auto* pPaged = dynamic_cast<QPagedPaintDevice*>(pPrinter_);
+    return pPaged && painter_.isActive() && pPaged->newPage();
 }
 
 Node* QTPaintDevicePainter::PickNode(int, int, Node*)

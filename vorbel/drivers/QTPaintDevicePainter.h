@@ -2,17 +2,18 @@
 
 #include "painter/Painter.h"
 
+#include <QColor>
 #include <QPainter>
+#include <QTransform>
 
 class Model;
 class QPaintDevice;
 class QTPainter;
 
-// Draws the map onto any Qt paint device (a PDF printer). Map coordinates are
-// device coordinates. Connectors are drawn here; each node is drawn by the node
-// renderer's code straight onto the device, moved to the node's position and
-// clipped to its box, so it looks as on screen while its text stays text (a
-// PDF can be searched and prints sharply). The Qt painter is open from
+// Draws the map onto any Qt paint device (a printer, a PDF, an image). Map
+// coordinates are device coordinates unless a transformation is set. Connectors are drawn here; each node is drawn by
+// the node renderer's code straight onto the device, moved to the node's position and clipped to its box, so it looks
+// as on screen while its text stays text (a PDF can be searched and prints sharply). The Qt painter is open from
 // construction to destruction, so the output is finished when this ends.
 class QTPaintDevicePainter : public Quenmar::Savric::PainterDriver {
 public:
@@ -28,6 +29,13 @@ public:
     ~QTPaintDevicePainter() override;
     QTPaintDevicePainter(const QTPaintDevicePainter&) = delete;
     QTPaintDevicePainter& operator=(const QTPaintDevicePainter&) = delete;
+
+    // From here on map units go through mapToDevice; an opaque background
+    // fills the device first.
+    void SetTransform(const QTransform& mapToDevice, const QColor& background);
+    // Starts the next page of a paged device (a printer); false for any other
+    // device, or when the page cannot be started.
+    bool NewPage();
 
     // Every connector is drawn; there are no marks and no caret on paper:
     // the other operations keep the driver's defaults.

@@ -177,7 +177,15 @@ void QTPainter::PaintCharacter(QPainter& painter, Character* pChar)
     painter.save();
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     painter.setPen(QColor::fromRgba(pChar->GetColor()));
-    painter.setFont(QTBounds::CharacterFont(strFamily, pChar->FontHeight(), pChar->Style()));
+    QFont font = QTBounds::CharacterFont(strFamily, pChar->FontHeight(), pChar->Style());
+    // A device of another resolution (a printer, an image) would size the
+    // points for itself; the text keeps the size it was measured at, in map
+    // units, which the painter's transformation takes to the device.
+    const int nDeviceDpi = painter.device() ? painter.device()->logicalDpiY() : 0;
+    const int nMeasuringDpi = QTBounds::MeasuringDpi();
+    if (nDeviceDpi > 0 && nDeviceDpi != nMeasuringDpi && font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * nMeasuringDpi / nDeviceDpi);
+    painter.setFont(font);
     painter.drawText(QPoint(pChar->X(), pChar->Y() - nBaselineRaise), qstrText);
     painter.restore();
 }

@@ -5,6 +5,8 @@
 
 #include <QKeyEvent>
 
+#include <cstdint>
+
 EditingSceneState* EditingSceneState::Instance()
 {
     static EditingSceneState instance;
@@ -26,6 +28,18 @@ void EditingSceneState::Paint(Model* pModel)
 {
     PaintMap(pModel);
 }
+
+namespace {
+
+// More characters than any node holds.
+constexpr std::int64_t kWholeText = std::int64_t(1) << 32;
+
+bool Extending(const QKeyEvent* pKeyEvent)
+{
+    return pKeyEvent->modifiers().testFlag(Qt::ShiftModifier);
+}
+
+} // namespace
 
 bool EditingSceneState::KeyPress(QKeyEvent* pKeyEvent, Model* pModel)
 {
@@ -56,17 +70,18 @@ bool EditingSceneState::KeyPress(QKeyEvent* pKeyEvent, Model* pModel)
     case Qt::Key_Backspace:
         pModel->DeleteBackward();
         break;
+    // Shift with the caret keys extends the selected text.
     case Qt::Key_Left:
-        pModel->CaretLeft();
+        Extending(pKeyEvent) ? pModel->ExtendTextSelection(-1) : pModel->CaretLeft();
         break;
     case Qt::Key_Right:
-        pModel->CaretRight();
+        Extending(pKeyEvent) ? pModel->ExtendTextSelection(1) : pModel->CaretRight();
         break;
     case Qt::Key_Home:
-        pModel->CaretHome();
+        Extending(pKeyEvent) ? pModel->ExtendTextSelection(-kWholeText) : pModel->CaretHome();
         break;
     case Qt::Key_End:
-        pModel->CaretEnd();
+        Extending(pKeyEvent) ? pModel->ExtendTextSelection(kWholeText) : pModel->CaretEnd();
         break;
     case Qt::Key_Shift:
     case Qt::Key_Control:

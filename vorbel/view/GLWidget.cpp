@@ -1,8 +1,8 @@
 #include "view/GLWidget.h"
 
 #include "base/Assert.h"
+#include "drivers/MapPicture.h"
 #include "drivers/OpenGLPainter.h"
-#include "drivers/QTPaintDevicePainter.h"
 #include "drivers/QTPainter.h"
 #include "model/Document.h"
 #include "model/Node.h"
@@ -11,7 +11,6 @@
 #include "view/Model.h"
 
 #include <QOpenGLContext>
-#include <QPrinter>
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -44,6 +43,7 @@ GLWidget::GLWidget(QWidget* pParent, Preferences* pPreferences, Template* pTempl
     pOpenGLPainter_->SetContextWidget(this);
     pModel_->SetPainterDriver(pOpenGLPainter_.get());
 
+    connect(pModel_.get(), &Model::sceneStateChanged, this, &GLWidget::restartCaret);
     setFocusPolicy(Qt::WheelFocus);
     setFocus();
 }
@@ -90,18 +90,14 @@ void GLWidget::setSceneState(SceneState* pSceneState, Model* pModel)
     pModel->NotifySceneStateChanged(pSceneState);
 }
 
-void GLWidget::print(QPrinter* pPrinter)
+void GLWidget::print(MapPicture& picture, QPaintDevice& device, const std::vector<QTransform>& pages,
+                     const QColor& background)
 {
-    if (!SAVRIC_CHECK(pPrinter) || !SAVRIC_CHECK(pModel_) || !SAVRIC_CHECK(pOpenGLPainter_))
+    if (!SAVRIC_CHECK(pModel_) || !SAVRIC_CHECK(pOpenGLPainter_) || !SAVRIC_CHECK(pQTPainter_))
         return;
     // The print clears the dirty marks the screen textures depend on.
     pOpenGLPainter_->MarkChangedNodes();
-    {
-        QTPaintDevicePainter painter(pPrinter, pQTPainter_.get(), pModel_.get());
-        pModel_->SetPainterDriver(&painter);
-        pModel_->Paint();
-        pModel_->SetPainterDriver(pOpenGLPainter_.get());
-    }
+    picture.Draw(device, pages, *pQTPainter_, pOpenGLPainter_.get(), background);
 }
 
 void GLWidget::setBackgroundColor(QRgb color)
@@ -310,6 +306,8 @@ void GLWidget::paintGL()
     glGetDoublev(GL_PROJECTION_MATRIX, projection_);
     glGetIntegerv(GL_VIEWPORT, viewport_);
 
+    pOpenGLPainter_->SetEditing(pSceneState_ == EditingSceneState::Instance() ? pModel_->ActiveNode() : nullptr,
+                                bCaretShown_);
     pSceneState_->Paint(pModel_.get());
     if (pMouseInputStrategy_)
         pMouseInputStrategy_->Paint(pOpenGLPainter_.get());

@@ -7,16 +7,20 @@
 #include <QOpenGLWidget>
 #include <QRgb>
 #include <QSurfaceFormat>
+#include <QTransform>
 
 #include <memory>
+#include <vector>
 
 class Model;
 class OpenGLPainter;
 class QTPainter;
 class SceneState;
 class MouseInputStrategy;
-class QPrinter;
+class MapPicture;
+class QPaintDevice;
 class QTextCharFormat;
+class QTimer;
 class QVariantAnimation;
 
 namespace Quenmar::Savric {
@@ -42,10 +46,15 @@ public:
     Model* document() const;
     static void setSceneState(SceneState* pSceneState, Model* pModel);
     static SceneState* sceneState() { return pSceneState_; }
-    void print(QPrinter* pPrinter);
+    // Prints or exports the map: draws the picture onto the device, page by
+    // page (MapPicture::Draw), keeping the view's textures right.
+    void print(MapPicture& picture, QPaintDevice& device, const std::vector<QTransform>& pages,
+               const QColor& background = Qt::transparent);
     void setBackgroundColor(QRgb color);
     void mapFromView(int x, int y, int& nMapX, int& nMapY);
     void ensureVisible(const Quenmar::Savric::Node* pGlyph);
+    // The node under the view pixel (null: none, or a folder mark).
+    Quenmar::Savric::Node* nodeAt(QPoint pos);
     bool applyCharFormat(const QTextCharFormat& format);
     void newMap();
 
@@ -87,12 +96,15 @@ public slots:
     void createChildNode();
     void deleteNode();
     void foldingNode();
+    // Starts editing the active node's text.
+    void editNode();
     void determineMouseScrolling();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -115,6 +127,11 @@ private:
     void setEye(const Eye& eye, int nStep = -1);
     void moveCamera(const Eye& target);
     void fitBox(const QRectF& box);
+    // Editing with the mouse and the caret's blinking (GLWidgetEditing.cpp).
+    void restartCaret();
+    void placeCaret(Quenmar::Savric::Node* pNode, QPoint pos, bool bExtend);
+    bool pressInEditedNode(QMouseEvent* event);
+    bool releaseAfterEditClick();
     // Middle-button panning.
     void beginPan(QPointF pos);
     bool continuePan(QPointF pos);
@@ -139,6 +156,10 @@ private:
     Eye animationTarget_;
     bool bShowPending_ = false;
     bool bPanning_ = false;
+    QTimer* pCaretTimer_ = nullptr;
+    bool bCaretShown_ = true;
+    // A press placed the caret: its release leaves the editing alone.
+    bool bEditClick_ = false;
     QPointF panFrom_;
     bool bMousePressed_ = false;
     bool bScrollPending_ = false;

@@ -3,6 +3,7 @@
 #include "view/GLWidget.h"
 
 #include "base/Assert.h"
+#include "base/Utf.h"
 #include "drivers/OpenGLPainter.h"
 #include "model/Node.h"
 #include "states/MouseInputStrategy.h"
@@ -47,7 +48,7 @@ void GLWidget::mousePressEvent(QMouseEvent* event)
         beginPan(event->position());
         return;
     }
-    if (event->button() != Qt::LeftButton)
+    if (event->button() != Qt::LeftButton || pressInEditedNode(event))
         return;
     const QPoint pos = event->position().toPoint();
     nPressX_ = pos.x();
@@ -117,7 +118,7 @@ void GLWidget::startNodeDrag(Node* pNode)
     WString strText;
     pNode->CollectText(strText, false, 0);
     auto* pMimeData = new QMimeData;
-    pMimeData->setText(QString::fromStdU16String(strText));
+    pMimeData->setText(QString::fromStdU16String(WithLineFeeds(strText)));
     auto* pDrag = new QDrag(this);
     pDrag->setMimeData(pMimeData);
     const Qt::DropAction action = pDrag->exec(Qt::MoveAction);
@@ -131,7 +132,7 @@ void GLWidget::mouseReleaseEvent(QMouseEvent* event)
 {
     if (!SAVRIC_CHECK(event) || !SAVRIC_CHECK(pModel_) || !SAVRIC_CHECK(pOpenGLPainter_))
         return;
-    if (endPan(event->button()))
+    if (endPan(event->button()) || releaseAfterEditClick())
         return;
     const QPoint pos = event->position().toPoint();
     bMousePressed_ = false;
@@ -160,7 +161,7 @@ void GLWidget::keyPressEvent(QKeyEvent* event)
     if (!SAVRIC_CHECK(event) || !SAVRIC_CHECK(pSceneState_) || !SAVRIC_CHECK(pModel_))
         return;
     pSceneState_->KeyPress(event, pModel_.get());
-    update();
+    restartCaret();
     QOpenGLWidget::keyPressEvent(event);
 }
 

@@ -129,6 +129,17 @@ Model::Node* Model::FindDropTarget(int x, int y, Node* pNode, Node** ppPreviousN
     return pDocument_->FindDropTarget(x, y, pNode, ppPreviousNode, true);
 }
 
+void Model::SetWrapWidth(int nWidth)
+{
+    if (SAVRIC_CHECK(pDocument_))
+        pDocument_->SetWrapWidth(nWidth);
+}
+
+int Model::WrapWidth() const
+{
+    return pDocument_ ? pDocument_->WrapWidth() : 0;
+}
+
 BranchSide Model::DropSide(Node* pTarget, int x) const
 {
     if (!SAVRIC_CHECK(pDocument_))

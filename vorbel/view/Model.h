@@ -86,6 +86,9 @@ public:
     bool CreateNodeBefore();
     bool CreateChildNode();
     bool DeleteNode();
+    // Wraps every node's text at the width (map units, 0: no wrapping) and lays the map out again.
+    void SetWrapWidth(int nWidth);
+    int WrapWidth() const;
     bool MoveNode(Node* pGlyph, Node* pDestinationParent, Node* pPrevious,
                   Quenmar::Savric::BranchSide side = Quenmar::Savric::BranchSide::Unset);
     bool DeleteForward();
@@ -94,6 +97,13 @@ public:
     bool CaretRight();
     bool CaretHome();
     bool CaretEnd();
+    // The active node's text selection (ModelCaret.cpp). Splitting turns its
+    // loaded runs into one element a character (true when there were any);
+    // selecting runs from the anchor to the caret (equal: a caret only);
+    // extending moves the caret end by nDelta characters, within the text.
+    bool SplitActiveText();
+    bool SelectText(std::uint32_t nAnchor, std::uint32_t nCaret);
+    bool ExtendTextSelection(std::int64_t nDelta);
     bool InsertCharacter(Int16 nChar, bool bPreedit);
     bool InsertImage(const Quenmar::Savric::WString& strPath, const unsigned char* pImageData, int nBytes, int nWidth,
                      int nHeight);

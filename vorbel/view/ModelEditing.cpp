@@ -3,6 +3,7 @@
 #include "view/Model.h"
 
 #include "base/Assert.h"
+#include "base/Utf.h"
 #include "model/Document.h"
 #include "style/CharFormatState.h"
 #include "style/Preferences.h"
@@ -215,7 +216,7 @@ bool Model::Copy()
         return false;
     WString strText;
     pActive->CollectText(strText, true, 0);
-    pClipboard->setText(QString::fromStdU16String(strText), QClipboard::Clipboard);
+    pClipboard->setText(QString::fromStdU16String(WithLineFeeds(strText)), QClipboard::Clipboard);
     return true;
 }
 

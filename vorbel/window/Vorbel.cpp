@@ -91,7 +91,7 @@ Vorbel::Vorbel(QWidget* pParent) : QMainWindow(pParent)
 {
     pTemplate_ = std::make_unique<DefaultTemplate>(&preferences_);
     widget_ = new GLWidget(this, &preferences_, pTemplate_.get());
-    setCentralWidget(widget_);
+    setupCentre();
     widget_->setFocus();
 
     setupFileActions();
@@ -101,6 +101,7 @@ Vorbel::Vorbel(QWidget* pParent) : QMainWindow(pParent)
     setupNodeActions();
     setupZoomSlider();
     setupHelpMenu();
+    setupContextMenu();
 
     setCurrentFileName(QString());
     fontChanged(widget_->font());
@@ -171,6 +172,7 @@ void Vorbel::setupEditActions()
     actionCut = NewAction(this, "editcut.png", tr("Cu&t"), QKeySequence::Cut, widget_, &GLWidget::cut, both);
     actionCopy = NewAction(this, "editcopy.png", tr("&Copy"), QKeySequence::Copy, widget_, &GLWidget::copy, both);
     actionPaste = NewAction(this, "editpaste.png", tr("&Paste"), QKeySequence::Paste, widget_, &GLWidget::paste, both);
+    setupFindActions(pMenu);
 
     Model* pModel = model();
     actionUndo->setEnabled(pModel && pModel->CanUndo());
@@ -191,6 +193,7 @@ void Vorbel::setupViewActions()
     actionFullscreen = NewAction(this, "monitor.png", tr("&Fullscreen"), Qt::Key_F11, this, &Vorbel::fullscreen,
                                  {pMenu, pViewToolBar_});
     actionFullscreen->setCheckable(true);
+    setupWrapAction(pMenu);
     pViewToolBar_->hide();
 }
 
@@ -288,6 +291,7 @@ void Vorbel::setupZoomSlider()
 void Vorbel::setupHelpMenu()
 {
     QMenu* pMenu = menuBar()->addMenu(tr("Help"));
+    NewAction(this, nullptr, tr("&Keyboard Shortcuts"), QKeySequence(), this, &Vorbel::showShortcuts, {pMenu});
     NewAction(this, nullptr, tr("About"), QKeySequence(), this, &Vorbel::about, {pMenu});
 }
 
@@ -317,6 +321,8 @@ void Vorbel::readSettings()
     nStoredZoom_ = settings.value(QStringLiteral("zoom"), 50).toInt();
     nBackups_ = std::max(0, settings.value(QStringLiteral("backup-count"), 5).toInt());
     bBackupBeside_ = settings.value(QStringLiteral("backup-beside-file"), false).toBool();
+    if (Model* pModel = model())
+        pModel->SetWrapWidth(settings.value(QStringLiteral("wrap-width"), kDefaultWrapWidth).toInt());
 }
 
 void Vorbel::writeSettings()
@@ -326,6 +332,8 @@ void Vorbel::writeSettings()
     settings.setValue(QStringLiteral("size"), size());
     settings.setValue(QStringLiteral("background-color"), backgroundColor);
     settings.setValue(QStringLiteral("zoom"), pSlider_ ? pSlider_->value() : 50);
+    if (Model* pModel = model())
+        settings.setValue(QStringLiteral("wrap-width"), pModel->WrapWidth());
 }
 
 void Vorbel::closeEvent(QCloseEvent* event)

@@ -14,11 +14,13 @@ class GLWidget;
 class Model;
 class SceneState;
 class DefaultTemplate;
+class FindBar;
 class QAction;
 class QColorDialog;
 class QComboBox;
 class QMenu;
 class QFontComboBox;
+class QMenu;
 class QNetworkReply;
 class QPrinter;
 class QShortcut;
@@ -91,19 +93,28 @@ private slots:
     void importFreeMind();
     void exportFreeMind();
     void importVorbel();
+    // The map's context menu at the view pixel; Help ▸ Keyboard Shortcuts (VorbelMenus.cpp).
+    void showMapMenu(const QPoint& pos);
+    void showShortcuts();
     void exportVorbel();
+    void chooseWrapWidth();
 
 private:
     // Construction.
     void setupFileActions();
     void setupEditActions();
     void setupViewActions();
+    // The map above the find bar, and the Edit menu's find commands (VorbelFind.cpp).
+    void setupCentre();
+    void setupFindActions(QMenu* pMenu);
     // View ▸ zoom, fit and centre (VorbelNavigate.cpp).
     void setupNavigationActions(QMenu* pMenu);
+    void setupContextMenu();
     void setupTextActions();
     void setupNodeActions();
     void setupZoomSlider();
     void setupHelpMenu();
+    void setupWrapAction(QMenu* pMenu);
     void connectModel();
     void setupRecovery(QMenu* pFileMenu);
 
@@ -124,13 +135,16 @@ private:
     void importMap(const QString& strTitle, const QString& strFilter, MapFileOperation pImport);
     void exportMap(const QString& strTitle, const QString& strFilter, const QString& strSuffix,
                    MapFileOperation pExport);
-    // Prints the map flowing downwards, placed as for a page of its own; with
-    // bOwnPage the printer's page is sized to the map, else the map is fitted
-    // onto the printer's page.
+    // Prints the map flowing downwards: with bOwnPage onto a page sized to the
+    // map, else onto the printer's pages at the chosen print scale.
     void printMap(QPrinter* pPrinter, bool bOwnPage);
+    QComboBox* printScaleBox(QWidget* pParent);
+    static void preparePrinter(QPrinter& printer);
 
     // Settings.
     static QString settingsPath();
+    // Long node texts wrap at this many map units unless the user chose otherwise.
+    static constexpr int kDefaultWrapWidth = 400;
     void readSettings();
     void writeSettings();
 
@@ -152,6 +166,7 @@ private:
     Quenmar::Savric::VorbelPreferences preferences_;
     std::unique_ptr<DefaultTemplate> pTemplate_;
     GLWidget* widget_ = nullptr;
+    FindBar* pFindBar_ = nullptr;
     QSlider* pSlider_ = nullptr;
     QFontComboBox* comboFont = nullptr;
     QComboBox* comboSize = nullptr;
@@ -174,6 +189,8 @@ private:
     int nBackups_ = 5;
     bool bBackupBeside_ = false;
     std::unique_ptr<RecoveryWriter> pRecovery_;
+    // The print scale: 0 fits the map onto one page, else a share of its size.
+    double rPrintScale_ = 0.0;
 
     QToolBar* pFileToolBar_ = nullptr;
     QToolBar* pEditToolBar_ = nullptr;
@@ -201,4 +218,7 @@ private:
     QAction* actionInsertChildNode = nullptr;
     QAction* actionDeleteNode = nullptr;
     QAction* actionFolding = nullptr;
+    QAction* actionEditText_ = nullptr;
+    // The View menu's zoom, fit and centre commands, for the map's menu.
+    QList<QAction*> navigationActions_;
 };

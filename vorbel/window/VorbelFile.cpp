@@ -2,23 +2,27 @@
 // printing and the PDF export.
 #include "base/Assert.h"
 #include "recovery/RecoveryWriter.h"
-#include "style/Theme.h"
 #include "view/GLWidget.h"
 #include "view/Model.h"
 #include "window/DefaultTemplate.h"
-#include "window/PrintLayout.h"
+#include "window/MapPrinter.h"
 #include "window/Vorbel.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFormLayout>
 #include <QMessageBox>
 #include <QPageLayout>
-#include <QPageSize>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QToolBar>
+
+#include <algorithm>
 
 namespace {
 
@@ -194,38 +198,44 @@ void Vorbel::exportVorbel()
 
 void Vorbel::printMap(QPrinter* pPrinter, bool bOwnPage)
 {
-    Model* pModel = model();
-    if (!pModel || !SAVRIC_CHECK(pPrinter) || !SAVRIC_CHECK(pTemplate_->Theme()))
-        return;
-    // Paper runs downwards, the screen upwards: the map flows the other way while printed.
-    Quenmar::Savric::Theme* pTheme = pTemplate_->Theme();
-    pTheme->ToggleFlowDirection();
-    pModel->UpdateLayout();
+    if (SAVRIC_CHECK(pPrinter))
+        PrintMap(*widget_, *pPrinter, bOwnPage, rPrintScale_);
+}
 
-    int nX = 0, nY = 0, nWidth = 0, nHeight = 0;
-    pModel->MapBounds(nX, nY, nWidth, nHeight);
-    const QSizeF limit = bOwnPage ? QSizeF(kMaxPdfPagePoints, kMaxPdfPagePoints)
-                                  : pPrinter->pageLayout().paintRect(QPageLayout::Point).size();
-    const PrintPlacement placement = PlaceMap(nX, nY, nWidth, nHeight, limit);
-    if (bOwnPage) {
-        pPrinter->setPageMargins(QMarginsF(), QPageLayout::Point);
-        pPrinter->setPageSize(QPageSize(placement.page, QPageSize::Point));
-    }
-    pPrinter->setResolution(placement.nResolution);
+// How large the map is printed: fitted onto one page, or at a share of its
+// natural size across as many pages as that needs.
+QComboBox* Vorbel::printScaleBox(QWidget* pParent)
+{
+    auto* pBox = new QComboBox(pParent);
+    pBox->setObjectName(QStringLiteral("printScale"));
+    pBox->setToolTip(tr("Map scale"));
+    pBox->addItem(tr("Fit to page"), 0.0);
+    for (const int nPercent : {50, 75, 100, 150, 200, 300})
+        pBox->addItem(tr("%1 %").arg(nPercent), nPercent / 100.0);
+    pBox->setCurrentIndex(std::max(0, pBox->findData(rPrintScale_)));
+    connect(pBox, &QComboBox::currentIndexChanged, this,
+            [this, pBox](int nIndex) { rPrintScale_ = pBox->itemData(nIndex).toDouble(); });
+    return pBox;
+}
 
-    pModel->TranslateMap(placement.nDx, placement.nDy);
-    widget_->print(pPrinter);
-    pTheme->ToggleFlowDirection();
-    pModel->UpdateLayout();
-    pModel->TranslateMap(-placement.nDx, -placement.nDy);
-    widget_->update();
+// Printers start with margins of their own choice; a map gets at least these.
+void Vorbel::preparePrinter(QPrinter& printer)
+{
+    constexpr qreal rMarginMm = 10.0;
+    printer.setPageMargins(QMarginsF(rMarginMm, rMarginMm, rMarginMm, rMarginMm), QPageLayout::Millimeter);
 }
 
 void Vorbel::filePrint()
 {
     QPrinter printer(QPrinter::HighResolution);
+    preparePrinter(printer);
     QPrintDialog dialog(&printer, this);
     dialog.setWindowTitle(tr("Print Document"));
+    QWidget* pScaleTab = new QWidget(&dialog);
+    pScaleTab->setWindowTitle(tr("Map"));
+    auto* pLayout = new QFormLayout(pScaleTab);
+    pLayout->addRow(tr("Scale:"), printScaleBox(pScaleTab));
+    dialog.setOptionTabs({pScaleTab});
     if (dialog.exec() == QDialog::Accepted)
         printMap(&printer, false);
 }
@@ -233,8 +243,17 @@ void Vorbel::filePrint()
 void Vorbel::filePrintPreview()
 {
     QPrinter printer(QPrinter::HighResolution);
+    preparePrinter(printer);
     QPrintPreviewDialog preview(&printer, this);
     connect(&preview, &QPrintPreviewDialog::paintRequested, this, &Vorbel::printPreview);
+    // The scale sits in the preview's tool bar and redraws the pages at once.
+    if (auto* pToolBar = preview.findChild<QToolBar*>()) {
+        QComboBox* pBox = printScaleBox(pToolBar);
+        pToolBar->addSeparator();
+        pToolBar->addWidget(pBox);
+        if (auto* pPages = preview.findChild<QPrintPreviewWidget*>())
+            connect(pBox, &QComboBox::currentIndexChanged, pPages, &QPrintPreviewWidget::updatePreview);
+    }
     preview.exec();
 }
 

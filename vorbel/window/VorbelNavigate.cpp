@@ -44,5 +44,6 @@ void Vorbel::setupNavigationActions(QMenu* pMenu)
         QAction* pAction =
             AddViewAction(pMenu, a.pszIcon ? QLatin1String(a.pszIcon) : QString(), a.strText, a.shortcuts);
         connect(pAction, &QAction::triggered, widget_, a.pSlot);
+        navigationActions_ << pAction;
     }
 }

@@ -119,6 +119,7 @@ TEST_F(Keys, LeavingEditingGoesToSelection)
     EXPECT_EQ(Current(), EditingSceneState::Instance());
 }
 
+// Return's text is a CR; the node keeps the break as an LF.
 TEST_F(Keys, ShiftOrControlWithReturnTypesALineBreak)
 {
     for (Qt::KeyboardModifier modifier : {Qt::ShiftModifier, Qt::ControlModifier}) {
@@ -128,7 +129,7 @@ TEST_F(Keys, ShiftOrControlWithReturnTypesALineBreak)
         Press(Qt::Key_Return, modifier, QStringLiteral("\r"));
         Type(QStringLiteral("c"));
         EXPECT_EQ(Current(), EditingSceneState::Instance());
-        EXPECT_EQ(Text(Root()), QStringLiteral("ab\rc"));
+        EXPECT_EQ(Text(Root()), QStringLiteral("ab\nc"));
     }
 }
 

@@ -15,7 +15,7 @@ TEST_F(TypedText, ControlCodesAreSkippedLineBreaksAndPrintablesKept)
     } cases[] = {
         {u"a\tb", u"ab"},
         {u"a\nb", u"a\nb"},
-        {u"a\rb", u"a\rb"},
+        {u"a\rb", u"a\nb"}, // a typed break is kept as LF
         {u"\x1b"
          u"x\x7f",
          u"x"},

@@ -105,6 +105,30 @@ TEST_F(DropTest, DropMovesEverySelectedNodeInSelectionOrder)
     EXPECT_LT(padding.green() - padding.blue(), 20);
 }
 
+// Alpha and Gamma are right of the root, Beta left. Dropped beside Beta,
+// Gamma crosses to the left and the others stay; undo brings it back.
+TEST_F(DropTest, DropBesideTheRootPutsTheBranchOnThePointersSide)
+{
+    ASSERT_LT(pB_->X(), Root()->X());
+    Map().SetSelectedNodes({pC_});
+    const Box b = BoundsOf(pB_);
+    const QPoint inner = ToView(b.x + b.w * 0.75, b.y + b.h * 0.75); // Beta's inner, upper quarter
+    ASSERT_TRUE(DragMove(inner));
+    EXPECT_TRUE(Drop(inner));
+    Map().UpdateLayout();
+    ASSERT_EQ(pC_->Parent(), Root());
+    EXPECT_LT(pC_->X(), Root()->X());
+    EXPECT_LT(pB_->X(), Root()->X());
+    EXPECT_GT(pA_->X(), Root()->X());
+    // The frame shows Gamma where its box now is.
+    EXPECT_NE(Frame().pixelColor(CenterOf(pC_)), QColor(Qt::white));
+
+    ASSERT_TRUE(Map().Undo());
+    Map().UpdateLayout();
+    EXPECT_GT(pC_->X(), Root()->X());
+    EXPECT_LT(pB_->X(), Root()->X());
+}
+
 TEST_F(DropTest, DropOntoItsOwnDescendantIsRefused)
 {
     Map().SetSelectedNodes({pA_});

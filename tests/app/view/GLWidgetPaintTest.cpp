@@ -37,10 +37,10 @@ TEST_F(ViewPaintTest, FirstPaintShowsTheRootInEditingOnWhite)
     EXPECT_TRUE(Near(Pixel(image, {5, 5}), 255, 255, 255, 0));
     EXPECT_TRUE(Near(Pixel(image, {kWidth - 5, kHeight - 5}), 255, 255, 255, 0));
     // The root's left padding, halfway down (no text there): the middle of
-    // its green gradient, (0, 215, 0), under the active mark's blue.
+    // its green gradient, (0, 215, 0), untinted: an edited node is only
+    // outlined, so that its text reads as in a text field.
     const Box root = BoundsOf(Root());
-    EXPECT_TRUE(Near(Pixel(image, ToView(root.x + 10, root.y + root.h / 2.0)), Blend(0, 46), Blend(215, 138),
-                     Blend(0, 244), 6));
+    EXPECT_TRUE(Near(Pixel(image, ToView(root.x + 10, root.y + root.h / 2.0)), 0, 215, 0, 6));
 }
 
 TEST_F(ViewPaintTest, UnmarkedRootShowsItsGreenGradient)
@@ -56,6 +56,7 @@ TEST_F(ViewPaintTest, UnmarkedRootShowsItsGreenGradient)
 
 TEST_F(ViewPaintTest, ActiveMarkTintsTheMarginBlue)
 {
+    GLWidget::setSceneState(SelectionSceneState::Instance(), &Map());
     View().zoom(80); // close up, so the 5-unit margin is many pixels wide
     const Box root = BoundsOf(Root());
     PanTo(root.x + 20, root.y + root.h / 2.0);

@@ -1,6 +1,8 @@
 // Printing the map to a PDF file, checked with the poppler tools.
 #include "GLWidgetTestSupport.h"
 
+#include "drivers/MapPicture.h"
+
 #include <QPageSize>
 #include <QPrinter>
 #include <QProcess>
@@ -15,7 +17,7 @@ namespace {
 class PrintTest : public ViewTest {
 protected:
     // Prints the map onto one page of its own size, as the PDF export does:
-    // at least 1024 by 1024 points, the map moved onto the page and back.
+    // at least 1024 by 1024 points, the map moved onto the page.
     QString PrintPdf(QSize* pPageSize)
     {
         const QString strFile = dir_.filePath("map.pdf");
@@ -23,16 +25,13 @@ protected:
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(strFile);
         printer.setResolution(96);
-        int x = 0, y = 0, w = 0, h = 0;
-        Map().MapBounds(x, y, w, h);
-        w = std::max(w, 1024);
-        const int nDy = h >= 1024 ? -y : 512 - y;
-        h = std::max(h, 1024);
+        MapPicture picture(Map());
+        const QRect bounds = picture.Bounds();
+        const int w = std::max(bounds.width(), 1024);
+        const int h = std::max(bounds.height(), 1024);
         printer.setPageSize(QPageSize(QSizeF(w, h), QPageSize::Point));
         printer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        Map().TranslateMap(-x, nDy);
-        View().print(&printer);
-        Map().TranslateMap(x, -nDy);
+        View().print(picture, printer, {QTransform::fromTranslate(-bounds.x(), -bounds.y())});
         *pPageSize = QSize(w, h);
         return strFile;
     }

@@ -36,6 +36,15 @@ TEST_F(ModelClipboardTest, CopyPutsTheSubtreeAsIndentedLines)
     EXPECT_FALSE(model().IsModified());
 }
 
+TEST_F(ModelClipboardTest, CopyGivesEveryLineBreakAsLineFeed)
+{
+    Node* pA = AddChild(Root(), u"one\r\ntwo\rthree\nfour");
+    AddChild(pA, u"five\r\nsix");
+    model().SetActiveNode(pA);
+    ASSERT_TRUE(model().Copy());
+    EXPECT_EQ(QStringLiteral("one\ntwo\nthree\nfour\n\tfive\nsix"), ClipboardText());
+}
+
 TEST_F(ModelClipboardTest, PasteOfAnEmptyClipboardDoesNothing)
 {
     ModelSpies spies(model());

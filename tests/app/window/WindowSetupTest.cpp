@@ -34,13 +34,13 @@ TEST_F(MainWindow, MenusHoldEveryCommandInOrder)
         {"&File",
          {"&New", "&Open...", "-", "&Save", "Save &As...", "&Revert to Saved", "Open &Backup...", "-", "Import...",
           "Export...", "-", "&Print...", "Print Preview...", "&Export PDF...", "-", "&Quit"}},
-        {"&Edit", {"&Undo", "&Redo", "-", "Cu&t", "&Copy", "&Paste"}},
+        {"&Edit", {"&Undo", "&Redo", "-", "Cu&t", "&Copy", "&Paste", "-", "&Find...", "Find &Next", "Find Pre&vious"}},
         {"&View",
          {"Zoom &In", "Zoom &Out", "Zoom to &Fit", "Zoom to &Selection", "&Actual Size", "&Centre on Node", "-",
-          "&Fullscreen"}},
+          "&Fullscreen", "-", "&Wrap Width..."}},
         {"F&ormat", {"&Bold", "&Italic", "&Underline", "-", "&Color...", "-", "&Image", "-", "Back&ground Color..."}},
         {"&Node", {"&Node", "Node &before", "-", "&Child node", "-", "&Delete node", "-", "&Folding"}},
-        {"Help", {"About"}},
+        {"Help", {"&Keyboard Shortcuts", "About"}},
     };
     QStringList menuTitles;
     for (const auto& menu : menus)
@@ -200,7 +200,7 @@ TEST_F(MainWindow, ClosingKeepsTheSettingsAndTheNextStartRestoresThem)
     ASSERT_TRUE(Close());
 
     QSettings settings(Path("vorbel.ini"), QSettings::IniFormat);
-    EXPECT_EQ(settings.allKeys(), (QStringList{"background-color", "pos", "size", "zoom"}));
+    EXPECT_EQ(settings.allKeys(), (QStringList{"background-color", "pos", "size", "wrap-width", "zoom"}));
     EXPECT_EQ(settings.value("zoom").toInt(), 60);
     EXPECT_EQ(settings.value("size").toSize(), QSize(900, 700));
 

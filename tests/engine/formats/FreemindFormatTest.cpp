@@ -270,8 +270,12 @@ TEST(FreemindRoundTrip, KeepsTextsAndWritesTheSameBytesAgain)
     }
     FreemindExportImport format;
     const std::string strFirst = ExportBytes(format, document);
+    // Line breaks are exported as LF.
+    EXPECT_EQ(strFirst.find("\r"), std::string::npos);
+    EXPECT_EQ(strFirst.find("&#x0D;"), std::string::npos);
     MapDocument again;
     ASSERT_TRUE(ImportBytes(format, strFirst, again.document));
+    document.ReplaceText(pRoot->Children()[0], u"line\nbreak\nand\ttab");
     EXPECT_EQ(OutlineOf(document), OutlineOf(again.document)) << Utf8Outline(OutlineOf(again.document));
     EXPECT_EQ(strFirst, ExportBytes(format, again.document));
 }

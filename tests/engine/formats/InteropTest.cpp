@@ -3,7 +3,9 @@
 
 #include "FormatsTestSupport.h"
 
+#include "base/Utf.h"
 #include "formats/FreemindExportImport.h"
+#include "model/GlyphContent.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -241,6 +243,38 @@ TEST(InteropMaps, ImportWithTheirWholeTreesAndTexts)
             EXPECT_GT(nRich, 0);
         }
     }
+}
+
+// Every line of a multi-line text is a row of its own, as the maps' authors
+// saw it (no wrapping in the engine's default preferences).
+TEST(InteropMaps, MultiLineTextsShowOneRowPerLine)
+{
+    int nMultiLine = 0;
+    for (const auto& file : MapFiles()) {
+        SCOPED_TRACE(file.filename().string());
+        MapDocument map;
+        FreemindExportImport format;
+        ASSERT_TRUE(format.ImportFile(file.c_str(), &map.document));
+        std::vector<Node*> vPending(map.document.Roots().begin(), map.document.Roots().end());
+        while (!vPending.empty()) {
+            Node* pNode = vPending.back();
+            vPending.pop_back();
+            vPending.insert(vPending.end(), pNode->Children().begin(), pNode->Children().end());
+            if (!pNode->HasContent())
+                continue; // no rows at all
+            WString strText;
+            pNode->CollectText(strText, false, 0);
+            std::uint32_t nBreaks = 0;
+            for (std::size_t i = 0; i < strText.size();) {
+                const std::size_t nBreak = LineBreakLength(strText, i);
+                nBreaks += nBreak ? 1 : 0;
+                i += nBreak ? nBreak : 1;
+            }
+            nMultiLine += nBreaks ? 1 : 0;
+            EXPECT_EQ(pNode->Composition()->Length(), nBreaks + 1) << "node " << pNode->Id();
+        }
+    }
+    EXPECT_GT(nMultiLine, 10);
 }
 
 TEST(InteropMaps, DamagedTextsComeInAsFreeMindShowsThem)

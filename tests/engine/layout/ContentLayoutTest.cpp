@@ -116,6 +116,28 @@ TEST(ContentPlacement, RowsStackUpwardFromTheBottomRow)
                                                                     {"DrawCharacter", node.Get(), pA}}));
 }
 
+// A, two breaks, B (all 20 high): the empty line between is as high as the
+// break it holds, so A sits two lines of 20 + 20 * 20 / 100 above B, and the
+// node's measured size holds the three rows; breaks take no width.
+TEST(ContentPlacement, AnEmptyLineBetweenRowsIsOneLineHigh)
+{
+    ContentNode node(20, 10);
+    Character* pA = node.Text(u'A', 10, 20);
+    node.Text(u'\n', 9, 20);
+    node.Text(u'\n', 9, 20);
+    Character* pB = node.Text(u'B', 12, 20);
+    PaintingPainter p;
+    p.painter.PlaceContent(node.Get(), false);
+
+    const int nHeight = node.Height();
+    EXPECT_EQ(nHeight, 3 * (20 + 4) + 2 * 10);
+    EXPECT_EQ(PositionOf(pB), (Position{20, nHeight - 10}));
+    EXPECT_EQ(PositionOf(pA), (Position{20, nHeight - 10 - 48}));
+    int nX = 0, nY = 0, nWidth = 0, nH = 0;
+    node->GetBounds(nX, nY, nWidth, nH);
+    EXPECT_EQ(nWidth, 12 + 2 * 20);
+}
+
 // A 40-high picture beside 20-high text raises the next row by 40, but only
 // the text height scales the spacing: 40 + 20 * 20 / 100.
 TEST(ContentPlacement, ImageCountsForRowHeightButNotForSpacing)

@@ -61,10 +61,12 @@ TEST_F(NodeContent, RowsEndAtLineBreakElements)
         {u"", {u""}},
         {u"abc", {u"abc"}},
         {u"ab\nc", {u"ab\n", u"c"}},
-        {u"a\r\nb", {u"a\r\n", u"b"}}, // CR LF close one row
-        {u"a\n\nb", {u"a\n\n", u"b"}}, // so do two LFs: no empty row between
-        {u"a\n", {u"a\n", u""}},       // a trailing break leaves an empty last row
-        {u"\n\n\n", {u"\n\n", u"\n", u""}},
+        {u"a\r\nb", {u"a\r\n", u"b"}},      // CR then LF close one row
+        {u"a\n\nb", {u"a\n", u"\n", u"b"}}, // two LFs leave an empty line between
+        {u"a\r\rb", {u"a\r", u"\r", u"b"}}, // and so do two CRs
+        {u"a\n\r\nb", {u"a\n", u"\r\n", u"b"}},
+        {u"a\n", {u"a\n", u""}}, // a trailing break leaves an empty last row
+        {u"\n\n\n", {u"\n", u"\n", u"\n", u""}},
         {u"a#\nb#", {u"a#\n", u"b#"}}, // images never break
     };
     for (const Case& c : cases) {
@@ -73,6 +75,35 @@ TEST_F(NodeContent, RowsEndAtLineBreakElements)
         EXPECT_EQ(RowTexts(*pNode), c.expected) << std::string(c.strText.begin(), c.strText.end());
         for (GlyphContent* pRow : pNode->Composition()->Elements())
             EXPECT_EQ(pRow->GetNode(), pNode);
+    }
+}
+
+// Elements 10 units wide each: a row wraps after its last space once the
+// next element would pass the width, and a word wider than a row breaks.
+TEST_F(NodeContent, RowsWrapAtTheWidthAfterTheLastSpace)
+{
+    struct Case {
+        int nWrapWidth;
+        WString strText;
+        Rows expected;
+    };
+    const Case cases[] = {
+        {0, u"aaaa bbbb cccc", {u"aaaa bbbb cccc"}},        // no wrapping
+        {100, u"aaaa bbbb cccc", {u"aaaa bbbb ", u"cccc"}}, // 14 elements do not fit in 10
+        {80, u"aaaa bbbb cccc", {u"aaaa ", u"bbbb ", u"cccc"}},
+        {100, u"aaaa bbbb  ", {u"aaaa bbbb  "}},        // spaces hang beyond the edge
+        {40, u"abcdefghij", {u"abcd", u"efgh", u"ij"}}, // one long word
+        {50, u"ab cdefghij", {u"ab ", u"cdefg", u"hij"}},
+        {50, u"ab\ncd ef gh", {u"ab\n", u"cd ef ", u"gh"}}, // breaks still break
+        {33, u"ab ##", {u"ab ", u"##"}},                    // pictures (5 wide) wrap whole
+    };
+    for (const Case& c : cases) {
+        Node* pNode = NodeWith(c.strText);
+        pNode->Composition()->Clear();
+        ReturnCompositor compositor(pNode, c.nWrapWidth);
+        ASSERT_TRUE(compositor.Compose(pNode->Contents().begin(), pNode->Contents().end(), pNode->Composition()));
+        EXPECT_EQ(RowTexts(*pNode), c.expected)
+            << c.nWrapWidth << " " << std::string(c.strText.begin(), c.strText.end());
     }
 }
 

@@ -1,0 +1,160 @@
+// Editing you can see: the edited node's own look, the caret at the text
+// position, double-click and clicks that place the caret, and Shift with the
+// caret keys extending the selected text. Colours are read back from the
+// real framebuffer.
+#include "GLWidgetTestSupport.h"
+#include "drivers/CaretGeometry.h"
+
+using namespace Quenmar::Savric;
+using namespace Quenmar::Savric::Support;
+
+namespace {
+
+class EditingLookTest : public ViewTest {
+protected:
+    // A child "xxxx" (no ascenders: the upper part of its line is free of
+    // ink), selected, close up.
+    void SetUp() override
+    {
+        ViewTest::SetUp();
+        pNode_ = AddChild(Root(), "xxxx");
+        Map().SplitActiveText(); // one element a character, as typed text is
+        GLWidget::setSceneState(SelectionSceneState::Instance(), &Map());
+        View().zoom(75);
+        const Box box = BoundsOf(pNode_);
+        PanTo(box.x + box.w / 2.0, box.y + box.h / 2.0);
+        Frame(); // places the characters
+    }
+    void Key(int nKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(&View(), static_cast<Qt::Key>(nKey), modifiers);
+    }
+    // The view pixel of the map point a fraction up the caret line.
+    QPoint OnCaretLine(std::uint32_t nIndex, double fUp)
+    {
+        const CaretGeometry::Line line = CaretGeometry::CaretLine(pNode_, nIndex);
+        return ToView(line.x, line.nBottom + (line.nTop - line.nBottom) * fUp);
+    }
+    // Whether some pixel within a pixel of pos is dark, as the caret is.
+    static bool DarkNear(const QImage& image, QPoint pos)
+    {
+        for (int dx = -1; dx <= 1; ++dx)
+            if (qGray(image.pixel(pos + QPoint(dx, 0))) < 90)
+                return true;
+        return false;
+    }
+    // The view pixel between character nIndex - 1 and nIndex, halfway up.
+    QPoint Between(std::uint32_t nIndex) { return OnCaretLine(nIndex, 0.5); }
+    QPoint Slightly(QPoint pos, int dx) { return pos + QPoint(dx, 0); }
+
+    Node* pNode_ = nullptr;
+};
+
+TEST_F(EditingLookTest, TheEditedNodeIsOutlinedAndSelectedOnesTinted)
+{
+    const Box box = BoundsOf(pNode_);
+    // Low on the left edge, clear of the connector that meets its middle.
+    const double fLow = box.y + box.h * 0.2;
+    const QPoint margin = ToView(box.x - 1, fLow);
+    const QColor selected = Frame().pixelColor(margin);
+    EXPECT_LT(selected.red(), 230) << "a selected node's margin is tinted blue";
+    EXPECT_GT(selected.blue(), 240);
+
+    Key(Qt::Key_F2);
+    ASSERT_EQ(GLWidget::sceneState(), EditingSceneState::Instance());
+    const QImage image = Frame();
+    const QColor edited = image.pixelColor(margin);
+    EXPECT_GT(edited.red(), 245) << "an edited node's margin stays clear";
+    EXPECT_GT(edited.green(), 245);
+    // Its outline is orange, left of the margin.
+    bool bOrange = false;
+    for (int dx = -6; dx <= 0; ++dx) {
+        const QColor c = image.pixelColor(ToView(box.x - 3, fLow) + QPoint(dx, 0));
+        bOrange = bOrange || (c.red() > 180 && c.green() > 70 && c.green() < 170 && c.blue() < 80);
+    }
+    EXPECT_TRUE(bOrange);
+}
+
+TEST_F(EditingLookTest, TheCaretStandsAtTheTextPositionAndFollowsTheKeys)
+{
+    Key(Qt::Key_F2); // the whole text selected, caret at its end
+    Key(Qt::Key_End);
+    QImage image = Frame();
+    EXPECT_TRUE(DarkNear(image, OnCaretLine(4, 0.85)));
+    EXPECT_FALSE(DarkNear(image, OnCaretLine(2, 0.85)));
+    Key(Qt::Key_Left);
+    Key(Qt::Key_Left);
+    ASSERT_EQ(pNode_->SelectionEnd(), 2u);
+    image = Frame();
+    EXPECT_TRUE(DarkNear(image, OnCaretLine(2, 0.85)));
+    EXPECT_FALSE(DarkNear(image, OnCaretLine(4, 0.85)));
+    // Leaving the editing leaves no caret.
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(GLWidget::sceneState(), SelectionSceneState::Instance());
+    EXPECT_FALSE(DarkNear(Frame(), OnCaretLine(2, 0.85)));
+}
+
+TEST_F(EditingLookTest, ShiftWithTheCaretKeysExtendsTheSelectedText)
+{
+    Key(Qt::Key_F2);
+    Key(Qt::Key_End);
+    Key(Qt::Key_Left, Qt::ShiftModifier);
+    Key(Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_EQ(pNode_->SelectionStart(), 4u);
+    EXPECT_EQ(pNode_->SelectionEnd(), 2u);
+    Key(Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(pNode_->SelectionEnd(), 3u);
+    Key(Qt::Key_Home, Qt::ShiftModifier);
+    EXPECT_EQ(pNode_->SelectionEnd(), 0u);
+    Key(Qt::Key_End, Qt::ShiftModifier);
+    Key(Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_EQ(pNode_->SelectionEnd(), 3u);
+    // The selected text shows: its characters are tinted.
+    const QColor tinted = Frame().pixelColor(OnCaretLine(3, 0.9) + QPoint(3, 0));
+    EXPECT_LT(tinted.red(), 220);
+    QTest::keyClicks(&View(), "Z");
+    EXPECT_EQ(Text(pNode_), "xxxZ");
+    Key(Qt::Key_Escape); // still leaves the editing
+    EXPECT_EQ(GLWidget::sceneState(), SelectionSceneState::Instance());
+}
+
+TEST_F(EditingLookTest, DoubleClickEditsWithTheCaretAtTheClick)
+{
+    QTest::mouseDClick(&View(), Qt::LeftButton, Qt::NoModifier, Slightly(Between(2), 2));
+    EXPECT_EQ(GLWidget::sceneState(), EditingSceneState::Instance());
+    EXPECT_EQ(Map().ActiveNode(), pNode_);
+    EXPECT_EQ(pNode_->SelectionStart(), 2u);
+    EXPECT_EQ(pNode_->SelectionEnd(), 2u);
+    QTest::keyClicks(&View(), "Z");
+    EXPECT_EQ(Text(pNode_), "xxZxx");
+
+    // A click inside the edited node moves the caret; Shift with a click extends.
+    Frame();
+    QTest::mouseClick(&View(), Qt::LeftButton, Qt::NoModifier, Slightly(Between(1), -2));
+    EXPECT_EQ(GLWidget::sceneState(), EditingSceneState::Instance());
+    EXPECT_EQ(pNode_->SelectionEnd(), 1u);
+    QTest::mouseClick(&View(), Qt::LeftButton, Qt::ShiftModifier, Slightly(Between(4), 1));
+    EXPECT_EQ(pNode_->SelectionStart(), 1u);
+    EXPECT_EQ(pNode_->SelectionEnd(), 4u);
+    QTest::keyClicks(&View(), "Q");
+    EXPECT_EQ(Text(pNode_), "xQx");
+}
+
+TEST_F(EditingLookTest, DoubleClickOnALoadedRunSplitsIt)
+{
+    // A loaded text is one run until editing splits it.
+    Map().GetDocument()->ReplaceText(pNode_, u"xxxx");
+    Map().UpdateLayout();
+    Frame();
+    ASSERT_EQ(pNode_->ContentCount(), 1u);
+    const GlyphContent* pRun = pNode_->Contents().front();
+    const Box box = BoundsOf(pNode_);
+    // Just right of the middle of the run: between its second and third x.
+    const double fX = box.x + pRun->X() + pRun->Width() * 0.5 + 0.6;
+    QTest::mouseDClick(&View(), Qt::LeftButton, Qt::NoModifier, ToView(fX, box.y + box.h / 2.0));
+    EXPECT_EQ(GLWidget::sceneState(), EditingSceneState::Instance());
+    EXPECT_EQ(pNode_->ContentCount(), 4u);
+    EXPECT_EQ(pNode_->SelectionEnd(), 2u);
+}
+
+} // namespace

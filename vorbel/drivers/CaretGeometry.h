@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+
+namespace Quenmar::Savric {
+class Node;
+}
+
+// Where the caret of an edited node stands and which caret position a point
+// inside the node means, from the places its last paint gave its elements.
+// Caret position i lies before element i (the element count: after the last).
+namespace CaretGeometry {
+
+// A vertical line in map units: x and its lower and upper end.
+struct Line {
+    int x = 0;
+    int nBottom = 0;
+    int nTop = 0;
+};
+
+Line CaretLine(Quenmar::Savric::Node* pNode, std::uint32_t nIndex);
+// The caret position nearest the map point.
+std::uint32_t IndexAt(Quenmar::Savric::Node* pNode, int nMapX, int nMapY);
+
+} // namespace CaretGeometry

@@ -1,0 +1,49 @@
+#include "drivers/MapPicture.h"
+
+#include "drivers/QTPaintDevicePainter.h"
+#include "model/Document.h"
+#include "style/Theme.h"
+#include "view/Model.h"
+
+using namespace Quenmar::Savric;
+
+namespace {
+
+void ToggleFlow(Model& model)
+{
+    if (Document* pDocument = model.GetDocument())
+        if (Theme* pTheme = pDocument->Theme())
+            pTheme->ToggleFlowDirection();
+    model.UpdateLayout();
+}
+
+} // namespace
+
+MapPicture::MapPicture(Model& model) : model_(model)
+{
+    ToggleFlow(model_);
+    int nX = 0, nY = 0, nWidth = 0, nHeight = 0;
+    model_.MapBounds(nX, nY, nWidth, nHeight);
+    bounds_ = QRect(nX, nY, nWidth, nHeight);
+}
+
+MapPicture::~MapPicture()
+{
+    ToggleFlow(model_);
+}
+
+void MapPicture::Draw(QPaintDevice& device, const std::vector<QTransform>& pages, QTPainter& nodePainter,
+                      PainterDriver* pRestore, const QColor& background)
+{
+    {
+        QTPaintDevicePainter painter(&device, &nodePainter, &model_);
+        model_.SetPainterDriver(&painter);
+        for (std::size_t i = 0; i < pages.size(); ++i) {
+            if (i > 0 && !painter.NewPage())
+                break;
+            painter.SetTransform(pages[i], background);
+            model_.Paint();
+        }
+    }
+    model_.SetPainterDriver(pRestore);
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QColor>
+#include <QRect>
+#include <QTransform>
+
+#include <vector>
+
+class Model;
+class QPaintDevice;
+class QTPainter;
+
+namespace Quenmar::Savric {
+class PainterDriver;
+}
+
+// The map as printed and exported as a picture: laid out flowing downwards,
+// since paper and images run down where the view runs up, and drawn by the
+// paint-device painter, so pages, PDF and images all show the same. Lives for
+// one drawing: construction lays the map out for paper, destruction lays it
+// out for the view again.
+class MapPicture {
+public:
+    explicit MapPicture(Model& model);
+    ~MapPicture();
+    MapPicture(const MapPicture&) = delete;
+    MapPicture& operator=(const MapPicture&) = delete;
+
+    // The map's bounds in map units (pixels at the measuring resolution).
+    const QRect& Bounds() const { return bounds_; }
+
+    // Draws the map once per page, each with its transformation from map units
+    // to device coordinates; a paged device (a printer) starts a new page in
+    // between. An opaque background fills each page first. The model draws
+    // through pRestore again afterwards (the view's painter, or none).
+    void Draw(QPaintDevice& device, const std::vector<QTransform>& pages, QTPainter& nodePainter,
+              Quenmar::Savric::PainterDriver* pRestore, const QColor& background = Qt::transparent);
+
+private:
+    Model& model_;
+    QRect bounds_;
+};

@@ -1,0 +1,106 @@
+// Editing with the mouse and the caret on screen: a double-click edits a
+// node with the caret where it was clicked, a click in the edited node moves
+// the caret (Shift extends the selection), and the caret blinks while
+// editing, shown again at every key.
+#include "view/GLWidget.h"
+
+#include "base/Assert.h"
+#include "drivers/CaretGeometry.h"
+#include "drivers/OpenGLPainter.h"
+#include "model/Node.h"
+#include "states/MouseInputStrategy.h"
+#include "states/SceneState.h"
+#include "view/Model.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTimer>
+
+using namespace Quenmar::Savric;
+
+void GLWidget::restartCaret()
+{
+    bCaretShown_ = true;
+    const int nFlash = QApplication::cursorFlashTime();
+    if (pSceneState_ == EditingSceneState::Instance() && nFlash > 0) {
+        if (!pCaretTimer_) {
+            pCaretTimer_ = new QTimer(this);
+            connect(pCaretTimer_, &QTimer::timeout, this, [this] {
+                bCaretShown_ = !bCaretShown_;
+                update();
+            });
+        }
+        pCaretTimer_->start(nFlash / 2);
+    } else if (pCaretTimer_) {
+        pCaretTimer_->stop();
+    }
+    update();
+}
+
+Node* GLWidget::nodeAt(QPoint pos)
+{
+    return dynamic_cast<Node*>(pModel_->GlyphAt(pos.x(), pos.y(), pOpenGLPainter_.get()));
+}
+
+void GLWidget::placeCaret(Node* pNode, QPoint pos, bool bExtend)
+{
+    // Loaded text is split into one element a character first; the paint
+    // then gives the new elements their places.
+    if (pModel_->SplitActiveText())
+        repaint();
+    int nMapX = 0, nMapY = 0;
+    mapFromView(pos.x(), pos.y(), nMapX, nMapY);
+    const std::uint32_t nIndex = CaretGeometry::IndexAt(pNode, nMapX, nMapY);
+    pModel_->SelectText(bExtend ? pNode->SelectionStart() : nIndex, nIndex);
+    restartCaret();
+}
+
+bool GLWidget::pressInEditedNode(QMouseEvent* event)
+{
+    if (pSceneState_ != EditingSceneState::Instance() || event->button() != Qt::LeftButton ||
+        (event->modifiers() & ~Qt::ShiftModifier))
+        return false;
+    Node* pActive = pModel_->ActiveNode();
+    const QPoint pos = event->position().toPoint();
+    if (!pActive || nodeAt(pos) != pActive)
+        return false;
+    placeCaret(pActive, pos, event->modifiers().testFlag(Qt::ShiftModifier));
+    bEditClick_ = true;
+    return true;
+}
+
+bool GLWidget::releaseAfterEditClick()
+{
+    if (!bEditClick_)
+        return false;
+    bEditClick_ = false;
+    bMousePressed_ = false;
+    bScrollPending_ = false;
+    return true;
+}
+
+void GLWidget::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (!SAVRIC_CHECK(event) || !SAVRIC_CHECK(pModel_) || event->button() != Qt::LeftButton ||
+        event->modifiers() != Qt::NoModifier)
+        return;
+    const QPoint pos = event->position().toPoint();
+    Node* pNode = nodeAt(pos);
+    if (!pNode)
+        return;
+    if (pMouseInputStrategy_)
+        pMouseInputStrategy_.reset();
+    pModel_->SetSelectedNodes({pNode});
+    if (pSceneState_ != EditingSceneState::Instance())
+        setSceneState(EditingSceneState::Instance(), pModel_.get());
+    placeCaret(pNode, pos, false);
+    // The release that ends the double-click keeps the editing.
+    bEditClick_ = true;
+}
+
+void GLWidget::editNode()
+{
+    if (!SAVRIC_CHECK(pModel_) || !pModel_->ActiveNode())
+        return;
+    setSceneState(EditingSceneState::Instance(), pModel_.get());
+}
