@@ -9,38 +9,125 @@
 #include "formats/XmlText.h"
 #include "model/Document.h"
 #include "model/Node.h"
+#include "model/TreeWalk.h"
 
 #include <tinyxml.h>
 
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Quenmar::Savric {
 
 namespace {
 
-// Writes the node element of pGlyph and its subtree. FreeMind's IDs are XML
-// names, which cannot start with a digit.
-bool WriteNode(XmlStreamWriter& writer, Node* pGlyph, ICharacterConverter* pConverter)
+constexpr Color kOpaqueBlack = 0xFF000000;
+constexpr Color kOpaqueWhite = 0xFFFFFFFF;
+constexpr int kBold = 1;
+constexpr int kItalic = 2;
+constexpr long kMaxFontSize = 255;
+
+// The format FreeMind gives a whole node: its first character's, or the
+// node's own font when it has no text.
+FontSpec NodeFormat(const Node* pGlyph)
+{
+    FontSpec font = pGlyph->Font();
+    if (const Character* pChar = pGlyph->FirstCharacter()) {
+        WString strFamily;
+        if (pGlyph->GetDocument() && pGlyph->GetDocument()->FontFamily(pChar->FontFamily(), strFamily))
+            font.family = strFamily;
+        font.height = static_cast<std::uint8_t>(pChar->FontHeight() & 0xFF);
+        font.style = static_cast<std::uint8_t>(pChar->Style() & 0xFF);
+        font.color = pChar->GetColor();
+        font.backColor = pChar->BackColor();
+    }
+    return font;
+}
+
+// FreeMind's colours: "#rrggbb", opaque.
+std::string ColorText(Color color)
+{
+    char szText[8];
+    std::snprintf(szText, sizeof szText, "#%06x", static_cast<unsigned>(color & 0xFFFFFF));
+    return szText;
+}
+
+bool ParseColor(const char* pszValue, Color& color)
+{
+    if (!pszValue || pszValue[0] != '#' || std::strlen(pszValue) != 7)
+        return false;
+    for (int i = 1; i < 7; ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(pszValue[i])))
+            return false;
+    color = 0xFF000000 | static_cast<Color>(std::strtoul(pszValue + 1, nullptr, 16));
+    return true;
+}
+
+// Writes the start of pGlyph's node element: its attributes and, for a node
+// whose look the user set, its font. Answers whether the element has content.
+bool WriteNodeStart(XmlStreamWriter& writer, Node* pGlyph, ICharacterConverter* pConverter, bool& bFailed)
 {
     WString strText;
     pGlyph->CollectText(strText, false, 0);
     std::string strBytes;
-    if (!EncodeText(pConverter, WithLineFeeds(strText), strBytes)) {
+    const bool bStyled = pGlyph->StyleChanges() > 0;
+    const FontSpec font = NodeFormat(pGlyph);
+    std::string strFamily;
+    if (!EncodeText(pConverter, WithLineFeeds(strText), strBytes) ||
+        (bStyled && !EncodeText(pConverter, font.family, strFamily))) {
         std::cerr << "Error: Failed to convert the text of node " << pGlyph->Id() << " to UTF-8" << std::endl;
+        bFailed = true;
         return false;
     }
     writer.Start("node");
     writer.Attribute("ID", "ID_" + std::to_string(pGlyph->Id()));
     writer.Attribute("TEXT", strBytes);
-    writer.EndStart(pGlyph->HasChildren());
-    for (Node* pChild : pGlyph->Children())
-        if (!WriteNode(writer, pChild, pConverter))
-            return false;
-    if (pGlyph->HasChildren())
-        writer.End("node");
-    return true;
+    if (pGlyph->IsFolded() && pGlyph->HasChildren())
+        writer.Attribute("FOLDED", "true");
+    if (const Node* pParent = pGlyph->Parent(); pParent && !pParent->Parent())
+        writer.Attribute("POSITION", pGlyph->PlacedSide() == BranchSide::Left ? "left" : "right");
+    if (bStyled && font.color != kOpaqueBlack)
+        writer.Attribute("COLOR", ColorText(font.color));
+    if (bStyled && font.backColor != kOpaqueWhite)
+        writer.Attribute("BACKGROUND_COLOR", ColorText(font.backColor));
+    const bool bHasContent = bStyled || pGlyph->HasChildren();
+    writer.EndStart(bHasContent);
+    if (bStyled && !strFamily.empty()) {
+        writer.Start("font");
+        writer.Attribute("NAME", strFamily);
+        writer.Attribute("SIZE", font.height);
+        if (font.style & kBold)
+            writer.Attribute("BOLD", "true");
+        if (font.style & kItalic)
+            writer.Attribute("ITALIC", "true");
+        writer.EndStart(false);
+    }
+    return bHasContent;
+}
+
+// Writes the node element of pGlyph and its subtree, walking the tree
+// without recursion. FreeMind's IDs are XML names, which cannot start with a digit.
+bool WriteNode(XmlStreamWriter& writer, Node* pGlyph, ICharacterConverter* pConverter)
+{
+    bool bFailed = false;
+    std::vector<bool> vOpen; // per open element: whether it has content
+    WalkTree(
+        pGlyph,
+        [&](Node* pNode, int) {
+            vOpen.push_back(WriteNodeStart(writer, pNode, pConverter, bFailed));
+            return bFailed ? WalkStep::Stop : WalkStep::Descend;
+        },
+        [&](Node*, int) {
+            if (vOpen.back())
+                writer.End("node");
+            vOpen.pop_back();
+        });
+    return !bFailed;
 }
 
 // Rich texts are padded with spaces and no-break spaces that show as nothing.
@@ -53,9 +140,79 @@ WString Trimmed(const WString& strText)
     return strText.substr(nFirst, strText.find_last_not_of(pszSpace) + 1 - nFirst);
 }
 
+// Gives the node's text and font the format, and marks the node's look as
+// set, so that exports keep it.
+void ApplyFormat(Document* pDocument, Node* pNode, const FontSpec& font)
+{
+    pDocument->ApplyFont(pNode, font.family, font.height, font.style, font.color, font.backColor);
+    pNode->RaiseStyleChanges();
+}
+
+// A node's colours as FreeMind has them: without COLOR the text is black,
+// without BACKGROUND_COLOR it has none (white). True when either is given.
+bool ReadColors(const TiXmlElement* pNodeElement, FontSpec& font)
+{
+    const bool bColor = ParseColor(pNodeElement->Attribute("COLOR"), font.color);
+    const bool bBackColor = ParseColor(pNodeElement->Attribute("BACKGROUND_COLOR"), font.backColor);
+    if (!bColor)
+        font.color = kOpaqueBlack;
+    if (!bBackColor)
+        font.backColor = kOpaqueWhite;
+    return bColor || bBackColor;
+}
+
+// The colours of a node element; its font element adds the rest of its look.
+void ReadNodeColors(const TiXmlElement* pElement, Document* pDocument, Node* pNode)
+{
+    FontSpec font = NodeFormat(pNode);
+    if (ReadColors(pElement, font))
+        ApplyFormat(pDocument, pNode, font);
+}
+
+void ReadFont(const TiXmlElement* pElement, Document* pDocument, Node* pNode, ICharacterConverter* pConverter)
+{
+    FontSpec font = NodeFormat(pNode);
+    if (const TiXmlElement* pNodeElement = pElement->Parent() ? pElement->Parent()->ToElement() : nullptr)
+        ReadColors(pNodeElement, font);
+    if (const char* pszName = pElement->Attribute("NAME"); pszName && *pszName)
+        font.family = DecodeText(pConverter, pszName);
+    if (const char* pszSize = pElement->Attribute("SIZE")) {
+        const long nSize = std::strtol(pszSize, nullptr, 10);
+        if (nSize > 0 && nSize <= kMaxFontSize)
+            font.height = static_cast<std::uint8_t>(nSize);
+    }
+    const auto IsTrue = [&](const char* pszName) {
+        const char* pszValue = pElement->Attribute(pszName);
+        return pszValue && std::strcmp(pszValue, "true") == 0;
+    };
+    font.style = static_cast<std::uint8_t>((font.style & ~(kBold | kItalic)) | (IsTrue("BOLD") ? kBold : 0) |
+                                           (IsTrue("ITALIC") ? kItalic : 0));
+    ApplyFormat(pDocument, pNode, font);
+}
+
+// FreeMind writes left and right; Freeplane also top_or_left and bottom_or_right.
+void ReadPosition(const TiXmlElement* pElement, Node* pNode)
+{
+    const char* pszPosition = pElement->Attribute("POSITION");
+    if (!pszPosition)
+        return;
+    const std::string_view position = pszPosition;
+    if (position == "left" || position == "top_or_left")
+        pNode->SetSide(BranchSide::Left);
+    else if (position == "right" || position == "bottom_or_right")
+        pNode->SetSide(BranchSide::Right);
+}
+
 bool ImportParsed(const TiXmlDocument& xml, Document* pDocument, ICharacterConverter* pConverter)
 {
+    // Folded once the tree is complete: adding a child unfolds a node.
+    std::vector<Node*> vFolded;
     WalkMapElements(xml, pConverter, [&](const TiXmlElement* pElement, Node* pParent) -> Node* {
+        if (pElement->ValueStr() == "font") {
+            if (pParent)
+                ReadFont(pElement, pDocument, pParent, pConverter);
+            return pParent;
+        }
         if (pElement->ValueStr() != "node")
             return pParent;
         Node* pNode = pParent ? pDocument->NewNode(pParent) : pDocument->Root();
@@ -66,17 +223,24 @@ bool ImportParsed(const TiXmlDocument& xml, Document* pDocument, ICharacterConve
             pDocument->ReplaceText(pNode, DecodeText(pConverter, pszText));
         else if (RichContentText(pElement, strRich))
             pDocument->ReplaceText(pNode, Trimmed(DecodeText(pConverter, strRich.c_str())));
+        ReadNodeColors(pElement, pDocument, pNode);
+        if (pParent && pDocument->IsRoot(pParent))
+            ReadPosition(pElement, pNode);
+        if (const char* pszFolded = pElement->Attribute("FOLDED"); pszFolded && std::strcmp(pszFolded, "true") == 0)
+            vFolded.push_back(pNode);
         return pNode;
     });
+    for (Node* pNode : vFolded)
+        pNode->SetFolded(true);
     return true;
 }
 
 constexpr const char* kSource = "FreeMind map";
 
 // All the reader takes from a node element's attributes; FreeMind's files
-// carry several more on every node (ID, CREATED, MODIFIED, POSITION, ...),
-// which are left out before parsing.
-constexpr std::string_view kNodeAttributesRead[] = {"TEXT"};
+// carry several more on every node (ID, CREATED, MODIFIED, ...), which are
+// left out before parsing.
+constexpr std::string_view kNodeAttributesRead[] = {"TEXT", "FOLDED", "POSITION", "COLOR", "BACKGROUND_COLOR"};
 constexpr KeptAttributes kKept{"node", kNodeAttributesRead};
 
 } // namespace
@@ -91,13 +255,17 @@ bool FreemindExportImport::ImportFile(const char* pszFile, Document* pDocument)
     return ImportXmlFile(pszFile, pDocument, ImportParsed, &kKept);
 }
 
+// Without an XML declaration, as FreeMind writes its maps: Freeplane knows
+// the program that wrote a file by how the file begins (<map version="0.8),
+// and asks about any other beginning.
 bool FreemindExportImport::Export(std::ostream& out, Document* pDocument)
 {
     ICharacterConverter* pConverter = WritingConverter(pDocument);
     if (!pConverter)
         return false;
-    return WriteMap(out, *pDocument, {{"version", kVersion}},
-                    [&](XmlStreamWriter& writer, Node* pRoot) { return WriteNode(writer, pRoot, pConverter); });
+    return WriteMap(
+        out, *pDocument, {{"version", kVersion}},
+        [&](XmlStreamWriter& writer, Node* pRoot) { return WriteNode(writer, pRoot, pConverter); }, false);
 }
 
 bool FreemindExportImport::ExportSubtree(std::ostream& out, Document* pDocument, Node* pGlyph)

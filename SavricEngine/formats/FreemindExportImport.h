@@ -4,7 +4,8 @@
 
 namespace Quenmar::Savric {
 
-// FreeMind's .mm files: only the node tree and the node texts travel.
+// FreeMind's .mm files: the node tree, texts, folds, branch sides, colours and
+// fonts travel (docs/freemind-exchange.md).
 class FreemindExportImport : public IExportImport {
 public:
     bool Import(std::istream& in, Document* pDocument) override;

@@ -1,5 +1,7 @@
 #include "formats/RichText.h"
 
+#include "formats/XmlRepair.h"
+
 #include <tinyxml.h>
 
 #include <strings.h>
@@ -31,6 +33,8 @@ public:
     {
         for (const char* p = pszText; *p; ++p) {
             const char c = *p;
+            if (c == kRichTextBlankMark)
+                continue; // white space between tags follows
             if (bPreformatted && c == '\n')
                 LineBreak();
             else if (!bPreformatted && (c == ' ' || c == '\t' || c == '\n' || c == '\r'))

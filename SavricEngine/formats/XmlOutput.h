@@ -50,14 +50,17 @@ private:
 // A map element's attributes: names and values as written.
 using XmlAttributes = std::vector<std::pair<const char*, std::string>>;
 
-// Writes a whole map to out: the declaration, the map element with its
-// attributes and each root's subtree by writeNode(writer, pRoot), which
-// answers false when it fails. Nothing is written then.
+// Writes a whole map to out: the declaration (unless bDeclaration is false),
+// the map element with its attributes and each root's subtree by
+// writeNode(writer, pRoot), which answers false when it fails. Nothing is
+// written then.
 template <class WriteNode>
-bool WriteMap(std::ostream& out, const Document& document, const XmlAttributes& attributes, WriteNode writeNode)
+bool WriteMap(std::ostream& out, const Document& document, const XmlAttributes& attributes, WriteNode writeNode,
+              bool bDeclaration = true)
 {
     XmlStreamWriter writer;
-    writer.Declaration("1.0", "utf-8");
+    if (bDeclaration)
+        writer.Declaration("1.0", "utf-8");
     writer.Start("map");
     for (const auto& [pszName, strValue] : attributes)
         writer.Attribute(pszName, strValue);

@@ -11,6 +11,10 @@ namespace Quenmar::Savric {
 
 namespace {
 
+// Put before white space between tags in rich content, which the parser
+// would drop (it keeps no text node that is only white space).
+constexpr char kKeptBlank = kRichTextBlankMark;
+
 // The parser's notion of a name's first and further characters (any byte
 // from 0x7F up counts as a letter).
 bool IsAsciiLetter(unsigned char c)
@@ -31,6 +35,41 @@ bool IsSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
+// HTML's void elements, which rich content often leaves unclosed.
+bool IsVoidElement(std::string_view name)
+{
+    static constexpr std::string_view kVoid[] = {"img",  "br",  "hr",   "input", "meta",
+                                                 "link", "col", "area", "base",  "wbr"};
+    for (std::string_view candidate : kVoid)
+        if (name.size() == candidate.size() &&
+            std::equal(name.begin(), name.end(), candidate.begin(), [](char a, char b) { return (a | 0x20) == b; }))
+            return true;
+    return false;
+}
+
+// The line (from 1) of a byte position; LF, CR LF and a lone CR each end one.
+std::size_t LineAt(std::string_view input, std::size_t nPosition)
+{
+    std::size_t nLine = 1;
+    for (std::size_t i = 0; i < nPosition && i < input.size(); ++i)
+        if (input[i] == '\n' || (input[i] == '\r' && (i + 1 >= input.size() || input[i + 1] != '\n')))
+            ++nLine;
+    return nLine;
+}
+
+// The first line that starts with a version-control conflict marker, or 0.
+std::size_t ConflictMarkerLine(std::string_view input)
+{
+    for (std::string_view marker :
+         {std::string_view("<<<<<<<"), std::string_view("======="), std::string_view(">>>>>>>")}) {
+        for (std::size_t nAt = input.find(marker); nAt != std::string_view::npos; nAt = input.find(marker, nAt + 1)) {
+            if (nAt == 0 || input[nAt - 1] == '\n' || input[nAt - 1] == '\r')
+                return LineAt(input, nAt);
+        }
+    }
+    return 0;
+}
+
 class Repairer {
 public:
     Repairer(std::string_view input, std::string& strOut, const KeptAttributes* pKept)
@@ -42,6 +81,11 @@ public:
     {
         out_.clear();
         out_.reserve(in_.size() + in_.size() / 8);
+        if (const std::size_t nLine = ConflictMarkerLine(in_)) {
+            strError = "a version-control conflict marker at line " + std::to_string(nLine) +
+                       ": the file is a merge left half-done";
+            return false;
+        }
         if (in_.substr(0, 3) == "\xEF\xBB\xBF")
             i_ = 3;
         while (i_ < in_.size()) {
@@ -51,6 +95,8 @@ public:
             } else if (in_[i_] == '&') {
                 Reference();
             } else {
+                if (nRichDepth_ > 0 && (out_.empty() || out_.back() == '>') && IsBlankUpToTag())
+                    out_ += kKeptBlank;
                 CopyPlain(false, '<', '&');
             }
         }
@@ -59,6 +105,15 @@ public:
 
 private:
     bool StartsWith(std::string_view text) const { return in_.substr(i_, text.size()) == text; }
+
+    // Whether only white space comes before the next tag.
+    bool IsBlankUpToTag() const
+    {
+        std::size_t j = i_;
+        while (j < in_.size() && IsSpace(in_[j]))
+            ++j;
+        return j > i_ && j < in_.size() && in_[j] == '<';
+    }
 
     // Copies one byte with end-of-line handling; removes forbidden control bytes.
     void Char(bool bInAttribute)
@@ -127,11 +182,22 @@ private:
 
     void EndTag()
     {
+        std::size_t j = i_ + 2;
+        while (j < in_.size() && IsNameChar(static_cast<unsigned char>(in_[j])))
+            ++j;
+        if (nRichDepth_ > 0 && IsVoidElement(in_.substr(i_ + 2, j - i_ - 2))) {
+            // The start tag was closed already: the end tag goes.
+            const std::size_t nClose = in_.find('>', j);
+            i_ = nClose == std::string_view::npos ? in_.size() : nClose + 1;
+            return;
+        }
         CopyThrough(">");
         if (!open_.empty()) {
             nNodeDepth_ -= open_.back() ? 1 : 0;
             open_.pop_back();
         }
+        if (open_.size() < nRichDepth_)
+            nRichDepth_ = 0;
     }
 
     bool StartTag(std::string& strError)
@@ -143,10 +209,23 @@ private:
         const std::string_view name = in_.substr(nNameStart, i_ - nNameStart);
         const bool bNode = name == "node";
         const bool bFiltered = pKept_ && name == pKept_->element;
+        const bool bVoid = nRichDepth_ > 0 && IsVoidElement(name);
+        if (bNode && nRichDepth_ == 0 && nNodeDepth_ == 0 && ++nTopNodes_ > 1) {
+            strError =
+                "a second top-level node at line " + std::to_string(LineAt(in_, nNameStart)) + ": a map holds one root";
+            return false;
+        }
         while (i_ < in_.size()) {
             const char c = in_[i_];
+            if (c == '>' && bVoid) {
+                out_ += "/>";
+                ++i_;
+                return true;
+            }
             if (c == '>') {
                 out_ += in_[i_++];
+                if (nRichDepth_ == 0 && name == "richcontent")
+                    nRichDepth_ = open_.size() + 1;
                 return Open(bNode, strError);
             }
             if (c == '/' && i_ + 1 < in_.size() && in_[i_ + 1] == '>') {
@@ -313,6 +392,10 @@ private:
     std::size_t i_ = 0;
     std::vector<bool> open_; // the open elements: whether each is a node
     int nNodeDepth_ = 0;
+    int nTopNodes_ = 0;
+    // Inside rich content: the number of open elements with its own element
+    // the last (0 outside).
+    std::size_t nRichDepth_ = 0;
 };
 
 } // namespace

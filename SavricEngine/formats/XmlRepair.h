@@ -11,6 +11,10 @@ namespace Quenmar::Savric {
 constexpr int kMaxNodeDepth = 2000;    // nested node elements
 constexpr int kMaxElementDepth = 5000; // nested elements of any kind
 
+// Put by RepairXml before white space between tags in rich content; readers
+// of rich text skip it. No such byte remains of the input.
+constexpr char kRichTextBlankMark = '\x01';
+
 // Prepares the bytes of a map file for the XML parser, which silently damages
 // what it does not understand. The result is what the file means:
 // - a UTF-8 byte-order mark is removed; CR LF and lone CR become LF;
@@ -21,8 +25,15 @@ constexpr int kMaxElementDepth = 5000; // nested elements of any kind
 //   character; references at or above U+0080 and HTML's named entities
 //   (&nbsp;, &eacute;, ...) become UTF-8 bytes;
 // - an ampersand that starts no reference stays a literal ampersand.
+// - inside rich content (richcontent elements), HTML's void elements (img,
+//   br, hr, input, meta, link, col, area, base, wbr) are closed where they
+//   start and their end tags removed; white space between two tags gets
+//   kRichTextBlankMark before it, so the parser keeps it as text.
 // Comments, CDATA sections and processing instructions are copied unchanged.
-// Fails, with an error text, when elements nest deeper than the limits above.
+// Fails, with an error text naming the line, when elements nest deeper than
+// the limits above, when a second top-level node starts (a file holds one
+// map) and when a line starts with a version-control conflict marker
+// (<<<<<<<, =======, >>>>>>>).
 //
 // With pKept, a reader's own attributes: on the elements it names, every
 // well-formed attribute the reader never reads is left out, which spares the

@@ -36,6 +36,7 @@ void Model::SetModified(bool bModified)
     if (!bModified)
         pDocument_->History().MarkSaved();
     emit mapChanged();
+    EmitModification();
 }
 
 void Model::GetFontFamily(Int16 nIndex, WString& strFamily) const
@@ -223,6 +224,16 @@ void Model::EmitUndoRedoState()
     emit undoAvailable(CanUndo());
     emit redoAvailable(CanRedo());
     emit mapChanged();
+    EmitModification();
+}
+
+void Model::EmitModification()
+{
+    const bool bModified = IsModified();
+    if (bModified == bAnnouncedModified_)
+        return;
+    bAnnouncedModified_ = bModified;
+    emit modificationChanged(bModified);
 }
 
 bool Model::Commit(Node* pNode)

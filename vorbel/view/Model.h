@@ -125,6 +125,14 @@ public:
     bool ImportLegacy(const QString& qstrFile);
     bool ExportFreeMind(const QString& qstrFile);
     bool ExportLegacy(const QString& qstrFile);
+    bool ImportMarkdown(const QString& qstrFile);
+    bool ImportOpml(const QString& qstrFile);
+    bool ExportMarkdown(const QString& qstrFile);
+    bool ExportOpml(const QString& qstrFile);
+    bool ExportHtml(const QString& qstrFile);
+    // Pictures of the map as printed (drivers/MapImage.h).
+    bool ExportPng(const QString& qstrFile, double rScale, bool bTransparent);
+    bool ExportSvg(const QString& qstrFile);
     QString LastError() const { return qstrLastError_; }
 
 signals:
@@ -137,12 +145,15 @@ signals:
     void activeNodeChanged(const Node* pNode);
     void copyAvailable(bool bAvailable);
     void sceneStateChanged(const SceneState* pSceneState);
+    // IsModified() changed: after an edit, an undo or redo, a save or a load.
+    void modificationChanged(bool bModified);
 
 private:
     void Activate(Node* pNode);
     void UpdateCharFormat(Node* pNode);
     void Deselect();
     void EmitUndoRedoState();
+    void EmitModification();
     // With a node: activate it, announce undo/redo. A failed command (null)
     // changes no selection; only undo/redo are announced again, since even a
     // failed command empties the redo list. True when there was a node.
@@ -169,5 +180,7 @@ private:
     Quenmar::Savric::Character* pPreeditChar_ = nullptr;
     // Set by SetModified(true) for changes the history does not show.
     bool bModified_ = false;
+    // What modificationChanged last announced.
+    bool bAnnouncedModified_ = false;
     QString qstrLastError_;
 };

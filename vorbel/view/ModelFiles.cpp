@@ -3,17 +3,23 @@
 #include "view/Model.h"
 
 #include "base/Assert.h"
+#include "drivers/MapImage.h"
 #include "files/FileLoader.h"
 #include "files/FormatVersion.h"
 #include "files/XmlWriteVisitor.h"
 #include "formats/FreemindExportImport.h"
+#include "formats/HtmlOutlineFormat.h"
 #include "formats/IExportImport.h"
+#include "formats/MarkdownFormat.h"
+#include "formats/OpmlFormat.h"
 #include "formats/VorbelExportImport.h"
 #include "model/Document.h"
 #include "style/CharFormatState.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
+#include <QImage>
 #include <QSaveFile>
 #include <QTextStream>
 #include <QXmlStreamReader>
@@ -143,6 +149,88 @@ bool Model::ExportLegacy(const QString& qstrFile)
 {
     VorbelExportImport format;
     return ExportTo(format, qstrFile);
+}
+
+namespace {
+
+// The outline formats read and write streams as the exchange formats do;
+// HTML pages are only written.
+template <class Format> class OutlineExchange : public IExportImport {
+public:
+    bool Import(std::istream& in, Document* pDocument) override
+    {
+        if constexpr (requires(Format f) { f.Import(in, pDocument); })
+            return format_.Import(in, pDocument);
+        return false;
+    }
+    bool ImportFile(const char*, Document*) override { return false; }
+    bool Export(std::ostream& out, Document* pDocument) override { return format_.Export(out, pDocument); }
+    bool ExportSubtree(std::ostream&, Document*, Node*) override { return false; }
+
+private:
+    Format format_;
+};
+
+bool WriteAtomically(const QString& qstrFile, const QByteArray& bytes, QString& qstrError)
+{
+    QSaveFile file(qstrFile);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        qstrError = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool Model::ImportMarkdown(const QString& qstrFile)
+{
+    OutlineExchange<MarkdownFormat> format;
+    return ImportFrom(format, qstrFile, nullptr);
+}
+
+bool Model::ImportOpml(const QString& qstrFile)
+{
+    OutlineExchange<OpmlFormat> format;
+    return ImportFrom(format, qstrFile, nullptr);
+}
+
+bool Model::ExportMarkdown(const QString& qstrFile)
+{
+    OutlineExchange<MarkdownFormat> format;
+    return ExportTo(format, qstrFile);
+}
+
+bool Model::ExportOpml(const QString& qstrFile)
+{
+    OutlineExchange<OpmlFormat> format;
+    return ExportTo(format, qstrFile);
+}
+
+bool Model::ExportHtml(const QString& qstrFile)
+{
+    OutlineExchange<HtmlOutlineFormat> format;
+    return ExportTo(format, qstrFile);
+}
+
+bool Model::ExportPng(const QString& qstrFile, double rScale, bool bTransparent)
+{
+    qstrLastError_.clear();
+    const QImage image = MapRaster(*this, {rScale, bTransparent});
+    if (image.isNull())
+        return Fail(tr("the map is too large for an image at this scale"));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        return Fail(tr("the image could not be encoded"));
+    return WriteAtomically(qstrFile, bytes, qstrLastError_);
+}
+
+bool Model::ExportSvg(const QString& qstrFile)
+{
+    qstrLastError_.clear();
+    return WriteAtomically(qstrFile, MapSvg(*this, false), qstrLastError_);
 }
 
 bool Model::ImportFrom(IExportImport& format, const QString& qstrFile, bool* pParsed)

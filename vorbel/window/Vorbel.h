@@ -51,6 +51,9 @@ public:
     // Offers the recovery copies that programs no longer running left
     // behind: restore one into this window, keep them for later or discard.
     void offerRecovery();
+    // Opens a map file without asking anything; returns why it could not be
+    // read, empty when it opened.
+    QString openMap(const QString& strFileName);
 
     GLWidget* view() const { return widget_; }
     const QString& currentFileName() const { return fileName; }
@@ -97,11 +100,15 @@ private slots:
     void showMapMenu(const QPoint& pos);
     void showShortcuts();
     void exportVorbel();
+    void fillRecentMenu();
     void chooseWrapWidth();
 
 private:
     // Construction.
     void setupFileActions();
+    // Outlines (Markdown, OPML, HTML) and pictures (PNG, SVG) in and out.
+    void setupExchangeActions(QMenu* pImportMenu, QMenu* pExportMenu);
+    void exportPng();
     void setupEditActions();
     void setupViewActions();
     // The map above the find bar, and the Edit menu's find commands (VorbelFind.cpp).
@@ -114,6 +121,7 @@ private:
     void setupNodeActions();
     void setupZoomSlider();
     void setupHelpMenu();
+    void setupRecentMenu(QMenu* pFileMenu);
     void setupWrapAction(QMenu* pMenu);
     void connectModel();
     void setupRecovery(QMenu* pFileMenu);
@@ -121,6 +129,11 @@ private:
     // Files.
     void setCurrentFileName(const QString& strFileName);
     bool maybeSave();
+    void openRecent(const QString& strFile);
+    // Puts the file first in Open Recent, for every window.
+    void rememberRecent(const QString& strFile);
+    // Tells in the status bar which recent maps were taken off the list.
+    void noteMissingMaps(const QStringList& missing);
     // Saves and names the window after the file; warns when it fails.
     bool saveTo(const QString& strFileName);
     // Keeps the file as it is before a save replaces it (a note in the status
@@ -142,7 +155,6 @@ private:
     static void preparePrinter(QPrinter& printer);
 
     // Settings.
-    static QString settingsPath();
     // Long node texts wrap at this many map units unless the user chose otherwise.
     static constexpr int kDefaultWrapWidth = 400;
     void readSettings();
@@ -158,6 +170,7 @@ private:
     void enableNodeActions(bool b);
     bool clipboardHasText() const;
     QString currentFamily() const;
+    void showFamily(const QString& strFamily);
     void openColorDialog(QColorDialog*& pDialog, QColor& colorBefore, const QColor& color,
                          void (Vorbel::*pCurrentChanged)(const QColor&), void (Vorbel::*pSelected)(const QColor&),
                          void (Vorbel::*pRejected)());
@@ -168,11 +181,14 @@ private:
     GLWidget* widget_ = nullptr;
     FindBar* pFindBar_ = nullptr;
     QSlider* pSlider_ = nullptr;
+    QMenu* pRecentMenu_ = nullptr;
     QFontComboBox* comboFont = nullptr;
     QComboBox* comboSize = nullptr;
     QString fileName;
     // The font family of the active node, also when no installed font has it.
     QString strNodeFamily_;
+    // The installed family shown for it when it is not installed itself.
+    QString strShownFallback_;
     QColor textColor = Qt::black;
     QColor textColorBefore_;
     QColor backgroundColor = Qt::white;
@@ -191,6 +207,9 @@ private:
     std::unique_ptr<RecoveryWriter> pRecovery_;
     // The print scale: 0 fits the map onto one page, else a share of its size.
     double rPrintScale_ = 0.0;
+    // The last PNG export's choices, offered again.
+    double rPngScale_ = 1.0;
+    bool bPngTransparent_ = false;
 
     QToolBar* pFileToolBar_ = nullptr;
     QToolBar* pEditToolBar_ = nullptr;

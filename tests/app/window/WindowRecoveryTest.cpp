@@ -7,8 +7,8 @@
 #include "recovery/RecoveryStore.h"
 #include "recovery/StateFolder.h"
 
+#include "desktop/Settings.h"
 #include <QFile>
-#include <QSettings>
 
 namespace Quenmar::Savric::Support {
 namespace {
@@ -119,7 +119,7 @@ TEST_F(WindowRecovery, CopiesAreKeptForLaterOrDiscardedAndOnlyOneIsRestored)
 
 TEST_F(WindowRecovery, SavingOverAFileKeepsItsPreviousVersions)
 {
-    QSettings(Path("vorbel.ini"), QSettings::IniFormat).setValue(QStringLiteral("backup-count"), 2);
+    ProgramSettings().setValue(QStringLiteral("backup-count"), 2);
     Stop();
     Start();
     const BackupStore backups = BackupStore::InStateFolder();

@@ -16,8 +16,6 @@ using namespace Quenmar::Savric::Support;
 
 namespace {
 
-const char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>";
-
 std::string Id(const Node* pNode)
 {
     return "ID_" + std::to_string(pNode->Id());
@@ -58,13 +56,15 @@ TEST(FreemindExport, WritesTheTreeAsOneLineWithIdsAndTexts)
     Node* pC = document.NewNode(pA);
     document.ReplaceText(pC, u"C");
     FreemindExportImport format;
-    EXPECT_EQ(std::string(kDeclaration) + "<map version=\"0.8.1\"><node ID=\"" + Id(pA) + "\" TEXT=\"A\"><node ID=\"" +
-                  Id(pB) + "\" TEXT=\"B\" /><node ID=\"" + Id(pC) + "\" TEXT=\"C\" /></node></map>",
+    // No declaration: Freeplane knows FreeMind's files by their beginning.
+    EXPECT_EQ("<map version=\"0.8.1\"><node ID=\"" + Id(pA) + "\" TEXT=\"A\"><node ID=\"" + Id(pB) +
+                  "\" TEXT=\"B\" POSITION=\"right\" /><node ID=\"" + Id(pC) +
+                  "\" TEXT=\"C\" POSITION=\"left\" /></node></map>",
               ExportBytes(format, document));
 
     std::ostringstream subtree;
     ASSERT_TRUE(format.ExportSubtree(subtree, &document, pB));
-    EXPECT_EQ("<node ID=\"" + Id(pB) + "\" TEXT=\"B\" />", subtree.str());
+    EXPECT_EQ("<node ID=\"" + Id(pB) + "\" TEXT=\"B\" POSITION=\"right\" />", subtree.str());
 }
 
 TEST(FreemindExport, EscapesTextsAndLeavesOutCharactersXmlCannotHold)
@@ -100,10 +100,6 @@ TEST(FreemindImport, BuildsTheTreeFromNodeElements)
         {"children go under the root",
          "<map><node TEXT=\"A\"><node TEXT=\"B\"/><node TEXT=\"C\"/></node></map>",
          {{0, u"A"}, {1, u"B"}, {1, u"C"}}},
-        {"a second top node lands on the root",
-         "<map><node TEXT=\"A\"><node TEXT=\"B\"/></node><node TEXT=\"C\"><node TEXT=\"D\"/></node></map>",
-         {{0, u"C"}, {1, u"B"}, {1, u"D"}}},
-        {"a second top node without text keeps the root's", "<map><node TEXT=\"A\"/><node/></map>", {{0, u"A"}}},
         {"other elements pass the parent on",
          "<map><node TEXT=\"A\"><cloud><edge><node TEXT=\"B\"/></edge></cloud><font NAME=\"x\"/></node></map>",
          {{0, u"A"}, {1, u"B"}}},
@@ -113,7 +109,7 @@ TEST(FreemindImport, BuildsTheTreeFromNodeElements)
          {{0, u"A"}}},
         {"any root element", "<whatever><node TEXT=\"A\"/></whatever>", {{0, u"A"}}},
         {"other attributes are ignored",
-         "<map version=\"1.0.1\"><node ID=\"x\" FOLDED=\"true\" TEXT=\"A\"/></map>",
+         "<map version=\"1.0.1\"><node ID=\"x\" CREATED=\"1\" TEXT=\"A\"/></map>",
          {{0, u"A"}}},
         {"ignored attributes may hold markup",
          "<map><node LINK=\"a>b<c/>\" CREATED=\"1\" TEXT=\"A\"><node POSITION = 'left'TEXT=\"B\"/></node></map>",
@@ -286,6 +282,7 @@ TEST(FreemindImport, RefusesBadInputAndChangesNothing)
     struct Case {
         const char* pszName;
         std::string strBytes;
+        const char* pszReason = ""; // in the error, with the line it is at
     } cases[] = {
         {"empty", ""},
         {"white space", "  \n "},
@@ -295,6 +292,11 @@ TEST(FreemindImport, RefusesBadInputAndChangesNothing)
         {"unclosed elements", "<map><node TEXT=\"a\">"},
         {"mismatched end tag", "<map><node TEXT=\"a\"></map></node>"},
         {"duplicate attribute", "<map><node TEXT=\"a\" TEXT=\"b\"/></map>"},
+        {"a second top-level node", "<map version=\"1.0.1\">\n<node TEXT=\"a\">\n</node>\n<node TEXT=\"b\"/>\n</map>",
+         "a second top-level node at line 4"},
+        {"conflict markers", "<map>\n<<<<<<< HEAD\n<node TEXT=\"a\"/>\n=======\n<node TEXT=\"b\"/>\n>>>>>>> x\n</map>",
+         "conflict marker at line 2"},
+        {"a separator left behind", "<map>\r\n<node TEXT=\"a\"/>\r\n=======\r\n</map>", "conflict marker at line 3"},
     };
     for (const Case& c : cases) {
         MapDocument map;
@@ -304,6 +306,7 @@ TEST(FreemindImport, RefusesBadInputAndChangesNothing)
         EXPECT_FALSE(ImportBytes(format, c.strBytes, map.document)) << c.pszName;
         const std::string strErrors = testing::internal::GetCapturedStderr();
         EXPECT_EQ(0u, strErrors.find("Error: Failed to parse FreeMind map: ")) << c.pszName << ": " << strErrors;
+        EXPECT_NE(strErrors.find(c.pszReason), std::string::npos) << c.pszName << ": " << strErrors;
         EXPECT_EQ((Outline{{0, u"Root Node"}}), OutlineOf(map.document)) << c.pszName;
     }
 }
@@ -381,4 +384,104 @@ TEST(FreemindDepth, RefusesDeeperFilesBeforeParsing)
         EXPECT_NE(std::string::npos, strErrors.find(c.strReason)) << c.pszName << ": " << strErrors;
         EXPECT_TRUE(map.document.Roots().empty()) << c.pszName;
     }
+}
+
+namespace {
+
+struct Look {
+    WString family;
+    int height;
+    int style;
+    Color color;
+    Color backColor;
+    bool operator==(const Look&) const = default;
+};
+
+Look LookOf(const Document& document, const Node* pNode)
+{
+    const Character* pChar = pNode->FirstCharacter();
+    WString strFamily;
+    if (!pChar || !document.FontFamily(pChar->FontFamily(), strFamily))
+        return {};
+    return {strFamily, pChar->FontHeight(), pChar->Style(), pChar->GetColor(), pChar->BackColor()};
+}
+
+} // namespace
+
+TEST(FreemindAttributes, ImportTakesFoldsSidesColoursAndFonts)
+{
+    const std::string strXml =
+        "<map version=\"1.0.1\"><node TEXT=\"root\">"
+        "<node TEXT=\"left\" POSITION=\"left\" FOLDED=\"true\" COLOR=\"#ff0000\" BACKGROUND_COLOR=\"#00ff00\">"
+        "<font NAME=\"Serif\" SIZE=\"14\" BOLD=\"true\" ITALIC=\"true\"/><node TEXT=\"hidden\"/></node>"
+        "<node TEXT=\"right\" POSITION=\"bottom_or_right\"><font NAME=\"Mono\" SIZE=\"9\"/></node>"
+        "<node TEXT=\"plain\" POSITION=\"sideways\" COLOR=\"red\"/>"
+        "</node></map>";
+    MapDocument map;
+    FreemindExportImport format;
+    ASSERT_TRUE(ImportBytes(format, strXml, map.document));
+    const auto& branches = map.document.Root()->Children();
+    ASSERT_EQ(branches.size(), 3u);
+    EXPECT_TRUE(branches[0]->IsFolded());
+    EXPECT_EQ(branches[0]->Side(), BranchSide::Left);
+    EXPECT_EQ(LookOf(map.document, branches[0]), (Look{u"Serif", 14, 3, 0xFFFF0000, 0xFF00FF00}));
+    EXPECT_FALSE(branches[1]->IsFolded());
+    EXPECT_EQ(branches[1]->Side(), BranchSide::Right);
+    // A font without colours is black on white, as FreeMind shows it.
+    EXPECT_EQ(LookOf(map.document, branches[1]), (Look{u"Mono", 9, 0, 0xFF000000, 0xFFFFFFFF}));
+    // What is not understood leaves the node as the theme makes it.
+    EXPECT_EQ(branches[2]->Side(), BranchSide::Unset);
+    EXPECT_EQ(branches[2]->StyleChanges(), 0u);
+    const Node* pHidden = branches[0]->Children().at(0);
+    EXPECT_EQ(pHidden->StyleChanges(), 0u);
+}
+
+TEST(FreemindAttributes, WhatBothFormatsHoldSurvivesARoundTrip)
+{
+    MapDocument map;
+    Document& document = map.document;
+    Node* pRoot = document.Root();
+    Node* pLeft = document.NewNode(pRoot);
+    document.ReplaceText(pLeft, u"left");
+    pLeft->SetSide(BranchSide::Left);
+    document.ApplyFont(pLeft, u"Serif", 14, 1, 0xFF123456, 0xFFABCDEF);
+    pLeft->RaiseStyleChanges();
+    Node* pChild = document.NewNode(pLeft);
+    document.ReplaceText(pChild, u"child");
+    pLeft->SetFolded(true);
+    Node* pAlsoLeft = document.NewNode(pRoot);
+    document.ReplaceText(pAlsoLeft, u"also left");
+    pAlsoLeft->SetSide(BranchSide::Left);
+
+    FreemindExportImport format;
+    const std::string strFirst = ExportBytes(format, document);
+    MapDocument again;
+    ASSERT_TRUE(ImportBytes(format, strFirst, again.document));
+    const auto& branches = again.document.Root()->Children();
+    ASSERT_EQ(branches.size(), 2u);
+    EXPECT_TRUE(branches[0]->IsFolded());
+    EXPECT_EQ(branches[0]->Side(), BranchSide::Left);
+    EXPECT_EQ(branches[1]->Side(), BranchSide::Left);
+    EXPECT_EQ(LookOf(again.document, branches[0]), LookOf(document, pLeft)) << strFirst;
+    EXPECT_EQ(strFirst, ExportBytes(format, again.document));
+}
+
+TEST(FreemindImport, MendsRichTextAsFreeMindWritesIt)
+{
+    const auto Rich = [](const std::string& strBody) {
+        return "<map><node><richcontent TYPE=\"NODE\"><html><body>" + strBody +
+               "</body></html></richcontent></node></map>";
+    };
+    const struct {
+        const char* pszName;
+        std::string strBody;
+        WString expected;
+    } cases[] = {
+        {"spaces between inline elements", "<p><b>bold</b> <i>italic</i>\n<u>under</u></p>", u"bold italic under"},
+        {"unclosed void elements", "<p>a<img src=\"x.png\">b<BR>c<br></br>d<hr>e</p>", u"ab\nc\nd\ne"},
+        {"three unclosed pictures", "<p><img src=\"a.png\"></p><p><img src=\"b.png\"> text <img src=\"c.png\"></p>",
+         u"text"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ((Outline{{0, c.expected}}), ImportOutline(Rich(c.strBody))) << c.pszName;
 }
