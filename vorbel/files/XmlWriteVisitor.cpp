@@ -8,6 +8,7 @@
 #include "model/GlyphContent.h"
 #include "model/Node.h"
 
+#include <QBuffer>
 #include <QSaveFile>
 #include <QXmlStreamWriter>
 
@@ -22,46 +23,26 @@ constexpr Color kOpaqueBlack = 0xFF000000;
 
 XmlWriteVisitor::XmlWriteVisitor() = default;
 
-XmlWriteVisitor::~XmlWriteVisitor()
-{
-    pXmlWriter_.reset();
-    pFile_.reset(); // an uncommitted file removes its temporary copy
-}
+XmlWriteVisitor::~XmlWriteVisitor() = default;
 
 bool XmlWriteVisitor::Write(const QString& qstrFileName, Document* pDocument)
 {
     if (!SAVRIC_CHECK(!qstrFileName.isEmpty()) || !SAVRIC_CHECK(pDocument))
         return false;
-
-    pXmlWriter_.reset();
     // The map goes to a temporary file beside the target, which replaces the
     // target only when everything was written and flushed: a full disk or a
-    // crash halfway must not cost the user the previous version.
-    pFile_ = std::make_unique<QSaveFile>(qstrFileName);
-    if (!pFile_->open(QIODevice::WriteOnly | QIODevice::Text))
+    // crash halfway must not cost the user the previous version. An
+    // uncommitted file removes its temporary copy.
+    QSaveFile file(qstrFileName);
+    if (!file.open(QIODevice::WriteOnly))
         return false;
-
-    // QSaveFile::commit() does not notice a short write of its buffer (a full
-    // disk, a file size limit); checking the write and flushing first does.
-    const bool bWritten = Serialise(pDocument) && pFile_->write(xml_) == xml_.size() && pFile_->flush();
-    xml_.clear();
-    if (!bWritten) {
-        pFile_.reset(); // discards the temporary file
-        return false;
-    }
-    return pFile_->commit();
+    return Write(file, pDocument) && file.commit();
 }
 
-QByteArray XmlWriteVisitor::ToBytes(Document* pDocument)
+bool XmlWriteVisitor::Write(QIODevice& out, Document* pDocument)
 {
     if (!SAVRIC_CHECK(pDocument))
-        return QByteArray();
-    XmlWriteVisitor writer;
-    return writer.Serialise(pDocument) ? writer.xml_ : QByteArray();
-}
-
-bool XmlWriteVisitor::Serialise(Document* pDocument)
-{
+        return false;
     pDocument_ = pDocument;
     xml_.clear();
     pXmlWriter_ = std::make_unique<QXmlStreamWriter>(&xml_);
@@ -80,9 +61,24 @@ bool XmlWriteVisitor::Serialise(Document* pDocument)
             pRoot->Traverse(this, true);
     pXmlWriter_->writeEndDocument(); // closes map, ends with a line feed
     pPictures_ = nullptr;
-    const bool bWritten = !pXmlWriter_->hasError();
+
+    // A file device's buffer hides a short write (a full disk, a file size
+    // limit) until it is flushed; checking the write's count and flushing
+    // here finds it.
+    const bool bWritten = !pXmlWriter_->hasError() && out.write(xml_) == xml_.size();
+    auto* pFile = qobject_cast<QFileDevice*>(&out);
     pXmlWriter_.reset();
-    return bWritten;
+    xml_.clear();
+    return bWritten && (!pFile || pFile->flush());
+}
+
+QByteArray XmlWriteVisitor::ToBytes(Document* pDocument)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    XmlWriteVisitor writer;
+    return writer.Write(buffer, pDocument) ? bytes : QByteArray();
 }
 
 int XmlWriteVisitor::EnterNode(Node* pNode)

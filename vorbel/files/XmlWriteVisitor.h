@@ -7,7 +7,7 @@
 #include <memory>
 
 class PictureWriter;
-class QSaveFile;
+class QIODevice;
 class QXmlStreamWriter;
 
 namespace Quenmar::Savric {
@@ -27,6 +27,9 @@ public:
     // file is complete on disk; on any failure the previous file stays as it
     // was and the result is false.
     bool Write(const QString& qstrFileName, Quenmar::Savric::Document* pDocument);
+    // Writes the whole document to the device; false when not all of it
+    // reached the device (a file device is flushed).
+    bool Write(QIODevice& out, Quenmar::Savric::Document* pDocument);
     // The whole document as the bytes such a file holds, made in memory (for
     // a copy written elsewhere, on another thread). Empty on failure.
     static QByteArray ToBytes(Quenmar::Savric::Document* pDocument);
@@ -37,11 +40,7 @@ public:
     int LeaveConnector(Quenmar::Savric::Connector* pConnector) override;
 
 private:
-    // Builds the file's bytes in xml_; false when the XML writer failed.
-    bool Serialise(Quenmar::Savric::Document* pDocument);
-
     // Declared in this order so the writer goes before what it writes to.
-    std::unique_ptr<QSaveFile> pFile_;
     // The XML is built in memory and goes to the file in one write: writing
     // each small piece through the file device took most of the save time.
     QByteArray xml_;

@@ -11,7 +11,7 @@
 using namespace Quenmar::Savric;
 
 Model::Model(Preferences* pPreferences, Template* pTemplate)
-    : pPreferences_(pPreferences),
+    : pPreferences_(pPreferences), pTemplate_(pTemplate),
       pDocument_(std::make_unique<Document>(pPreferences_, pTemplate, &converter_, &bounds_))
 {
 }
@@ -66,6 +66,7 @@ const Model::NodeList& Model::SelectedNodes() const
 
 void Model::SetPainterDriver(PainterDriver* pDriver)
 {
+    pDriver_ = pDriver;
     if (SAVRIC_CHECK(pDocument_))
         pDocument_->SetDriver(pDriver);
 }

@@ -144,10 +144,8 @@ private:
     bool restoreCopy(const RecoveryCopy& copy);
     // Shows why a file operation on strFileName failed.
     void warnFailure(const QString& strAction, const QString& strFileName, const QString& strReason);
-    using MapFileOperation = bool (Model::*)(const QString&);
-    void importMap(const QString& strTitle, const QString& strFilter, MapFileOperation pImport);
-    void exportMap(const QString& strTitle, const QString& strFilter, const QString& strSuffix,
-                   MapFileOperation pExport);
+    void importMap(const QString& strTitle, const QString& strFormatId);
+    void exportMap(const QString& strTitle, const QString& strFormatId);
     // Prints the map flowing downwards: with bOwnPage onto a page sized to the
     // map, else onto the printer's pages at the chosen print scale.
     void printMap(QPrinter* pPrinter, bool bOwnPage);

@@ -1,5 +1,6 @@
 // The main window's commands for outlines and pictures: Markdown and OPML
 // both ways, HTML, PNG and SVG out.
+#include "io/ImageFormat.h"
 #include "view/Model.h"
 #include "window/Vorbel.h"
 
@@ -46,25 +47,15 @@ bool AskPngOptions(QWidget* pParent, double& rScale, bool& bTransparent)
 
 void Vorbel::setupExchangeActions(QMenu* pImportMenu, QMenu* pExportMenu)
 {
-    pImportMenu->addAction(tr("&Markdown"), this, [this] {
-        importMap(tr("Import Markdown"), tr("Markdown (*.md *.markdown);;All Files (*)"), &Model::ImportMarkdown);
-    });
-    pImportMenu->addAction(tr("&OPML"), this, [this] {
-        importMap(tr("Import OPML"), tr("OPML outlines (*.opml);;All Files (*)"), &Model::ImportOpml);
-    });
-    pExportMenu->addAction(tr("&Markdown"), this, [this] {
-        exportMap(tr("Export Markdown"), tr("Markdown (*.md)"), QStringLiteral(".md"), &Model::ExportMarkdown);
-    });
-    pExportMenu->addAction(tr("&OPML"), this, [this] {
-        exportMap(tr("Export OPML"), tr("OPML outlines (*.opml)"), QStringLiteral(".opml"), &Model::ExportOpml);
-    });
-    pExportMenu->addAction(tr("&HTML"), this, [this] {
-        exportMap(tr("Export HTML"), tr("HTML pages (*.html)"), QStringLiteral(".html"), &Model::ExportHtml);
-    });
+    pImportMenu->addAction(tr("&Markdown"), this,
+                           [this] { importMap(tr("Import Markdown"), QStringLiteral("markdown")); });
+    pImportMenu->addAction(tr("&OPML"), this, [this] { importMap(tr("Import OPML"), QStringLiteral("opml")); });
+    pExportMenu->addAction(tr("&Markdown"), this,
+                           [this] { exportMap(tr("Export Markdown"), QStringLiteral("markdown")); });
+    pExportMenu->addAction(tr("&OPML"), this, [this] { exportMap(tr("Export OPML"), QStringLiteral("opml")); });
+    pExportMenu->addAction(tr("&HTML"), this, [this] { exportMap(tr("Export HTML"), QStringLiteral("html")); });
     pExportMenu->addAction(tr("&PNG Image"), this, &Vorbel::exportPng);
-    pExportMenu->addAction(tr("&SVG Image"), this, [this] {
-        exportMap(tr("Export SVG"), tr("SVG images (*.svg)"), QStringLiteral(".svg"), &Model::ExportSvg);
-    });
+    pExportMenu->addAction(tr("&SVG Image"), this, [this] { exportMap(tr("Export SVG"), QStringLiteral("svg")); });
 }
 
 void Vorbel::exportPng()
@@ -79,6 +70,7 @@ void Vorbel::exportPng()
         strName += QStringLiteral(".png");
     if (!AskPngOptions(this, rPngScale_, bPngTransparent_))
         return;
-    if (!pModel->ExportPng(strName, rPngScale_, bPngTransparent_))
+    const ImageFormat png(ImageFormat::Kind::Png, rPngScale_, bPngTransparent_);
+    if (!pModel->Export(png, strName))
         warnFailure(tr("export"), strName, pModel->LastError());
 }

@@ -2,6 +2,8 @@
 // printing and the PDF export.
 #include "base/Assert.h"
 #include "desktop/FileDialogs.h"
+#include "io/IMapFormat.h"
+#include "io/MapFormats.h"
 #include "recovery/RecoveryWriter.h"
 #include "view/GLWidget.h"
 #include "view/Model.h"
@@ -103,13 +105,17 @@ QString Vorbel::openMap(const QString& strFileName)
         return tr("The window has no map");
     if (!QFile::exists(strFileName))
         return tr("No such file");
-    if (!pModel->Open(strFileName)) {
-        const QString strReason = pModel->LastError();
-        // The model dropped the previous map; a partly read one must not pass
-        // for the previous file.
-        widget_->newMap();
+    // A failed open leaves the open map and its file name as they were.
+    if (!pModel->Open(strFileName))
+        return pModel->LastError();
+    // A map of another format opens as imported: in no file of ours yet.
+    const MapFormats& formats = MapFormats::Standard();
+    const IMapFormat* pFormat = formats.ForFile(strFileName, IMapFormat::CanRead);
+    if (pFormat && pFormat != formats.Native()) {
         setCurrentFileName(QString());
-        return strReason;
+        pModel->SetModified(true);
+        widget_->showMap();
+        return QString();
     }
     setCurrentFileName(strFileName);
     rememberRecent(strFileName);
@@ -151,57 +157,58 @@ bool Vorbel::fileSaveAs()
 }
 
 // An imported map belongs to no .vrb file yet: saving it asks for a name, and
-// it stays marked modified as the model left it, so closing asks first.
-void Vorbel::importMap(const QString& strTitle, const QString& strFilter, MapFileOperation pImport)
+// it stays marked modified as the model left it, so closing asks first. A
+// failed import leaves the open map as it was.
+void Vorbel::importMap(const QString& strTitle, const QString& strFormatId)
 {
     Model* pModel = model();
-    if (!pModel || !maybeSave())
+    const IMapFormat* pFormat = MapFormats::Standard().ById(strFormatId);
+    if (!pModel || !SAVRIC_CHECK(pFormat) || !maybeSave())
         return;
-    const QString strName = AskOpenFileName(this, QStringLiteral("import"), strTitle, strFilter);
+    const QString strName = AskOpenFileName(this, QStringLiteral("import"), strTitle, MapFormats::Filter(*pFormat));
     if (strName.isEmpty())
         return;
-    // A file that cannot be read, or is no map, leaves a new map.
-    const bool bImported = (pModel->*pImport)(strName) && pModel->LastError().isEmpty();
-    const bool bModified = pModel->IsModified();
-    setCurrentFileName(QString());
-    pModel->SetModified(bImported && bModified);
-    widget_->showMap();
-    if (!bImported)
+    if (!pModel->Import(*pFormat, strName)) {
         warnFailure(tr("import"), strName, pModel->LastError());
+        return;
+    }
+    setCurrentFileName(QString());
+    pModel->SetModified(true);
+    widget_->showMap();
 }
 
-void Vorbel::exportMap(const QString& strTitle, const QString& strFilter, const QString& strSuffix,
-                       MapFileOperation pExport)
+void Vorbel::exportMap(const QString& strTitle, const QString& strFormatId)
 {
     Model* pModel = model();
-    if (!pModel)
+    const IMapFormat* pFormat = MapFormats::Standard().ById(strFormatId);
+    if (!pModel || !SAVRIC_CHECK(pFormat))
         return;
-    QString strName = AskSaveFileName(this, QStringLiteral("export"), strTitle, strFilter);
+    QString strName = AskSaveFileName(this, QStringLiteral("export"), strTitle, MapFormats::Filter(*pFormat));
     if (strName.isEmpty())
         return;
-    strName = WithSuffix(strName, strSuffix);
-    if (!(pModel->*pExport)(strName))
+    strName = WithSuffix(strName, QLatin1Char('.') + pFormat->Suffixes().value(0));
+    if (!pModel->Export(*pFormat, strName))
         warnFailure(tr("export"), strName, pModel->LastError());
 }
 
 void Vorbel::importFreeMind()
 {
-    importMap(tr("Import FreeMind"), QStringLiteral("*.mm"), &Model::ImportFreeMind);
+    importMap(tr("Import FreeMind"), QStringLiteral("freemind"));
 }
 
 void Vorbel::exportFreeMind()
 {
-    exportMap(tr("Export FreeMind"), QStringLiteral("*.mm"), QStringLiteral(".mm"), &Model::ExportFreeMind);
+    exportMap(tr("Export FreeMind"), QStringLiteral("freemind"));
 }
 
 void Vorbel::importVorbel()
 {
-    importMap(tr("Import Vorbel"), QStringLiteral("*.vrb"), &Model::ImportLegacy);
+    importMap(tr("Import Vorbel"), QStringLiteral("legacy"));
 }
 
 void Vorbel::exportVorbel()
 {
-    exportMap(tr("Export Vorbel"), QStringLiteral("*.vrb"), QStringLiteral(".vrb"), &Model::ExportLegacy);
+    exportMap(tr("Export Vorbel"), QStringLiteral("legacy"));
 }
 
 void Vorbel::printMap(QPrinter* pPrinter, bool bOwnPage)

@@ -123,6 +123,33 @@ TEST_F(MapImageTest, SvgRendersLikeThePng)
     EXPECT_LT(nDiffering, static_cast<int>(a.size() / 50)) << nDiffering << " of " << a.size();
 }
 
+// A node's picture travels inside the SVG and shows where the PNG shows it.
+TEST_F(MapImageTest, PicturesAreEmbeddedInTheSvg)
+{
+    QImage red(24, 16, QImage::Format_ARGB32);
+    red.fill(QColor(255, 0, 0));
+    Map().SetActiveNode(Root());
+    ASSERT_TRUE(Map().InsertImage(u"red.png", red.constBits(), int(red.sizeInBytes()), red.width(), red.height()));
+    const QByteArray svg = MapSvg(Map(), false);
+    EXPECT_TRUE(svg.contains("<image ")) << svg.toStdString();
+    EXPECT_TRUE(svg.contains("href=\"data:image/png;base64,"));
+    const QString strPng = dir_.filePath("picture.png");
+    int nExit = -1;
+    Run("rsvg-convert", {"-o", strPng, Write("picture.svg", svg)}, &nExit);
+    ASSERT_EQ(nExit, 0);
+    const QImage fromSvg(strPng);
+    const QImage png = MapRaster(Map(), {1.0, false});
+    ASSERT_EQ(fromSvg.size(), png.size());
+    int nRedInSvg = 0, nRedInPng = 0;
+    for (int y = 0; y < png.height(); ++y)
+        for (int x = 0; x < png.width(); ++x) {
+            nRedInSvg += fromSvg.pixel(x, y) == qRgb(255, 0, 0) ? 1 : 0;
+            nRedInPng += png.pixel(x, y) == qRgb(255, 0, 0) ? 1 : 0;
+        }
+    EXPECT_EQ(nRedInPng, 24 * 16);
+    EXPECT_NEAR(nRedInSvg, nRedInPng, 24 * 16 / 10);
+}
+
 // The view still shows a text changed just before the export, which the
 // export's own paint would otherwise mark as drawn.
 TEST_F(MapImageTest, ExportsLeaveTheViewAsItWas)
