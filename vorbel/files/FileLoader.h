@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Limits.h"
+
 #include <QString>
 
 class QXmlStreamReader;
@@ -17,7 +19,7 @@ class FileLoader {
 public:
     // Node elements nested deeper than this are refused: the engine walks the
     // tree recursively, so an unbounded depth would end in a stack overflow.
-    static constexpr int MaxNodeDepth = 2000;
+    static constexpr int MaxNodeDepth = Quenmar::Savric::kMaxNodeDepth;
 
     // True when the whole file was read. *pVersion receives the version of the
     // map element once it is reached and keeps the caller's value otherwise.

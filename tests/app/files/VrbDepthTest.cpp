@@ -95,13 +95,14 @@ TEST(VrbDepth, EveryWalkCopesWithTheDeepestAcceptedMap)
     while (pDeepest->HasChildren())
         pDeepest = pDeepest->FirstChild();
     document->SetActiveNode(pDeepest);
-    ASSERT_NE(document->CreateChildNode(), nullptr);
+    // No deeper map can be built than the readers take.
+    EXPECT_EQ(document->CreateChildNode(), nullptr);
     Node* pTop = document.Root()->FirstChild();
     document->SetActiveNode(pTop);
     ASSERT_NE(document->DeleteNode(), nullptr);
     EXPECT_FALSE(document.Root()->HasChildren());
     ASSERT_NE(document->Undo(), nullptr);
-    EXPECT_EQ(ChainDepth(document.Root()), FileLoader::MaxNodeDepth + 1);
+    EXPECT_EQ(ChainDepth(document.Root()), FileLoader::MaxNodeDepth);
     ASSERT_NE(document->MoveNode(pDeepest, document.Root(), nullptr), nullptr);
     ASSERT_NE(document->Undo(), nullptr);
     document->UpdateLayout();
