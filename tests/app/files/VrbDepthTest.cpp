@@ -74,6 +74,9 @@ TEST(VrbDepth, EveryWalkCopesWithTheDeepestAcceptedMap)
 
     const QByteArray saved = Saved(document.Get());
     EXPECT_EQ(saved.count("<node "), FileLoader::MaxNodeDepth);
+    // Indentation stops growing, so the file grows with the nodes only.
+    EXPECT_LT(saved.size(), FileLoader::MaxNodeDepth * 600) << saved.size();
+    EXPECT_FALSE(saved.contains(QByteArray(4 * 32 + 1, ' ')));
     WString strOutline;
     document.Root()->CollectText(strOutline, true, 0);
     EXPECT_GT(strOutline.size(), static_cast<std::size_t>(FileLoader::MaxNodeDepth) * 5);
