@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xfonts-base fonts-dejavu-core
   poppler-utils libxml2-utils clang libclang-rt-14-dev
-  librsvg2-bin desktop-file-utils shared-mime-info file python3-markdown
+  librsvg2-bin desktop-file-utils shared-mime-info file python3-markdown x11-utils
 )
 
 missing=()

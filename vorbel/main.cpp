@@ -1,7 +1,9 @@
+#include "desktop/CommandLine.h"
 #include "window/StartUp.h"
 #include "window/Vorbel.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 
 // The compiled-in images are linked into the program as a resource object
 // library, which registers them before main runs.
@@ -9,6 +11,13 @@ int main(int argc, char* argv[])
 {
     SetDefaultSurfaceFormat();
     QApplication app(argc, argv);
-    const std::unique_ptr<Vorbel> pWindow = StartMainWindow();
+    SetApplicationIdentity();
+
+    QCommandLineParser parser;
+    DescribeCommandLine(parser);
+    // Answers --help and --version, and stops with a message on an unknown option.
+    parser.process(app);
+
+    const std::vector<std::unique_ptr<Vorbel>> windows = StartMainWindows(parser.positionalArguments());
     return app.exec();
 }

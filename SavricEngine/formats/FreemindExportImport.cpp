@@ -235,8 +235,6 @@ bool ImportParsed(const TiXmlDocument& xml, Document* pDocument, ICharacterConve
     return true;
 }
 
-constexpr const char* kSource = "FreeMind map";
-
 // All the reader takes from a node element's attributes; FreeMind's files
 // carry several more on every node (ID, CREATED, MODIFIED, ...), which are
 // left out before parsing.
@@ -245,14 +243,14 @@ constexpr KeptAttributes kKept{"node", kNodeAttributesRead};
 
 } // namespace
 
-bool FreemindExportImport::Import(std::istream& in, Document* pDocument)
+bool FreemindExportImport::Import(std::istream& in, Document* pDocument, ImportProblem* pProblem)
 {
-    return ImportXmlStream(in, pDocument, kSource, ImportParsed, &kKept);
+    return ImportXmlStream(in, pDocument, ImportParsed, pProblem, &kKept);
 }
 
-bool FreemindExportImport::ImportFile(const char* pszFile, Document* pDocument)
+bool FreemindExportImport::ImportFile(const char* pszFile, Document* pDocument, ImportProblem* pProblem)
 {
-    return ImportXmlFile(pszFile, pDocument, ImportParsed, &kKept);
+    return ImportXmlFile(pszFile, pDocument, ImportParsed, pProblem, &kKept);
 }
 
 // Without an XML declaration, as FreeMind writes its maps: Freeplane knows

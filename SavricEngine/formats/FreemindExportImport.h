@@ -8,8 +8,8 @@ namespace Quenmar::Savric {
 // fonts travel (docs/freemind-exchange.md).
 class FreemindExportImport : public IExportImport {
 public:
-    bool Import(std::istream& in, Document* pDocument) override;
-    bool ImportFile(const char* pszFile, Document* pDocument) override;
+    bool Import(std::istream& in, Document* pDocument, ImportProblem* pProblem = nullptr) override;
+    bool ImportFile(const char* pszFile, Document* pDocument, ImportProblem* pProblem = nullptr) override;
     bool Export(std::ostream& out, Document* pDocument) override;
     bool ExportSubtree(std::ostream& out, Document* pDocument, Node* pGlyph) override;
 

@@ -2,18 +2,27 @@
 
 #include <istream>
 #include <ostream>
+#include <string>
 
 namespace Quenmar::Savric {
 
 class Document;
 class Node;
 
-// An XML exchange format working on byte streams.
+// Why an import failed: the reason in words and, for a file that does not
+// parse, the line it stopped at (0 when no line applies).
+struct ImportProblem {
+    std::string strReason;
+    int nLine = 0;
+};
+
+// An XML exchange format working on byte streams. A failed import fills
+// *pProblem when given; nothing is printed.
 class IExportImport {
 public:
     virtual ~IExportImport() = default;
-    virtual bool Import(std::istream& in, Document* pDocument) = 0;
-    virtual bool ImportFile(const char* pszFile, Document* pDocument) = 0;
+    virtual bool Import(std::istream& in, Document* pDocument, ImportProblem* pProblem = nullptr) = 0;
+    virtual bool ImportFile(const char* pszFile, Document* pDocument, ImportProblem* pProblem = nullptr) = 0;
     virtual bool Export(std::ostream& out, Document* pDocument) = 0;
     virtual bool ExportSubtree(std::ostream& out, Document* pDocument, Node* pGlyph) = 0;
 };

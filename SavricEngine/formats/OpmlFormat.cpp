@@ -100,8 +100,10 @@ bool OpmlFormat::Import(std::istream& in, Document* pDocument)
     ICharacterConverter* pConverter = pDocument->Converter();
     const std::string strBytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     TiXmlDocument xml;
-    if (!ParseXml(strBytes, xml, "OPML outline")) {
-        strError_ = "the file is not well-formed XML";
+    ImportProblem problem;
+    if (!ParseXml(strBytes, xml, problem)) {
+        strError_ = "the file is not well-formed XML: " + problem.strReason + " (line " +
+                    std::to_string(problem.nLine) + ")";
         return false;
     }
     const TiXmlElement* pOpml = xml.RootElement();

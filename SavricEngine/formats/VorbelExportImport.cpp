@@ -188,18 +188,16 @@ bool ImportParsed(const TiXmlDocument& xml, Document* pDocument, ICharacterConve
     return true;
 }
 
-constexpr const char* kSource = "legacy map";
-
 } // namespace
 
-bool VorbelExportImport::Import(std::istream& in, Document* pDocument)
+bool VorbelExportImport::Import(std::istream& in, Document* pDocument, ImportProblem* pProblem)
 {
-    return ImportXmlStream(in, pDocument, kSource, ImportParsed);
+    return ImportXmlStream(in, pDocument, ImportParsed, pProblem);
 }
 
-bool VorbelExportImport::ImportFile(const char* pszFile, Document* pDocument)
+bool VorbelExportImport::ImportFile(const char* pszFile, Document* pDocument, ImportProblem* pProblem)
 {
-    return ImportXmlFile(pszFile, pDocument, ImportParsed);
+    return ImportXmlFile(pszFile, pDocument, ImportParsed, pProblem);
 }
 
 bool VorbelExportImport::Export(std::ostream& out, Document* pDocument)

@@ -8,8 +8,8 @@ namespace Quenmar::Savric {
 // and, once the user has restyled a node, its font and border.
 class VorbelExportImport : public IExportImport {
 public:
-    bool Import(std::istream& in, Document* pDocument) override;
-    bool ImportFile(const char* pszFile, Document* pDocument) override;
+    bool Import(std::istream& in, Document* pDocument, ImportProblem* pProblem = nullptr) override;
+    bool ImportFile(const char* pszFile, Document* pDocument, ImportProblem* pProblem = nullptr) override;
     bool Export(std::ostream& out, Document* pDocument) override;
     bool ExportSubtree(std::ostream& out, Document* pDocument, Node* pGlyph) override;
 

@@ -4,8 +4,8 @@
 #include "formats/XmlRepair.h"
 #include "model/Document.h"
 
+#include <algorithm>
 #include <fstream>
-#include <iostream>
 
 namespace Quenmar::Savric {
 
@@ -36,6 +36,15 @@ void AppendRest(std::istream& in, std::string& strBytes)
         strBytes.append(block, static_cast<std::size_t>(nRead));
 }
 
+// The line of the last character that is not white space: where the parser
+// ran out of input when it names no place of its own.
+int LastLine(std::string_view text)
+{
+    const std::size_t nLast = text.find_last_not_of(" \t\r\n");
+    const std::string_view upToLast = text.substr(0, nLast == std::string_view::npos ? 0 : nLast);
+    return 1 + static_cast<int>(std::count(upToLast.begin(), upToLast.end(), '\n'));
+}
+
 } // namespace
 
 bool ReadFileBytes(const char* pszFile, std::string& strBytes)
@@ -50,15 +59,12 @@ bool ReadFileBytes(const char* pszFile, std::string& strBytes)
     return !file.bad();
 }
 
-bool ParseXml(std::string_view bytes, TiXmlDocument& document, const std::string& strSource,
-              const KeptAttributes* pKept)
+bool ParseXml(std::string_view bytes, TiXmlDocument& document, ImportProblem& problem, const KeptAttributes* pKept)
 {
     std::string strRepaired;
-    std::string strError;
-    if (!RepairXml(bytes, strRepaired, strError, pKept)) {
-        std::cerr << "Error: Failed to parse " << strSource << ": " << strError << std::endl;
+    problem = ImportProblem();
+    if (!RepairXml(bytes, strRepaired, problem.strReason, pKept))
         return false;
-    }
     KeepWhiteSpace keepWhiteSpace;
     // The repaired bytes hold no references the parser would cut to one byte,
     // so it reads them byte by byte; the text encoding is decided afterwards.
@@ -69,14 +75,14 @@ bool ParseXml(std::string_view bytes, TiXmlDocument& document, const std::string
     if (document.Error()) {
         TiXmlDocument located;
         located.Parse(strRepaired.c_str(), nullptr, TIXML_ENCODING_LEGACY);
-        std::cerr << "Error: Failed to parse " << strSource << ": " << located.ErrorDesc() << " (row "
-                  << located.ErrorRow() << ", column " << located.ErrorCol() << ")" << std::endl;
+        problem.strReason = located.ErrorDesc();
+        problem.nLine = located.ErrorRow() > 0 ? located.ErrorRow() : LastLine(strRepaired);
         return false;
     }
     return true;
 }
 
-bool ImportXml(std::string_view bytes, Document* pDocument, const std::string& strSource, ParsedMapReader pRead,
+bool ImportXml(std::string_view bytes, Document* pDocument, ParsedMapReader pRead, ImportProblem* pProblem,
                const KeptAttributes* pKept)
 {
     if (!SAVRIC_CHECK(pDocument))
@@ -85,29 +91,39 @@ bool ImportXml(std::string_view bytes, Document* pDocument, const std::string& s
     if (!SAVRIC_CHECK(pConverter))
         return false;
     TiXmlDocument xml;
-    if (!ParseXml(bytes, xml, strSource, pKept))
+    ImportProblem problem;
+    if (!ParseXml(bytes, xml, problem, pKept)) {
+        if (pProblem)
+            *pProblem = problem;
         return false;
-    return pRead(xml, pDocument, pConverter);
+    }
+    if (pRead(xml, pDocument, pConverter))
+        return true;
+    if (pProblem)
+        *pProblem = ImportProblem{"the file holds no map", 0};
+    return false;
 }
 
-bool ImportXmlStream(std::istream& in, Document* pDocument, const std::string& strSource, ParsedMapReader pRead,
+bool ImportXmlStream(std::istream& in, Document* pDocument, ParsedMapReader pRead, ImportProblem* pProblem,
                      const KeptAttributes* pKept)
 {
     std::string strBytes;
     AppendRest(in, strBytes);
-    return ImportXml(strBytes, pDocument, strSource, pRead, pKept);
+    return ImportXml(strBytes, pDocument, pRead, pProblem, pKept);
 }
 
-bool ImportXmlFile(const char* pszFile, Document* pDocument, ParsedMapReader pRead, const KeptAttributes* pKept)
+bool ImportXmlFile(const char* pszFile, Document* pDocument, ParsedMapReader pRead, ImportProblem* pProblem,
+                   const KeptAttributes* pKept)
 {
     if (!SAVRIC_CHECK(pszFile))
         return false;
     std::string strBytes;
     if (!ReadFileBytes(pszFile, strBytes)) {
-        std::cerr << "Error: Failed to open " << pszFile << std::endl;
+        if (pProblem)
+            *pProblem = ImportProblem{"cannot read the file", 0};
         return false;
     }
-    return ImportXml(strBytes, pDocument, pszFile, pRead, pKept);
+    return ImportXml(strBytes, pDocument, pRead, pProblem, pKept);
 }
 
 } // namespace Quenmar::Savric

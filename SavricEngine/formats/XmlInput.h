@@ -4,6 +4,7 @@
 // the engine keeps TinyXML private.
 
 #include "formats/ICharacterConverter.h"
+#include "formats/IExportImport.h"
 #include "formats/XmlRepair.h"
 #include "formats/XmlText.h"
 
@@ -25,25 +26,24 @@ bool ReadFileBytes(const char* pszFile, std::string& strBytes);
 
 // Repairs the bytes (RepairXml, leaving out what pKept says the reader never
 // reads) and parses them, keeping the white space of text as it is. On failure
-// writes "Error: Failed to parse <source>: ..." with the reason and its row to
-// the diagnostic output and returns false.
-bool ParseXml(std::string_view bytes, TiXmlDocument& document, const std::string& strSource,
+// fills problem with the reason and its line and returns false.
+bool ParseXml(std::string_view bytes, TiXmlDocument& document, ImportProblem& problem,
               const KeptAttributes* pKept = nullptr);
 
 // A format's reading of a parsed map into the document, with the document's converter.
 using ParsedMapReader = bool (*)(const TiXmlDocument& xml, Document* pDocument, ICharacterConverter* pConverter);
 
 // The import both map formats share: checks the document and its converter,
-// parses the bytes (ParseXml, naming strSource in its errors, with the
-// reader's kept attributes) and reads the parsed map with pRead.
-bool ImportXml(std::string_view bytes, Document* pDocument, const std::string& strSource, ParsedMapReader pRead,
+// parses the bytes (ParseXml, with the reader's kept attributes) and reads
+// the parsed map with pRead. A failure fills *pProblem when given.
+bool ImportXml(std::string_view bytes, Document* pDocument, ParsedMapReader pRead, ImportProblem* pProblem,
                const KeptAttributes* pKept = nullptr);
 // The same with all that is left in the stream.
-bool ImportXmlStream(std::istream& in, Document* pDocument, const std::string& strSource, ParsedMapReader pRead,
+bool ImportXmlStream(std::istream& in, Document* pDocument, ParsedMapReader pRead, ImportProblem* pProblem,
                      const KeptAttributes* pKept = nullptr);
-// The same with a whole file, named in parse errors; one that cannot be read
-// gives "Error: Failed to open <file>".
-bool ImportXmlFile(const char* pszFile, Document* pDocument, ParsedMapReader pRead,
+// The same with a whole file; one that cannot be read gives the reason
+// "cannot read the file".
+bool ImportXmlFile(const char* pszFile, Document* pDocument, ParsedMapReader pRead, ImportProblem* pProblem,
                    const KeptAttributes* pKept = nullptr);
 
 // Walks the XML nodes below pTop in document order without recursion.

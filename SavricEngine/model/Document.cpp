@@ -102,10 +102,10 @@ bool Document::FontFamily(Int16 nIndex, WString& strFamily) const
     return !strFamily.empty();
 }
 
+// Null leaves the document without a driver, as it is before a view draws
+// it: a picture drawn for an export without a view hands the document back so.
 void Document::SetDriver(PainterDriver* pDriver)
 {
-    if (!SAVRIC_CHECK(pDriver))
-        return;
     painter_.SetDriver(pDriver);
 }
 

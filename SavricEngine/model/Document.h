@@ -44,6 +44,7 @@ public:
     class Theme* Theme() const;
     bool FontFamily(Int16 nIndex, WString& strFamily) const;
     void SetDriver(PainterDriver* pDriver);
+    PainterDriver* Driver() const { return painter_.Driver(); }
     bool CanUndo() const { return history_.CanUndo(); }
     bool CanRedo() const { return history_.CanRedo(); }
     Node* Undo();
@@ -123,7 +124,8 @@ public:
     // operation of the document does this first.
     bool SplitTextRuns(Node* pGlyph);
     // Splits runs wider than the wrap width into words (each with the spaces
-    // after it), so that their rows can wrap. True when something was split.
+    // after it), and words wider than it into characters, so that their rows
+    // can wrap. True when something was split.
     bool SplitWideRuns(Node* pGlyph);
     // New elements for the text in the node's font, one per character as above.
     Node::ContentList MakeTextElements(Node* pGlyph, const WString& strText);

@@ -236,10 +236,15 @@ bool Document::SplitWideRuns(Node* pGlyph)
     if (nWrapWidth <= 0)
         return false;
     const auto IsWide = [nWrapWidth](Character* pRun) {
-        return pRun->IsVisible() && pRun->Width() > nWrapWidth && IsRun(pRun) &&
-               pRun->Text().find_first_of(u" \t") != WString::npos;
+        return pRun->IsVisible() && pRun->Width() > nWrapWidth && IsRun(pRun);
     };
-    return SplitRuns(pGlyph, IsWide, WordLength);
+    const auto IsWideWithSpaces = [&IsWide](Character* pRun) {
+        return IsWide(pRun) && pRun->Text().find_first_of(u" \t") != WString::npos;
+    };
+    const bool bWords = SplitRuns(pGlyph, IsWideWithSpaces, WordLength);
+    // A word wider than a whole row breaks between its characters.
+    const bool bCharacters = SplitRuns(pGlyph, IsWide, CharacterLength);
+    return bWords || bCharacters;
 }
 
 bool Document::SplitRuns(Node* pGlyph, const std::function<bool(Character*)>& bSplit,

@@ -10,6 +10,7 @@
 
 #include "drivers/OpenGLPainter.h"
 #include "formats/FreemindExportImport.h"
+#include "io/MapFormats.h"
 #include "model/Document.h"
 #include "model/Node.h"
 #include "style/Preferences.h"
@@ -296,7 +297,7 @@ void ImportToFirstPaint(benchmark::State& state)
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        if (!pStage->Map().ImportFreeMind(strFile))
+        if (!pStage->Map().Import(*MapFormats::Standard().ById(QStringLiteral("freemind")), strFile))
             state.SkipWithError("import failed");
         fImportMs = timer.nsecsElapsed() / 1e6;
         pStage->View().ensureVisible(pStage->Map().Root());

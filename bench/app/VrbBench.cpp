@@ -1,5 +1,6 @@
 // Saving and loading generated maps as .vrb files, every node with a format
-// of its own. Targets for 100,000 nodes: load under 0.5 s, save under 0.3 s.
+// of its own. Targets for 100,000 nodes: load under 0.5 s, save under 0.3 s,
+// with texts wrapping at the window's width as without.
 
 #include "files/FileLoader.h"
 #include "files/XmlWriteVisitor.h"
@@ -89,6 +90,8 @@ void LoadVrb(benchmark::State& state)
         auto pDocument = std::make_unique<BenchDocument>();
         (*pDocument)->Clear();
         (*pDocument)->ReplaceText((*pDocument)->Root(), u"Root Node");
+        // The window wraps texts at 400 units; 0 measures loading without it.
+        (*pDocument)->SetWrapWidth(static_cast<int>(state.range(1)));
         const std::size_t nHeapBefore = HeapInUse();
         state.ResumeTiming();
 
@@ -108,6 +111,9 @@ void LoadVrb(benchmark::State& state)
 } // namespace
 
 BENCHMARK(SaveVrb)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(LoadVrb)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadVrb)
+    ->ArgsProduct({{1000, 10000, 100000}, {0, 400}})
+    ->ArgNames({"nodes", "wrap"})
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -13,6 +13,7 @@ desktop=$prefix/share/applications/vorbel.desktop
 [ -f "$desktop" ] || fail "no desktop entry"
 desktop-file-validate "$desktop" || fail "desktop entry does not validate"
 grep -qx 'MimeType=application/x-vorbel-map;' "$desktop" || fail "desktop entry lacks the map MIME type"
+grep -qx 'Exec=vorbel %F' "$desktop" || fail "desktop entry does not hand the chosen files to the program"
 for size in 16 22 24 32 48 64 128 256; do
   icon=$prefix/share/icons/hicolor/${size}x${size}/apps/vorbel.png
   [ -f "$icon" ] || fail "no ${size}px icon"

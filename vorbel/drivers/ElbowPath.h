@@ -1,12 +1,14 @@
 #pragma once
 
+#include <QPainterPath>
 #include <QPoint>
 
 #include <array>
 
 namespace Quenmar::Savric {
+class Connector;
 class Node;
-}
+} // namespace Quenmar::Savric
 
 // The corners of an elbow connector's three lines from the parent to the
 // child: out of the parent's side at its centre height, to the middle of the
@@ -14,3 +16,10 @@ class Node;
 // A child that does not start right of the parent's right edge is joined on
 // the parent's left. Halvings truncate toward zero.
 std::array<QPoint, 4> ElbowPath(Quenmar::Savric::Node* pParent, Quenmar::Savric::Node* pChild);
+
+// A curved connector from its start to its end point: it leaves the parent
+// vertically and reaches the child horizontally.
+QPainterPath CurvePath(Quenmar::Savric::Connector* pConnector);
+
+// The width of a curved connector's line.
+inline constexpr int kCurvePenWidth = 10;

@@ -2,6 +2,7 @@
 
 #include "drivers/QTPaintDevicePainter.h"
 #include "model/Document.h"
+#include "model/TreeWalk.h"
 #include "style/Theme.h"
 #include "view/Model.h"
 
@@ -33,17 +34,33 @@ MapPicture::~MapPicture()
 }
 
 void MapPicture::Draw(QPaintDevice& device, const std::vector<QTransform>& pages, QTPainter& nodePainter,
-                      PainterDriver* pRestore, const QColor& background)
+                      const QColor& background)
 {
-    {
-        QTPaintDevicePainter painter(&device, &nodePainter, &model_);
-        model_.SetPainterDriver(&painter);
-        for (std::size_t i = 0; i < pages.size(); ++i) {
-            if (i > 0 && !painter.NewPage())
-                break;
-            painter.SetTransform(pages[i], background);
-            model_.Paint();
-        }
+    QTPaintDevicePainter painter(&device, &nodePainter, &model_);
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        if (i > 0 && !painter.NewPage())
+            break;
+        painter.SetTransform(pages[i], background);
+        Paint(painter);
     }
-    model_.SetPainterDriver(pRestore);
+}
+
+void MapPicture::Paint(PainterDriver& driver)
+{
+    Document* pDocument = model_.GetDocument();
+    if (!pDocument)
+        return;
+    std::vector<Node*> vChanged;
+    for (Node* pRoot : pDocument->Roots())
+        WalkTree(pRoot, [&](Node* pNode, int) {
+            if (pNode->IsDirty())
+                vChanged.push_back(pNode);
+            return WalkStep::Descend;
+        });
+    PainterDriver* pPrevious = pDocument->Driver();
+    model_.SetPainterDriver(&driver);
+    model_.Paint();
+    model_.SetPainterDriver(pPrevious);
+    for (Node* pNode : vChanged)
+        pNode->SetDirty(true);
 }

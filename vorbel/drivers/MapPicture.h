@@ -31,10 +31,13 @@ public:
 
     // Draws the map once per page, each with its transformation from map units
     // to device coordinates; a paged device (a printer) starts a new page in
-    // between. An opaque background fills each page first. The model draws
-    // through pRestore again afterwards (the view's painter, or none).
+    // between. An opaque background fills each page first.
     void Draw(QPaintDevice& device, const std::vector<QTransform>& pages, QTPainter& nodePainter,
-              Quenmar::Savric::PainterDriver* pRestore, const QColor& background = Qt::transparent);
+              const QColor& background = Qt::transparent);
+    // Paints the map once through the driver. The model's own driver (the
+    // view's) and the marks of the nodes changed since it last drew stay as
+    // they were, so the view goes on showing the map right.
+    void Paint(Quenmar::Savric::PainterDriver& driver);
 
 private:
     Model& model_;

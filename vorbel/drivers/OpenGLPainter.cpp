@@ -325,7 +325,9 @@ void OpenGLPainter::EndGlyph(Glyph* pGlyph)
     int x = 0, y = 0, nWidth = 0, nHeight = 0;
     pGlyph->GetBounds(x, y, nWidth, nHeight);
     if (bTinyGlyph_ && pGlyph == pVisibleGlyph_) {
-        FillRect(x, y, nWidth, nHeight, kTinyNode, kTinyNode);
+        // One primitive: every state change costs on a large map.
+        SetColor(kTinyNode);
+        glRecti(x, y, x + nWidth, y + nHeight);
         return;
     }
     if (!SAVRIC_CHECK(HasCache((UIntPtr)pGlyph, nWidth, nHeight)))
@@ -435,9 +437,12 @@ void OpenGLPainter::DrawCurveConnector(Node*, Connector* pConnector)
     pConnector->GetBounds(x, y, w, h);
     SetColor(pConnector->Style().FirstStopColor());
     // A curve a few pixels long is a line to the eye, and far cheaper.
-    if (std::max(w, h) < kTinyCurvePixels * UnitsPerPixel())
-        DrawLine(pConnector->StartX(), pConnector->StartY(), pConnector->EndX(), pConnector->EndY());
-    else
+    if (std::max(w, h) < kTinyCurvePixels * UnitsPerPixel()) {
+        glBegin(GL_LINES);
+        glVertex2i(pConnector->StartX(), pConnector->StartY());
+        glVertex2i(pConnector->EndX(), pConnector->EndY());
+        glEnd();
+    } else
         DrawRibbon(pConnector->StartX(), pConnector->StartY(), pConnector->EndX(), pConnector->EndY());
 }
 
@@ -463,7 +468,8 @@ void OpenGLPainter::DrawFolder(Node* pParent, Folder* pFolder)
         return;
     int x = 0, y = 0, w = 0, h = 0;
     pFolder->GetBounds(x, y, w, h, nullptr);
-    if (!IsVisible(x, y, w, h))
+    // A mark too small to see or click is left out.
+    if (!IsVisible(x, y, w, h) || w < kTinyPixels * UnitsPerPixel())
         return;
     LoadName(pFolder);
     const int r = w / 2;

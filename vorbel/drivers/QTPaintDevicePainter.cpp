@@ -13,13 +13,6 @@
 
 using namespace Quenmar::Savric;
 
-namespace {
-constexpr int nCurvePenWidth = 10;
-// How far the control points pull the curve, in parts of the connector's size.
-constexpr qreal rVerticalPull = 0.7;
-constexpr qreal rHorizontalPull = 0.5;
-} // namespace
-
 QTPaintDevicePainter::QTPaintDevicePainter(QPaintDevice* pPrinter, QTPainter* pPainter, Model* pModel)
     : pPrinter_(pPrinter), pPainter_(pPainter), pModel_(pModel)
 {
@@ -121,21 +114,10 @@ void QTPaintDevicePainter::DrawCurveConnector(Node*, Connector* pConnector)
     Node* pEnd = pConnector->EndNode();
     if (!SAVRIC_CHECK(pStart) || !SAVRIC_CHECK(pEnd) || !painter_.isActive())
         return;
-    int nX = 0, nY = 0, nWidth = 0, nHeight = 0;
-    pConnector->GetBounds(nX, nY, nWidth, nHeight);
-    const QPointF start(pConnector->StartX(), pConnector->StartY());
-    const QPointF end(pConnector->EndX(), pConnector->EndY());
-    const QPointF control1(start.x(), start.y() < end.y() ? start.y() + rVerticalPull * nHeight
-                                                          : start.y() - rVerticalPull * nHeight);
-    const bool bChildOnRight = pStart->X() < pEnd->X();
-    const QPointF control2(bChildOnRight ? end.x() - rHorizontalPull * nWidth : end.x() + rHorizontalPull * nWidth,
-                           end.y());
-
-    QPainterPath path(start);
-    path.cubicTo(control1, control2, end);
+    const QPainterPath path = CurvePath(pConnector);
     painter_.save();
     painter_.setRenderHint(QPainter::Antialiasing, true);
-    painter_.setPen(QPen(QBrush(QColor::fromRgba(pConnector->Style().FirstStopColor())), nCurvePenWidth, Qt::SolidLine,
+    painter_.setPen(QPen(QBrush(QColor::fromRgba(pConnector->Style().FirstStopColor())), kCurvePenWidth, Qt::SolidLine,
                          Qt::RoundCap, Qt::BevelJoin));
     painter_.setBrush(Qt::NoBrush);
     painter_.drawPath(path);

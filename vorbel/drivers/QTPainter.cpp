@@ -26,9 +26,6 @@ enum FrameShape : std::uint8_t {
     ShapeRoundedRect = 3,
     ShapeEllipse = 4
 };
-enum FillStyle : std::uint8_t { FillSolid = 1, FillLinear = 15, FillRadial = 17 };
-// A character's baseline lies this far above the bottom edge of its row.
-constexpr int nBaselineRaise = 7;
 constexpr qreal rCornerRadius = 15.0;
 
 void AddStops(QGradient& gradient, const ShapeStyle& style)
@@ -41,14 +38,14 @@ void AddStops(QGradient& gradient, const ShapeStyle& style)
 QBrush FillBrush(const ShapeStyle& style, int nWidth, int nHeight)
 {
     switch (style.fillStyle) {
-    case FillSolid:
+    case FrameFillSolid:
         return QBrush(QColor::fromRgba(style.FirstStopColor()));
-    case FillLinear: {
+    case FrameFillLinear: {
         QLinearGradient gradient(0, 0, 0, nHeight);
         AddStops(gradient, style);
         return QBrush(gradient);
     }
-    case FillRadial: {
+    case FrameFillRadial: {
         QRadialGradient gradient(nWidth / 2, nHeight / 2, nWidth / 2);
         AddStops(gradient, style);
         return QBrush(gradient);
@@ -127,24 +124,33 @@ void QTPainter::PaintFrame(QPainter& painter, Node* pNode)
     painter.setPen(QPen(QBrush(QColor::fromRgba(border.penColor)), nPen, static_cast<Qt::PenStyle>(border.penStyle),
                         Qt::RoundCap, Qt::BevelJoin));
     painter.setBrush(FillBrush(border, nWidth, nHeight));
+    painter.drawPath(FramePath(border, nWidth, nHeight));
+    painter.restore();
+}
+
+QPainterPath QTPainter::FramePath(const ShapeStyle& border, int nWidth, int nHeight)
+{
+    const int nPen = border.penWidth;
+    QPainterPath path;
     switch (border.shape) {
     case ShapeBottomLine:
-        painter.drawLine(0, nHeight - nPen, nWidth, nHeight - nPen);
+        path.moveTo(0, nHeight - nPen);
+        path.lineTo(nWidth, nHeight - nPen);
         break;
     case ShapeRect:
-        painter.drawRect(0, 0, nWidth, nHeight);
+        path.addRect(0, 0, nWidth, nHeight);
         break;
     case ShapeRoundedRect:
-        painter.drawRoundedRect(QRect(nPen, nPen, nWidth - 2 * nPen, nHeight - 2 * nPen), rCornerRadius, rCornerRadius,
-                                Qt::AbsoluteSize);
+        path.addRoundedRect(QRect(nPen, nPen, nWidth - 2 * nPen, nHeight - 2 * nPen), rCornerRadius, rCornerRadius,
+                            Qt::AbsoluteSize);
         break;
     case ShapeEllipse:
-        painter.drawEllipse(0, 0, nWidth, nHeight);
+        path.addEllipse(0, 0, nWidth, nHeight);
         break;
     default:
         break;
     }
-    painter.restore();
+    return path;
 }
 
 void QTPainter::DrawActiveMark(Node*) {}
@@ -186,7 +192,7 @@ void QTPainter::PaintCharacter(QPainter& painter, Character* pChar)
     if (nDeviceDpi > 0 && nDeviceDpi != nMeasuringDpi && font.pointSizeF() > 0)
         font.setPointSizeF(font.pointSizeF() * nMeasuringDpi / nDeviceDpi);
     painter.setFont(font);
-    painter.drawText(QPoint(pChar->X(), pChar->Y() - nBaselineRaise), qstrText);
+    painter.drawText(QPoint(pChar->X(), pChar->Y() - kBaselineRaise), qstrText);
     painter.restore();
 }
 
@@ -198,17 +204,23 @@ void QTPainter::DrawImage(Glyph* pGlyph, Image* pImage)
     PaintImage(painter, pImage);
 }
 
-void QTPainter::PaintImage(QPainter& painter, Image* pImage)
+QImage QTPainter::Picture(const Image* pImage)
 {
-    if (!SAVRIC_CHECK(pImage))
-        return;
     const int nWidth = pImage->PictureWidth();
     const int nHeight = pImage->PictureHeight();
     // The pixels are wrapped, not copied: they must cover the whole picture.
     if (nWidth <= 0 || nHeight <= 0 || pImage->DataSize() / 4 / nWidth < nHeight)
+        return QImage();
+    return QImage(pImage->Data(), nWidth, nHeight, QImage::Format_ARGB32);
+}
+
+void QTPainter::PaintImage(QPainter& painter, Image* pImage)
+{
+    if (!SAVRIC_CHECK(pImage))
         return;
-    const QImage image(pImage->Data(), nWidth, nHeight, QImage::Format_ARGB32);
-    painter.drawImage(QPoint(pImage->X(), pImage->Y() - nHeight), image);
+    const QImage image = Picture(pImage);
+    if (!image.isNull())
+        painter.drawImage(QPoint(pImage->X(), pImage->Y() - image.height()), image);
 }
 
 void QTPainter::DrawFolder(Node* pNode, Folder* pFolder)

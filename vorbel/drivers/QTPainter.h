@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QImage>
+#include <QPainterPath>
 #include <QPixmap>
+#include <cstdint>
 #include <memory>
 
 class Model;
@@ -16,6 +19,7 @@ class Character;
 class Image;
 class Folder;
 class GlyphContent;
+struct ShapeStyle;
 } // namespace Quenmar::Savric
 
 // Renders one node at a time into an off-screen, initially transparent pixmap:
@@ -23,6 +27,9 @@ class GlyphContent;
 // frame (0, 0 at its top-left corner, y downward). Offers the same operations,
 // in the same order, as a PainterDriver without being one: the OpenGL painter
 // turns the pixmap into a texture, the paint-device painter places it on a page.
+// The fill styles of a node frame's ShapeStyle.
+enum FrameFill : std::uint8_t { FrameFillSolid = 1, FrameFillLinear = 15, FrameFillRadial = 17 };
+
 class QTPainter {
 public:
     using ISelectable = Quenmar::Savric::ISelectable;
@@ -56,6 +63,14 @@ public:
     virtual void DrawImage(Glyph* pGlyph, Image* pImage);
     virtual void DrawFolder(Node* pNode, Folder* pFolder);
     virtual void DrawCaret(Glyph* pGlyph, GlyphContent* pCaret);
+
+    // The picture's pixels, wrapped (they live as long as the image element);
+    // null when they do not cover the whole picture.
+    static QImage Picture(const Image* pImage);
+    // How far a character's baseline lies above the bottom edge of its row.
+    static constexpr int kBaselineRaise = 7;
+    // The outline of a node's frame (border.shape) in the node's own frame.
+    static QPainterPath FramePath(const Quenmar::Savric::ShapeStyle& border, int nWidth, int nHeight);
 
     // The pixmap of the node being rendered; null between nodes.
     QPixmap* NodePixmap() const { return pNodePixmap_.get(); }

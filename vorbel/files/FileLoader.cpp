@@ -8,56 +8,57 @@
 #include "model/GlyphContent.h"
 #include "model/Node.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QXmlStreamReader>
-#include <QtDebug>
 
 #include <utility>
 #include <vector>
 
 using namespace Quenmar::Savric;
 
-bool FileLoader::Load(const QString& qstrFileName, Document* pDocument, QString* pVersion)
+FormatResult FileLoader::Load(const QString& qstrFileName, Document* pDocument, QString* pVersion)
 {
     if (!SAVRIC_CHECK(!qstrFileName.isEmpty()) || !SAVRIC_CHECK(pDocument))
-        return false;
-
+        return FormatResult::Failure(QCoreApplication::translate("FileLoader", "no file or map given"));
     // Read as bytes: the XML parser turns CR LF and CR into LF itself, and
     // text-mode translation would cost time and corrupt UTF-16 input.
     QFile file(qstrFileName);
     if (!file.open(QIODevice::ReadOnly))
-        return false;
+        return FormatResult::Failure(file.errorString());
+    const FormatResult result = Read(file, pDocument, pVersion, QFileInfo(qstrFileName).absolutePath());
+    if (result && file.error() != QFileDevice::NoError)
+        return FormatResult::Failure(file.errorString());
+    return result;
+}
 
-    QXmlStreamReader reader(&file);
+FormatResult FileLoader::Read(QIODevice& in, Document* pDocument, QString* pVersion, const QString& qstrFolder)
+{
+    if (!SAVRIC_CHECK(pDocument))
+        return FormatResult::Failure(QCoreApplication::translate("FileLoader", "no map given"));
+    QXmlStreamReader reader(&in);
     reader.readNext();
+    bool bMap = false;
     while (!reader.atEnd()) {
         if (reader.isStartElement()) {
             if (reader.name() != QLatin1String("map"))
-                reader.raiseError(QStringLiteral("Invalid file format - map element"));
-            else if (!ReadMap(reader, pDocument, pVersion, QFileInfo(qstrFileName).absolutePath()))
-                return false;
+                reader.raiseError(QCoreApplication::translate("FileLoader", "not a map file"));
+            else if (!ReadMap(reader, pDocument, pVersion, qstrFolder))
+                return FormatResult::Failure(QCoreApplication::translate("FileLoader", "unsupported map version \"%1\"")
+                                                 .arg(pVersion ? *pVersion : QString()));
+            bMap = true;
         }
         reader.readNext();
     }
-
-    // Closing resets the file's error state, so read it first.
-    const QFileDevice::FileError fileError = file.error();
-    const QString qstrFileError = file.errorString();
-    file.close();
-    if (reader.hasError()) {
-        qWarning().noquote()
-            << QStringLiteral("Error: Failed to parse file %1: %2").arg(qstrFileName, reader.errorString());
-        return false;
-    }
-    if (fileError != QFileDevice::NoError) {
-        qWarning().noquote() << QStringLiteral("Error: Cannot read file %1: %2").arg(qstrFileName, qstrFileError);
-        return false;
-    }
+    if (reader.hasError())
+        return FormatResult::Failure(reader.errorString(), reader.lineNumber());
+    if (!bMap)
+        return FormatResult::Failure(QCoreApplication::translate("FileLoader", "the file holds no map"));
     pDocument->UpdateLayout();
-    return true;
+    return FormatResult::Success();
 }
 
 // Reads the map element's attributes and its node elements. The nesting is

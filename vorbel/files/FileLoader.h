@@ -1,9 +1,11 @@
 #pragma once
 
 #include "base/Limits.h"
+#include "io/FormatResult.h"
 
 #include <QString>
 
+class QIODevice;
 class QXmlStreamReader;
 class NodeContentReader;
 class PictureReader;
@@ -21,12 +23,15 @@ public:
     // tree recursively, so an unbounded depth would end in a stack overflow.
     static constexpr int MaxNodeDepth = Quenmar::Savric::kMaxNodeDepth;
 
-    // True when the whole file was read. *pVersion receives the version of the
-    // map element once it is reached and keeps the caller's value otherwise.
-    // A version lower than the current one gives false without a message;
-    // malformed or unreadable files give false and one line on the diagnostic
-    // output.
-    static bool Load(const QString& qstrFileName, Quenmar::Savric::Document* pDocument, QString* pVersion);
+    // Success when the whole file was read. *pVersion receives the version of
+    // the map element once it is reached and keeps the caller's value
+    // otherwise. A version lower than the current one, a malformed or an
+    // unreadable file give the reason (with the line for a parse error).
+    static FormatResult Load(const QString& qstrFileName, Quenmar::Savric::Document* pDocument, QString* pVersion);
+    // The same with the bytes the device holds; pictures named relative to
+    // the map are looked for in qstrFolder.
+    static FormatResult Read(QIODevice& in, Quenmar::Savric::Document* pDocument, QString* pVersion,
+                             const QString& qstrFolder);
 
 private:
     static bool ReadMap(QXmlStreamReader& reader, Quenmar::Savric::Document* pDocument, QString* pVersion,

@@ -53,28 +53,29 @@ void CapIndentation(QByteArray& xml)
 
 XmlWriteVisitor::XmlWriteVisitor() = default;
 
-XmlWriteVisitor::~XmlWriteVisitor()
-{
-    pXmlWriter_.reset();
-    pFile_.reset(); // an uncommitted file removes its temporary copy
-}
+XmlWriteVisitor::~XmlWriteVisitor() = default;
 
 bool XmlWriteVisitor::Write(const QString& qstrFileName, Document* pDocument)
 {
     if (!SAVRIC_CHECK(!qstrFileName.isEmpty()) || !SAVRIC_CHECK(pDocument))
         return false;
-
-    pXmlWriter_.reset();
     // The map goes to a temporary file beside the target, which replaces the
     // target only when everything was written and flushed: a full disk or a
-    // crash halfway must not cost the user the previous version.
+    // crash halfway must not cost the user the previous version. An
+    // uncommitted file removes its temporary copy.
+    QSaveFile file(qstrFileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    return Write(file, pDocument) && file.commit();
+}
+
+bool XmlWriteVisitor::Write(QIODevice& out, Document* pDocument)
+{
+    if (!SAVRIC_CHECK(pDocument))
+        return false;
     pDocument_ = pDocument;
     nDepth_ = 0;
     nDeepest_ = 0;
-    pFile_ = std::make_unique<QSaveFile>(qstrFileName);
-    if (!pFile_->open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
-
     xml_.clear();
     pXmlWriter_ = std::make_unique<QXmlStreamWriter>(&xml_);
     pXmlWriter_->setAutoFormatting(true);
@@ -95,21 +96,19 @@ bool XmlWriteVisitor::Write(const QString& qstrFileName, Document* pDocument)
         CapIndentation(xml_);
     pPictures_ = nullptr;
 
-    // QSaveFile::commit() does not notice a short write of its buffer (a full
-    // disk, a file size limit); checking the write and flushing first does.
-    const bool bWritten = !pXmlWriter_->hasError() && pFile_->write(xml_) == xml_.size() && pFile_->flush();
+    // A file device's buffer hides a short write (a full disk, a file size
+    // limit) until it is flushed; checking the write's count and flushing
+    // here finds it.
+    const bool bWritten = !pXmlWriter_->hasError() && out.write(xml_) == xml_.size();
+    auto* pFile = qobject_cast<QFileDevice*>(&out);
     pXmlWriter_.reset();
     xml_.clear();
-    if (!bWritten) {
-        pFile_.reset(); // discards the temporary file
-        return false;
-    }
-    return pFile_->commit();
+    return bWritten && (!pFile || pFile->flush());
 }
 
 int XmlWriteVisitor::EnterNode(Node* pNode)
 {
-    if (!SAVRIC_CHECK(pNode) || !SAVRIC_CHECK(pXmlWriter_) || !SAVRIC_CHECK(pFile_))
+    if (!SAVRIC_CHECK(pNode) || !SAVRIC_CHECK(pXmlWriter_))
         return -1;
 
     const PictureWriter* pPictures = pPictures_;
@@ -144,7 +143,7 @@ int XmlWriteVisitor::EnterNode(Node* pNode)
 
 int XmlWriteVisitor::LeaveNode(Node* pNode)
 {
-    if (!SAVRIC_CHECK(pNode) || !SAVRIC_CHECK(pXmlWriter_) || !SAVRIC_CHECK(pFile_))
+    if (!SAVRIC_CHECK(pNode) || !SAVRIC_CHECK(pXmlWriter_))
         return -1;
     pXmlWriter_->writeEndElement();
     --nDepth_;
@@ -153,14 +152,14 @@ int XmlWriteVisitor::LeaveNode(Node* pNode)
 
 int XmlWriteVisitor::EnterConnector(Connector* pConnector)
 {
-    if (!SAVRIC_CHECK(pConnector) || !SAVRIC_CHECK(pXmlWriter_) || !SAVRIC_CHECK(pFile_))
+    if (!SAVRIC_CHECK(pConnector) || !SAVRIC_CHECK(pXmlWriter_))
         return -1;
     return 0;
 }
 
 int XmlWriteVisitor::LeaveConnector(Connector* pConnector)
 {
-    if (!SAVRIC_CHECK(pConnector) || !SAVRIC_CHECK(pXmlWriter_) || !SAVRIC_CHECK(pFile_))
+    if (!SAVRIC_CHECK(pConnector) || !SAVRIC_CHECK(pXmlWriter_))
         return -1;
     return 0;
 }

@@ -7,7 +7,7 @@
 #include <memory>
 
 class PictureWriter;
-class QSaveFile;
+class QIODevice;
 class QXmlStreamWriter;
 
 namespace Quenmar::Savric {
@@ -27,6 +27,9 @@ public:
     // file is complete on disk; on any failure the previous file stays as it
     // was and the result is false.
     bool Write(const QString& qstrFileName, Quenmar::Savric::Document* pDocument);
+    // Writes the whole document to the device; false when not all of it
+    // reached the device (a file device is flushed).
+    bool Write(QIODevice& out, Quenmar::Savric::Document* pDocument);
 
     int EnterNode(Quenmar::Savric::Node* pNode) override;
     int LeaveNode(Quenmar::Savric::Node* pNode) override;
@@ -35,7 +38,6 @@ public:
 
 private:
     // Declared in this order so the writer goes before what it writes to.
-    std::unique_ptr<QSaveFile> pFile_;
     // The XML is built in memory and goes to the file in one write: writing
     // each small piece through the file device took most of the save time.
     QByteArray xml_;

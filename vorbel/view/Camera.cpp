@@ -53,6 +53,14 @@ Eye Between(const Eye& from, const Eye& to, double t)
     return Eye{float(from.x + (to.x - from.x) * s), float(from.y + (to.y - from.y) * s), float(fDistance)};
 }
 
+QPointF ToView(const Eye& eye, QPointF point, int nWidth, int nHeight)
+{
+    const double fScale = UnitsPerPixel(eye.z, nHeight);
+    if (fScale <= 0)
+        return QPointF(nWidth / 2.0, nHeight / 2.0);
+    return QPointF(nWidth / 2.0 + (point.x() - eye.x) / fScale, nHeight / 2.0 - (point.y() - eye.y) / fScale);
+}
+
 float Clamped(float fDistance)
 {
     if (!std::isfinite(fDistance))

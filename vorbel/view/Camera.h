@@ -34,6 +34,8 @@ Eye Panned(const Eye& eye, QPointF delta, int nHeight);
 // A point of the way from one eye to another (t in 0..1): the distance
 // changes by equal ratios, so zooming looks even.
 Eye Between(const Eye& from, const Eye& to, double t);
+// The view pixel (y down) showing the map point.
+QPointF ToView(const Eye& eye, QPointF point, int nWidth, int nHeight);
 // The distance within the camera's limits.
 float Clamped(float fDistance);
 

@@ -97,7 +97,7 @@ void GLWidget::print(MapPicture& picture, QPaintDevice& device, const std::vecto
         return;
     // The print clears the dirty marks the screen textures depend on.
     pOpenGLPainter_->MarkChangedNodes();
-    picture.Draw(device, pages, *pQTPainter_, pOpenGLPainter_.get(), background);
+    picture.Draw(device, pages, *pQTPainter_, background);
 }
 
 void GLWidget::setBackgroundColor(QRgb color)

@@ -112,6 +112,9 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+    // The cursor rectangle is the caret of the edited node, or the active
+    // node: input-method windows and the keyboard's context menu open there.
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     void initializeGL() override;
     void resizeGL(int w, int h) override;
     void paintGL() override;
@@ -132,6 +135,9 @@ private:
     void placeCaret(Quenmar::Savric::Node* pNode, QPoint pos, bool bExtend);
     bool pressInEditedNode(QMouseEvent* event);
     bool releaseAfterEditClick();
+    // The menu key and Shift+F10 open the context menu at the caret or the
+    // active node.
+    bool openMenuFromKeyboard(QKeyEvent* event);
     // Middle-button panning.
     void beginPan(QPointF pos);
     bool continuePan(QPointF pos);

@@ -13,6 +13,7 @@
 #include "view/Model.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
 
@@ -96,6 +97,37 @@ void GLWidget::mouseDoubleClickEvent(QMouseEvent* event)
     placeCaret(pNode, pos, false);
     // The release that ends the double-click keeps the editing.
     bEditClick_ = true;
+}
+
+QVariant GLWidget::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    Node* pActive = pModel_ ? pModel_->ActiveNode() : nullptr;
+    if (query != Qt::ImCursorRectangle || !pActive)
+        return QOpenGLWidget::inputMethodQuery(query);
+    QRectF box;
+    if (pSceneState_ == EditingSceneState::Instance()) {
+        const CaretGeometry::Line caret = CaretGeometry::CaretLine(pActive, pActive->SelectionEnd());
+        box = QRectF(caret.x, caret.nBottom, 0, caret.nTop - caret.nBottom);
+    } else {
+        int x = 0, y = 0, w = 0, h = 0;
+        pActive->GetBounds(x, y, w, h);
+        box = QRectF(x, y, w, h);
+    }
+    const QPointF topLeft = Camera::ToView(eye_, QPointF(box.left(), box.bottom()), nViewWidth_, nViewHeight_);
+    const QPointF bottomRight = Camera::ToView(eye_, QPointF(box.right(), box.top()), nViewWidth_, nViewHeight_);
+    return QRectF(topLeft, bottomRight).toAlignedRect().adjusted(0, 0, 1, 0);
+}
+
+bool GLWidget::openMenuFromKeyboard(QKeyEvent* event)
+{
+    const bool bMenuKey = event->key() == Qt::Key_Menu && event->modifiers() == Qt::NoModifier;
+    const bool bShiftF10 = event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier;
+    if (!bMenuKey && !bShiftF10)
+        return false;
+    const QRect cursor = inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    emit customContextMenuRequested(rect().contains(cursor.center()) ? cursor.center() : rect().center());
+    event->accept();
+    return true;
 }
 
 void GLWidget::editNode()

@@ -160,6 +160,8 @@ void GLWidget::keyPressEvent(QKeyEvent* event)
 {
     if (!SAVRIC_CHECK(event) || !SAVRIC_CHECK(pSceneState_) || !SAVRIC_CHECK(pModel_))
         return;
+    if (openMenuFromKeyboard(event))
+        return;
     pSceneState_->KeyPress(event, pModel_.get());
     restartCaret();
     QOpenGLWidget::keyPressEvent(event);

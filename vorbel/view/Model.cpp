@@ -11,7 +11,7 @@
 using namespace Quenmar::Savric;
 
 Model::Model(Preferences* pPreferences, Template* pTemplate)
-    : pPreferences_(pPreferences),
+    : pPreferences_(pPreferences), pTemplate_(pTemplate),
       pDocument_(std::make_unique<Document>(pPreferences_, pTemplate, &converter_, &bounds_))
 {
 }
@@ -35,6 +35,7 @@ void Model::SetModified(bool bModified)
     bModified_ = bModified;
     if (!bModified)
         pDocument_->History().MarkSaved();
+    EmitModification();
 }
 
 void Model::GetFontFamily(Int16 nIndex, WString& strFamily) const
@@ -64,6 +65,7 @@ const Model::NodeList& Model::SelectedNodes() const
 
 void Model::SetPainterDriver(PainterDriver* pDriver)
 {
+    pDriver_ = pDriver;
     if (SAVRIC_CHECK(pDocument_))
         pDocument_->SetDriver(pDriver);
 }
@@ -221,6 +223,16 @@ void Model::EmitUndoRedoState()
 {
     emit undoAvailable(CanUndo());
     emit redoAvailable(CanRedo());
+    EmitModification();
+}
+
+void Model::EmitModification()
+{
+    const bool bModified = IsModified();
+    if (bModified == bAnnouncedModified_)
+        return;
+    bAnnouncedModified_ = bModified;
+    emit modificationChanged(bModified);
 }
 
 bool Model::Commit(Node* pNode)

@@ -3,6 +3,7 @@
 #include "base/Types.h"
 #include "drivers/QTBounds.h"
 #include "files/WinCharacterConverter.h"
+#include "io/FormatResult.h"
 #include "model/IView.h"
 #include "model/Node.h"
 #include "states/SceneState.h"
@@ -11,6 +12,7 @@
 #include <QString>
 #include <memory>
 
+class IMapFormat;
 class QTextCharFormat;
 
 namespace Quenmar::Savric {
@@ -21,7 +23,6 @@ class Character;
 class ISelectable;
 class PainterDriver;
 class ICharFormatState;
-class IExportImport;
 } // namespace Quenmar::Savric
 
 // Lets the meta-object system answer "IController" for the Model.
@@ -116,16 +117,22 @@ public:
     bool Paste(bool bText);
 
     // Map and file operations. The file operations report a failure reason
-    // through LastError() (empty after success).
+    // through LastError() (empty after success) and LastResult(). Open and
+    // Import read into a fresh document and replace the open map only when
+    // the whole file was read: a failure changes nothing.
     void Clear();
     bool NewMap();
+    // Opens a map file in the format its suffix names (the native one
+    // otherwise); a foreign map opens modified, as imported.
     bool Open(const QString& qstrFileName);
     bool Save(const QString& qstrFileName);
-    bool ImportFreeMind(const QString& qstrFile);
-    bool ImportLegacy(const QString& qstrFile);
-    bool ExportFreeMind(const QString& qstrFile);
-    bool ExportLegacy(const QString& qstrFile);
-    QString LastError() const { return qstrLastError_; }
+    // Reads a map of the format; it is in no file of ours yet, so it is modified.
+    bool Import(const IMapFormat& format, const QString& qstrFile);
+    // Writes the map in the format; the previous file stays on any failure.
+    bool Export(const IMapFormat& format, const QString& qstrFile);
+    // The reason, with its line when there is one: "... (line 3)".
+    QString LastError() const;
+    const FormatResult& LastResult() const { return lastResult_; }
 
 signals:
     void undoAvailable(bool bAvailable);
@@ -134,12 +141,15 @@ signals:
     void activeNodeChanged(const Node* pNode);
     void copyAvailable(bool bAvailable);
     void sceneStateChanged(const SceneState* pSceneState);
+    // IsModified() changed: after an edit, an undo or redo, a save or a load.
+    void modificationChanged(bool bModified);
 
 private:
     void Activate(Node* pNode);
     void UpdateCharFormat(Node* pNode);
     void Deselect();
     void EmitUndoRedoState();
+    void EmitModification();
     // With a node: activate it, announce undo/redo. A failed command (null)
     // changes no selection; only undo/redo are announced again, since even a
     // failed command empties the redo list. True when there was a node.
@@ -152,19 +162,28 @@ private:
     bool SelectSibling(Node* (Node::*pSibling)() const);
     // Takes the pending input-method character out of its node again.
     void RemovePreedit();
-    // The exchange formats: imports start a new map; exports write the whole
-    // file or leave the old one untouched. *pParsed tells whether the
-    // importer understood the file.
-    bool ImportFrom(Quenmar::Savric::IExportImport& format, const QString& qstrFile, bool* pParsed);
-    bool ExportTo(Quenmar::Savric::IExportImport& format, const QString& qstrFile);
+    // Gives the document's root the text "Root Node" in the default format.
+    void StartMap(Quenmar::Savric::Document& document);
+    // A document of this model holding only such a root.
+    std::unique_ptr<Quenmar::Savric::Document> MakeNewDocument();
+    // Reads the file into a new document and, when all was read, puts it in
+    // place of the open one.
+    bool ReadInto(const IMapFormat& format, const QString& qstrFile);
+    // Keeps the result; true when it is a success.
+    bool Report(const FormatResult& result);
     bool Fail(const QString& qstrReason);
 
     Quenmar::Savric::Preferences* pPreferences_ = nullptr;
+    Quenmar::Savric::Template* pTemplate_ = nullptr;
+    // The driver the document paints with, handed on to a new document.
+    Quenmar::Savric::PainterDriver* pDriver_ = nullptr;
     Quenmar::Savric::WinCharacterConverter converter_;
     QTBounds bounds_;
     std::unique_ptr<Quenmar::Savric::Document> pDocument_;
     Quenmar::Savric::Character* pPreeditChar_ = nullptr;
     // Set by SetModified(true) for changes the history does not show.
     bool bModified_ = false;
-    QString qstrLastError_;
+    FormatResult lastResult_;
+    // What modificationChanged last announced.
+    bool bAnnouncedModified_ = false;
 };

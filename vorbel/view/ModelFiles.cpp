@@ -1,24 +1,13 @@
-// The Model's map and file operations: a new map, the native files, and
-// import and export through the exchange formats.
+// The Model's map and file operations: a new map, and reading and writing
+// map files through the list of formats.
 #include "view/Model.h"
 
 #include "base/Assert.h"
-#include "files/FileLoader.h"
-#include "files/FormatVersion.h"
-#include "files/XmlWriteVisitor.h"
-#include "formats/FreemindExportImport.h"
-#include "formats/IExportImport.h"
-#include "formats/VorbelExportImport.h"
+#include "io/IMapFormat.h"
+#include "io/MapFile.h"
+#include "io/MapFormats.h"
 #include "model/Document.h"
 #include "style/CharFormatState.h"
-
-#include <QCoreApplication>
-#include <QFile>
-#include <QSaveFile>
-#include <QTextStream>
-#include <QXmlStreamReader>
-
-#include <sstream>
 
 using namespace Quenmar::Savric;
 
@@ -26,19 +15,15 @@ namespace {
 
 constexpr Color opaqueBlack = 0xFF000000;
 
-// Why a file's content could not be read as a map: the XML error with its
-// line when the file is not well-formed, otherwise a general reason.
-QString DescribeContentProblem(const QByteArray& bytes)
-{
-    QXmlStreamReader reader(bytes);
-    while (!reader.atEnd())
-        reader.readNext();
-    if (reader.hasError())
-        return QCoreApplication::translate("Model", "%1 (line %2)").arg(reader.errorString()).arg(reader.lineNumber());
-    return QCoreApplication::translate("Model", "not a map file");
-}
-
 } // namespace
+
+void Model::StartMap(Document& document)
+{
+    DefaultCharFormatState& state = DefaultCharFormatState::Instance();
+    state.Set(u"Tahoma", 12, 0, opaqueBlack, opaqueBlack);
+    SetCharFormatState(&state);
+    document.ReplaceText(document.Root(), tr("Root Node").toStdU16String());
+}
 
 void Model::Clear()
 {
@@ -55,154 +40,95 @@ bool Model::NewMap()
 {
     if (!SAVRIC_CHECK(pDocument_))
         return false;
-    DefaultCharFormatState& state = DefaultCharFormatState::Instance();
-    state.Set(u"Tahoma", 12, 0, opaqueBlack, opaqueBlack);
-    SetCharFormatState(&state);
-    Node* pRoot = pDocument_->Root();
-    pDocument_->ReplaceText(pRoot, tr("Root Node").toStdU16String());
+    StartMap(*pDocument_);
+    Activate(pDocument_->Root());
+    return true;
+}
+
+std::unique_ptr<Document> Model::MakeNewDocument()
+{
+    auto pDocument = std::make_unique<Document>(pPreferences_, pTemplate_, &converter_, &bounds_);
+    StartMap(*pDocument);
+    return pDocument;
+}
+
+bool Model::ReadInto(const IMapFormat& format, const QString& qstrFile)
+{
+    lastResult_ = FormatResult::Success();
+    if (!SAVRIC_CHECK(pDocument_) || !SAVRIC_CHECK(!qstrFile.isEmpty()))
+        return Fail(tr("no file name given"));
+    std::unique_ptr<Document> pRead = MakeNewDocument();
+    if (!Report(MapFile::Read(format, qstrFile, *pRead))) {
+        // The new document set the format for typing; the open map's returns.
+        if (Node* pActive = ActiveNode())
+            UpdateCharFormat(pActive);
+        return false;
+    }
+    // Only now does the open map go, with its pending input-method character.
+    if (ActiveNode())
+        RemovePreedit();
+    pDocument_->Clear();
+    pDocument_ = std::move(pRead);
+    if (pDriver_)
+        pDocument_->SetDriver(pDriver_);
+    pPreeditChar_ = nullptr;
+    Node* pRoot = Root();
     Activate(pRoot);
+    if (pRoot)
+        UpdateCharFormat(pRoot);
+    EmitUndoRedoState();
     return true;
 }
 
 bool Model::Open(const QString& qstrFileName)
 {
-    qstrLastError_.clear();
-    if (!SAVRIC_CHECK(pDocument_) || !SAVRIC_CHECK(!qstrFileName.isEmpty()))
-        return Fail(tr("no file name given"));
-    Clear();
-    NewMap();
-
-    QFile file(qstrFileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return Fail(file.errorString());
-    file.close();
-
-    QString qstrVersion = QString::fromLatin1(FormatVersion::Current);
-    if (FileLoader::Load(qstrFileName, pDocument_.get(), &qstrVersion)) {
-        Node* pRoot = Root();
-        Activate(pRoot);
-        UpdateCharFormat(pRoot);
-        return true;
-    }
-    QString qstrReason = file.open(QIODevice::ReadOnly) ? DescribeContentProblem(file.readAll()) : file.errorString();
-    file.close();
-    if (qstrVersion == QLatin1String(FormatVersion::Legacy)) {
-        VorbelExportImport legacy;
-        bool bParsed = false;
-        if (ImportFrom(legacy, qstrFileName, &bParsed) && bParsed) {
-            // Opened, not imported: the map is what the file holds.
-            SetModified(false);
-            return true;
-        }
-        qstrReason = qstrLastError_.isEmpty() ? qstrReason : qstrLastError_;
-    } else if (qstrVersion < QLatin1String(FormatVersion::Oldest)) {
-        qstrReason = tr("unsupported map version \"%1\"").arg(qstrVersion);
-    }
-    // Never leave a partly read map behind.
-    Clear();
-    NewMap();
-    return Fail(qstrReason);
+    const MapFormats& formats = MapFormats::Standard();
+    const IMapFormat* pFormat = formats.ForFile(qstrFileName, IMapFormat::CanRead);
+    if (!pFormat)
+        pFormat = formats.Native();
+    if (!SAVRIC_CHECK(pFormat) || !ReadInto(*pFormat, qstrFileName))
+        return false;
+    // Opened, not imported: the map is what the file holds.
+    SetModified(pFormat != formats.Native());
+    return true;
 }
 
 bool Model::Save(const QString& qstrFileName)
 {
-    qstrLastError_.clear();
-    if (!SAVRIC_CHECK(pDocument_) || !SAVRIC_CHECK(!qstrFileName.isEmpty()))
-        return Fail(tr("no file name given"));
-    XmlWriteVisitor writer;
-    if (writer.Write(qstrFileName, pDocument_.get()))
-        return true;
-    // The writer tells only that it failed; opening the target the same way
-    // it does finds the reason.
-    QSaveFile probe(qstrFileName);
-    if (!probe.open(QIODevice::WriteOnly))
-        return Fail(probe.errorString());
-    probe.cancelWriting();
-    return Fail(tr("the map could not be written"));
+    const IMapFormat* pNative = MapFormats::Standard().Native();
+    return SAVRIC_CHECK(pNative) && Export(*pNative, qstrFileName);
 }
 
-bool Model::ImportFreeMind(const QString& qstrFile)
+bool Model::Import(const IMapFormat& format, const QString& qstrFile)
 {
-    FreemindExportImport format;
-    return ImportFrom(format, qstrFile, nullptr);
-}
-
-bool Model::ImportLegacy(const QString& qstrFile)
-{
-    VorbelExportImport format;
-    return ImportFrom(format, qstrFile, nullptr);
-}
-
-bool Model::ExportFreeMind(const QString& qstrFile)
-{
-    FreemindExportImport format;
-    return ExportTo(format, qstrFile);
-}
-
-bool Model::ExportLegacy(const QString& qstrFile)
-{
-    VorbelExportImport format;
-    return ExportTo(format, qstrFile);
-}
-
-bool Model::ImportFrom(IExportImport& format, const QString& qstrFile, bool* pParsed)
-{
-    qstrLastError_.clear();
-    if (pParsed)
-        *pParsed = false;
-    if (!SAVRIC_CHECK(pDocument_) || !SAVRIC_CHECK(!qstrFile.isEmpty()))
-        return Fail(tr("no file name given"));
-    Clear();
-    NewMap();
-    QFile file(qstrFile);
-    if (!file.open(QIODevice::ReadOnly))
-        return Fail(file.errorString());
-    // The importer gets the file's own bytes: decoding them as UTF-8 first
-    // would turn the bytes of a map in another encoding into replacement
-    // characters before the importer could recognise and decode them.
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return Fail(file.errorString());
-    std::istringstream stream(std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    const bool bParsed = format.Import(stream, pDocument_.get());
-    if (pParsed)
-        *pParsed = bParsed;
-    if (!bParsed) {
-        // The file is kept out of the map entirely: a new, empty map remains.
-        Clear();
-        NewMap();
-        qstrLastError_ = DescribeContentProblem(bytes);
-        return true;
-    }
-    pDocument_->UpdateLayout();
-    // The imported map is in no file of ours yet.
+    if (!ReadInto(format, qstrFile))
+        return false;
     SetModified(true);
     return true;
 }
 
-bool Model::ExportTo(IExportImport& format, const QString& qstrFile)
+bool Model::Export(const IMapFormat& format, const QString& qstrFile)
 {
-    qstrLastError_.clear();
+    lastResult_ = FormatResult::Success();
     if (!SAVRIC_CHECK(pDocument_) || !SAVRIC_CHECK(!qstrFile.isEmpty()))
         return Fail(tr("no file name given"));
-    QSaveFile file(qstrFile);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return Fail(file.errorString());
-    std::ostringstream bytes;
-    if (!format.Export(bytes, pDocument_.get()) || !bytes)
-        return Fail(tr("the map could not be converted"));
-    QTextStream out(&file);
-    out.setEncoding(QStringConverter::Utf8);
-    const std::string strBytes = bytes.str();
-    out << QString::fromUtf8(strBytes.data(), static_cast<qsizetype>(strBytes.size()));
-    out.flush();
-    if (out.status() != QTextStream::Ok || !file.commit())
-        return Fail(file.errorString());
-    return true;
+    return Report(MapFile::Write(format, qstrFile, *this));
+}
+
+QString Model::LastError() const
+{
+    if (lastResult_.nLine <= 0)
+        return lastResult_.qstrReason;
+    return tr("%1 (line %2)").arg(lastResult_.qstrReason).arg(lastResult_.nLine);
+}
+
+bool Model::Report(const FormatResult& result)
+{
+    lastResult_ = result;
+    return result.bOk;
 }
 
 bool Model::Fail(const QString& qstrReason)
 {
-    qstrLastError_ = qstrReason;
-    return false;
+    return Report(FormatResult::Failure(qstrReason));
 }

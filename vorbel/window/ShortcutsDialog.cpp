@@ -94,6 +94,9 @@ void ShortcutsDialog::addMapKeys()
         {tr("Extend the selected text while editing"), tr("Shift+Arrow keys, Shift+Home, Shift+End")},
         {tr("A line break while editing"), QKeySequence(Qt::CTRL | Qt::Key_Return).toString(QKeySequence::NativeText)},
         {tr("Edit a node with the caret at the click"), tr("Double-click")},
+        {tr("The menu of the selected node"),
+         QKeySequence(Qt::Key_Menu).toString(QKeySequence::NativeText) + QLatin1String(", ") +
+             QKeySequence(Qt::SHIFT | Qt::Key_F10).toString(QKeySequence::NativeText)},
         {tr("Pan the map"), tr("Wheel, Shift+Wheel, two fingers, middle-button drag")},
         {tr("Zoom about the pointer"), tr("Ctrl+Wheel, pinch")},
     };

@@ -1,21 +1,62 @@
 #include "window/StartUp.h"
 
+#include "desktop/RecentFiles.h"
+#include "desktop/Settings.h"
 #include "view/GLWidget.h"
 #include "window/Vorbel.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QIcon>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QSplashScreen>
 #include <QSurfaceFormat>
+#include <QUrl>
+
+#include <cstdio>
+
+namespace {
+
+// A file manager may hand over file: addresses; relative names are taken from
+// the folder the program was started in.
+QString LocalPath(const QString& strArgument)
+{
+    const QUrl url(strArgument);
+    const QString strPath = url.isLocalFile() ? url.toLocalFile() : strArgument;
+    return QFileInfo(strPath).absoluteFilePath();
+}
+
+void ReportFailures(const QStringList& failures, QWidget* pParent)
+{
+    if (failures.isEmpty())
+        return;
+    for (const QString& strFailure : failures)
+        std::fprintf(stderr, "vorbel: %s\n",
+                     qPrintable(QString(strFailure).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+    // Not modal for the program: the maps that did open stay usable.
+    auto* pBox = new QMessageBox(QMessageBox::Warning, QObject::tr("vorbel"), failures.join(QStringLiteral("\n\n")),
+                                 QMessageBox::Ok, pParent);
+    pBox->setAttribute(Qt::WA_DeleteOnClose);
+    pBox->open();
+}
+
+} // namespace
 
 void SetDefaultSurfaceFormat()
 {
     QSurfaceFormat::setDefaultFormat(GLWidget::surfaceFormat());
 }
 
-std::unique_ptr<Vorbel> StartMainWindow()
+std::vector<std::unique_ptr<Vorbel>> StartMainWindows(QStringList files)
 {
+    if (files.isEmpty()) {
+        const ProgramSettings settings;
+        const QStringList recent = RecentFiles(settings);
+        if (ReopensLastMap(settings) && !recent.isEmpty())
+            files << recent.front();
+    }
     QApplication::setWindowIcon(QIcon(QPixmap(QStringLiteral(":/images/icon32x32.png"))));
 
     auto pSplash = std::make_unique<QSplashScreen>(QPixmap());
@@ -24,10 +65,25 @@ std::unique_ptr<Vorbel> StartMainWindow()
     const Qt::Alignment topRight = Qt::AlignRight | Qt::AlignTop;
     pSplash->showMessage(QObject::tr("Setting up the main window..."), topRight, Qt::white);
 
-    auto pWindow = std::make_unique<Vorbel>();
+    std::vector<std::unique_ptr<Vorbel>> windows;
+    QStringList failures;
+    for (const QString& strArgument : files) {
+        const QString strPath = LocalPath(strArgument);
+        auto pWindow = std::make_unique<Vorbel>();
+        const QString strReason = pWindow->openMap(strPath);
+        if (strReason.isEmpty())
+            windows.push_back(std::move(pWindow));
+        else
+            failures << QObject::tr("Cannot open %1:\n%2.").arg(QDir::toNativeSeparators(strPath), strReason);
+    }
+    if (windows.empty())
+        windows.push_back(std::make_unique<Vorbel>());
+
     pSplash->showMessage(QObject::tr("Checking version..."), topRight, Qt::white);
-    pWindow->startVersionCheck();
-    pWindow->show();
-    pSplash->finish(pWindow.get());
-    return pWindow;
+    windows.front()->startVersionCheck();
+    for (const std::unique_ptr<Vorbel>& pWindow : windows)
+        pWindow->show();
+    pSplash->finish(windows.front().get());
+    ReportFailures(failures, windows.front().get());
+    return windows;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QStringList>
 #include <memory>
+#include <vector>
 
 class Vorbel;
 
@@ -8,6 +10,10 @@ class Vorbel;
 // application object exists.
 void SetDefaultSurfaceFormat();
 
-// Shows the splash screen while the main window is built and the version
-// request is sent, then shows the window. The application object must exist.
-std::unique_ptr<Vorbel> StartMainWindow();
+// Shows the splash screen while the main windows are built and the version
+// request is sent, then shows the windows: one for each map file that opens,
+// or one with a new map when none does. Files that cannot be opened are named
+// in one message over the first window (and on the standard error), so the
+// others still open. Without files, the newest recent map opens when the
+// user asked for that. The application object must exist.
+std::vector<std::unique_ptr<Vorbel>> StartMainWindows(QStringList files);

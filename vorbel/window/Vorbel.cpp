@@ -1,6 +1,8 @@
 #include "window/Vorbel.h"
 
 #include "base/Assert.h"
+#include "desktop/Settings.h"
+#include "desktop/WindowPlacement.h"
 #include "view/GLWidget.h"
 #include "view/Model.h"
 #include "window/DefaultTemplate.h"
@@ -20,7 +22,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPixmap>
-#include <QSettings>
 #include <QSlider>
 #include <QStatusBar>
 #include <QToolBar>
@@ -34,16 +35,52 @@ const QString rsrcPath = QStringLiteral(":/images/win");
 // Menus and tool bars an action is placed in, in order.
 using Places = std::initializer_list<QWidget*>;
 
+// The keys of an action. A standard key brings every binding the desktop
+// gives it (Redo is Ctrl+Shift+Z and Ctrl+Y on many), and falls back to the
+// usual key where the desktop defines none.
+struct Keys {
+    Keys(QKeySequence::StandardKey key) : list(QKeySequence::keyBindings(key))
+    {
+        if (list.isEmpty())
+            list << Fallback(key);
+    }
+    Keys(const QKeySequence& sequence)
+    {
+        if (!sequence.isEmpty())
+            list << sequence;
+    }
+    Keys(QKeyCombination combination) : list{QKeySequence(combination)} {}
+    Keys(Qt::Key key) : list{QKeySequence(key)} {}
+
+    static QKeySequence Fallback(QKeySequence::StandardKey key)
+    {
+        switch (key) {
+        case QKeySequence::SaveAs:
+            return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S);
+        case QKeySequence::Close:
+            return QKeySequence(Qt::CTRL | Qt::Key_W);
+        case QKeySequence::Quit:
+            return QKeySequence(Qt::CTRL | Qt::Key_Q);
+        case QKeySequence::FullScreen:
+            return QKeySequence(Qt::Key_F11);
+        default:
+            return QKeySequence(key);
+        }
+    }
+
+    QList<QKeySequence> list;
+};
+
 // An action of the window with its icon from the resources (none when
 // pszIcon is null), triggering the slot.
 template <typename Receiver, typename Slot>
-QAction* NewAction(QObject* pOwner, const char* pszIcon, const QString& strText, const QKeySequence& shortcut,
-                   Receiver* pReceiver, Slot slot, Places places)
+QAction* NewAction(QObject* pOwner, const char* pszIcon, const QString& strText, const Keys& keys, Receiver* pReceiver,
+                   Slot slot, Places places)
 {
     QAction* pAction = pszIcon
                            ? new QAction(QIcon(rsrcPath + QLatin1Char('/') + QLatin1String(pszIcon)), strText, pOwner)
                            : new QAction(strText, pOwner);
-    pAction->setShortcut(shortcut);
+    pAction->setShortcuts(keys.list);
     QObject::connect(pAction, &QAction::triggered, pReceiver, slot);
     for (QWidget* pPlace : places)
         pPlace->addAction(pAction);
@@ -78,12 +115,6 @@ protected:
 };
 
 } // namespace
-
-// The settings file lives in the directory the program runs in.
-QString Vorbel::settingsPath()
-{
-    return QDir::current().filePath(QStringLiteral("vorbel.ini"));
-}
 
 Vorbel::Vorbel(QWidget* pParent) : QMainWindow(pParent)
 {
@@ -135,10 +166,11 @@ void Vorbel::setupFileActions()
         ->setStatusTip(tr("Create a new map file"));
     NewAction(this, "fileopen.png", tr("&Open..."), QKeySequence::Open, this, &Vorbel::fileOpen, both)
         ->setStatusTip(tr("Open an existing map file"));
+    setupRecentMenu(pMenu);
     pMenu->addSeparator();
     actionSave = NewAction(this, "filesave.png", tr("&Save"), QKeySequence::Save, this, &Vorbel::fileSave, both);
     actionSave->setStatusTip(tr("Save the map to disk"));
-    NewAction(this, nullptr, tr("Save &As..."), QKeySequence(), this, &Vorbel::fileSaveAs, {pMenu})
+    NewAction(this, nullptr, tr("Save &As..."), QKeySequence::SaveAs, this, &Vorbel::fileSaveAs, {pMenu})
         ->setStatusTip(tr("Save the map under a new name"));
     pMenu->addSeparator();
 
@@ -148,13 +180,18 @@ void Vorbel::setupFileActions()
     QMenu* pExportMenu = pMenu->addMenu(tr("Export..."));
     NewAction(this, nullptr, tr("&Vorbel(v0.5)"), QKeySequence(), this, &Vorbel::exportVorbel, {pExportMenu});
     NewAction(this, nullptr, tr("&FreeMind"), QKeySequence(), this, &Vorbel::exportFreeMind, {pExportMenu});
+    setupExchangeActions(pImportMenu, pExportMenu);
     pMenu->addSeparator();
 
     NewAction(this, "fileprint.png", tr("&Print..."), QKeySequence::Print, this, &Vorbel::filePrint, both);
     NewAction(this, "fileprint.png", tr("Print Preview..."), QKeySequence(), this, &Vorbel::filePrintPreview, {pMenu});
     NewAction(this, "exportpdf.png", tr("&Export PDF..."), Qt::CTRL | Qt::Key_D, this, &Vorbel::filePrintPdf, both);
     pMenu->addSeparator();
-    NewAction(this, nullptr, tr("&Quit"), Qt::CTRL | Qt::Key_Q, this, &QWidget::close, {pMenu});
+    NewAction(this, nullptr, tr("&Close"), QKeySequence::Close, this, &QWidget::close, {pMenu})
+        ->setStatusTip(tr("Close this window"));
+    // Every window asks about its own changes; one refusal keeps the program running.
+    NewAction(this, nullptr, tr("&Quit"), QKeySequence::Quit, qApp, &QApplication::closeAllWindows, {pMenu})
+        ->setStatusTip(tr("Close every window and leave the program"));
 }
 
 void Vorbel::setupEditActions()
@@ -186,8 +223,8 @@ void Vorbel::setupViewActions()
     QMenu* pMenu = menuBar()->addMenu(tr("&View"));
     setupNavigationActions(pMenu);
     pMenu->addSeparator();
-    actionFullscreen = NewAction(this, "monitor.png", tr("&Fullscreen"), Qt::Key_F11, this, &Vorbel::fullscreen,
-                                 {pMenu, pViewToolBar_});
+    actionFullscreen = NewAction(this, "monitor.png", tr("&Fullscreen"), QKeySequence::FullScreen, this,
+                                 &Vorbel::fullscreen, {pMenu, pViewToolBar_});
     actionFullscreen->setCheckable(true);
     setupWrapAction(pMenu);
     pViewToolBar_->hide();
@@ -304,15 +341,19 @@ void Vorbel::connectModel()
     connect(pModel, &Model::nodeTextStyleChanged, this, &Vorbel::nodeStyleChanged);
     connect(pModel, &Model::activeNodeChanged, this, &Vorbel::activeNodeChanged);
     connect(pModel, &Model::sceneStateChanged, this, &Vorbel::sceneStateChanged);
+    connect(pModel, &Model::modificationChanged, this, &QWidget::setWindowModified);
 }
 
 void Vorbel::readSettings()
 {
-    QSettings settings(settingsPath(), QSettings::IniFormat);
-    const QPoint pos = settings.value(QStringLiteral("pos"), QPoint(100, 100)).toPoint();
-    const QSize size = settings.value(QStringLiteral("size"), QSize(1000, 1400)).toSize();
-    resize(size);
-    move(pos);
+    ProgramSettings settings;
+    const QRect stored =
+        settings.contains(QStringLiteral("size"))
+            ? QRect(settings.value(QStringLiteral("pos")).toPoint(), settings.value(QStringLiteral("size")).toSize())
+            : QRect();
+    const QRect placed = PlaceOnScreen(stored);
+    resize(placed.size());
+    move(placed.topLeft());
     backgroundColor = settings.value(QStringLiteral("background-color"), QColor(255, 255, 255, 255)).value<QColor>();
     nStoredZoom_ = settings.value(QStringLiteral("zoom"), 50).toInt();
     if (Model* pModel = model())
@@ -321,7 +362,7 @@ void Vorbel::readSettings()
 
 void Vorbel::writeSettings()
 {
-    QSettings settings(settingsPath(), QSettings::IniFormat);
+    ProgramSettings settings;
     settings.setValue(QStringLiteral("pos"), pos());
     settings.setValue(QStringLiteral("size"), size());
     settings.setValue(QStringLiteral("background-color"), backgroundColor);

@@ -46,6 +46,9 @@ public:
     void startVersionCheck();
     // Opens a map file; false (after a warning) when it cannot be read.
     bool load(const QString& strFileName);
+    // Opens a map file without asking anything; returns why it could not be
+    // read, empty when it opened.
+    QString openMap(const QString& strFileName);
 
     GLWidget* view() const { return widget_; }
     const QString& currentFileName() const { return fileName; }
@@ -90,11 +93,15 @@ private slots:
     void showMapMenu(const QPoint& pos);
     void showShortcuts();
     void exportVorbel();
+    void fillRecentMenu();
     void chooseWrapWidth();
 
 private:
     // Construction.
     void setupFileActions();
+    // Outlines (Markdown, OPML, HTML) and pictures (PNG, SVG) in and out.
+    void setupExchangeActions(QMenu* pImportMenu, QMenu* pExportMenu);
+    void exportPng();
     void setupEditActions();
     void setupViewActions();
     // The map above the find bar, and the Edit menu's find commands (VorbelFind.cpp).
@@ -107,20 +114,24 @@ private:
     void setupNodeActions();
     void setupZoomSlider();
     void setupHelpMenu();
+    void setupRecentMenu(QMenu* pFileMenu);
     void setupWrapAction(QMenu* pMenu);
     void connectModel();
 
     // Files.
     void setCurrentFileName(const QString& strFileName);
     bool maybeSave();
+    void openRecent(const QString& strFile);
+    // Puts the file first in Open Recent, for every window.
+    void rememberRecent(const QString& strFile);
+    // Tells in the status bar which recent maps were taken off the list.
+    void noteMissingMaps(const QStringList& missing);
     // Saves and names the window after the file; warns when it fails.
     bool saveTo(const QString& strFileName);
     // Shows why a file operation on strFileName failed.
     void warnFailure(const QString& strAction, const QString& strFileName, const QString& strReason);
-    using MapFileOperation = bool (Model::*)(const QString&);
-    void importMap(const QString& strTitle, const QString& strFilter, MapFileOperation pImport);
-    void exportMap(const QString& strTitle, const QString& strFilter, const QString& strSuffix,
-                   MapFileOperation pExport);
+    void importMap(const QString& strTitle, const QString& strFormatId);
+    void exportMap(const QString& strTitle, const QString& strFormatId);
     // Prints the map flowing downwards: with bOwnPage onto a page sized to the
     // map, else onto the printer's pages at the chosen print scale.
     void printMap(QPrinter* pPrinter, bool bOwnPage);
@@ -128,7 +139,6 @@ private:
     static void preparePrinter(QPrinter& printer);
 
     // Settings.
-    static QString settingsPath();
     // Long node texts wrap at this many map units unless the user chose otherwise.
     static constexpr int kDefaultWrapWidth = 400;
     void readSettings();
@@ -144,6 +154,7 @@ private:
     void enableNodeActions(bool b);
     bool clipboardHasText() const;
     QString currentFamily() const;
+    void showFamily(const QString& strFamily);
     void openColorDialog(QColorDialog*& pDialog, QColor& colorBefore, const QColor& color,
                          void (Vorbel::*pCurrentChanged)(const QColor&), void (Vorbel::*pSelected)(const QColor&),
                          void (Vorbel::*pRejected)());
@@ -154,11 +165,14 @@ private:
     GLWidget* widget_ = nullptr;
     FindBar* pFindBar_ = nullptr;
     QSlider* pSlider_ = nullptr;
+    QMenu* pRecentMenu_ = nullptr;
     QFontComboBox* comboFont = nullptr;
     QComboBox* comboSize = nullptr;
     QString fileName;
     // The font family of the active node, also when no installed font has it.
     QString strNodeFamily_;
+    // The installed family shown for it when it is not installed itself.
+    QString strShownFallback_;
     QColor textColor = Qt::black;
     QColor textColorBefore_;
     QColor backgroundColor = Qt::white;
@@ -172,6 +186,9 @@ private:
     int nStoredZoom_ = 50;
     // The print scale: 0 fits the map onto one page, else a share of its size.
     double rPrintScale_ = 0.0;
+    // The last PNG export's choices, offered again.
+    double rPngScale_ = 1.0;
+    bool bPngTransparent_ = false;
 
     QToolBar* pFileToolBar_ = nullptr;
     QToolBar* pEditToolBar_ = nullptr;

@@ -1,6 +1,9 @@
 // The file commands of the main window: new, open, save, import, export,
 // printing and the PDF export.
 #include "base/Assert.h"
+#include "desktop/FileDialogs.h"
+#include "io/IMapFormat.h"
+#include "io/MapFormats.h"
 #include "view/GLWidget.h"
 #include "view/Model.h"
 #include "window/DefaultTemplate.h"
@@ -79,32 +82,42 @@ void Vorbel::fileOpen()
     if (!maybeSave())
         return;
     const QString strName =
-        QFileDialog::getOpenFileName(this, tr("Open File..."), QString(), tr("vorbel files (*.vrb);;All Files (*)"));
+        AskOpenFileName(this, QStringLiteral("map"), tr("Open File..."), tr("vorbel files (*.vrb);;All Files (*)"));
     if (!strName.isEmpty())
         load(strName);
 }
 
 bool Vorbel::load(const QString& strFileName)
 {
+    const QString strReason = openMap(strFileName);
+    if (!strReason.isEmpty())
+        warnFailure(tr("open"), strFileName, strReason);
+    return strReason.isEmpty();
+}
+
+QString Vorbel::openMap(const QString& strFileName)
+{
     Model* pModel = model();
     if (!pModel)
-        return false;
-    if (!QFile::exists(strFileName)) {
-        warnFailure(tr("open"), strFileName, tr("No such file"));
-        return false;
-    }
-    if (!pModel->Open(strFileName)) {
-        const QString strReason = pModel->LastError();
-        // The model dropped the previous map; a partly read one must not pass
-        // for the previous file.
-        widget_->newMap();
+        return tr("The window has no map");
+    if (!QFile::exists(strFileName))
+        return tr("No such file");
+    // A failed open leaves the open map and its file name as they were.
+    if (!pModel->Open(strFileName))
+        return pModel->LastError();
+    // A map of another format opens as imported: in no file of ours yet.
+    const MapFormats& formats = MapFormats::Standard();
+    const IMapFormat* pFormat = formats.ForFile(strFileName, IMapFormat::CanRead);
+    if (pFormat && pFormat != formats.Native()) {
         setCurrentFileName(QString());
-        warnFailure(tr("open"), strFileName, strReason);
-        return false;
+        pModel->SetModified(true);
+        widget_->showMap();
+        return QString();
     }
     setCurrentFileName(strFileName);
+    rememberRecent(strFileName);
     widget_->showMap();
-    return true;
+    return QString();
 }
 
 bool Vorbel::saveTo(const QString& strFileName)
@@ -117,6 +130,7 @@ bool Vorbel::saveTo(const QString& strFileName)
         return false;
     }
     setCurrentFileName(strFileName);
+    rememberRecent(strFileName);
     return true;
 }
 
@@ -129,8 +143,8 @@ bool Vorbel::fileSave()
 
 bool Vorbel::fileSaveAs()
 {
-    QString strName =
-        QFileDialog::getSaveFileName(this, tr("Save as..."), QString(), tr("VRB files (*.vrb);;All Files (*)"));
+    QString strName = AskSaveFileName(this, QStringLiteral("map"), tr("Save as..."),
+                                      tr("VRB files (*.vrb);;All Files (*)"), fileName);
     if (strName.isEmpty())
         return false;
     if (!strName.endsWith(QLatin1String(".vrb"), Qt::CaseInsensitive))
@@ -139,57 +153,58 @@ bool Vorbel::fileSaveAs()
 }
 
 // An imported map belongs to no .vrb file yet: saving it asks for a name, and
-// it stays marked modified as the model left it, so closing asks first.
-void Vorbel::importMap(const QString& strTitle, const QString& strFilter, MapFileOperation pImport)
+// it stays marked modified as the model left it, so closing asks first. A
+// failed import leaves the open map as it was.
+void Vorbel::importMap(const QString& strTitle, const QString& strFormatId)
 {
     Model* pModel = model();
-    if (!pModel || !maybeSave())
+    const IMapFormat* pFormat = MapFormats::Standard().ById(strFormatId);
+    if (!pModel || !SAVRIC_CHECK(pFormat) || !maybeSave())
         return;
-    const QString strName = QFileDialog::getOpenFileName(this, strTitle, QString(), strFilter);
+    const QString strName = AskOpenFileName(this, QStringLiteral("import"), strTitle, MapFormats::Filter(*pFormat));
     if (strName.isEmpty())
         return;
-    // A file that cannot be read, or is no map, leaves a new map.
-    const bool bImported = (pModel->*pImport)(strName) && pModel->LastError().isEmpty();
-    const bool bModified = pModel->IsModified();
-    setCurrentFileName(QString());
-    pModel->SetModified(bImported && bModified);
-    widget_->showMap();
-    if (!bImported)
+    if (!pModel->Import(*pFormat, strName)) {
         warnFailure(tr("import"), strName, pModel->LastError());
+        return;
+    }
+    setCurrentFileName(QString());
+    pModel->SetModified(true);
+    widget_->showMap();
 }
 
-void Vorbel::exportMap(const QString& strTitle, const QString& strFilter, const QString& strSuffix,
-                       MapFileOperation pExport)
+void Vorbel::exportMap(const QString& strTitle, const QString& strFormatId)
 {
     Model* pModel = model();
-    if (!pModel)
+    const IMapFormat* pFormat = MapFormats::Standard().ById(strFormatId);
+    if (!pModel || !SAVRIC_CHECK(pFormat))
         return;
-    QString strName = QFileDialog::getSaveFileName(this, strTitle, QString(), strFilter);
+    QString strName = AskSaveFileName(this, QStringLiteral("export"), strTitle, MapFormats::Filter(*pFormat));
     if (strName.isEmpty())
         return;
-    strName = WithSuffix(strName, strSuffix);
-    if (!(pModel->*pExport)(strName))
+    strName = WithSuffix(strName, QLatin1Char('.') + pFormat->Suffixes().value(0));
+    if (!pModel->Export(*pFormat, strName))
         warnFailure(tr("export"), strName, pModel->LastError());
 }
 
 void Vorbel::importFreeMind()
 {
-    importMap(tr("Import FreeMind"), QStringLiteral("*.mm"), &Model::ImportFreeMind);
+    importMap(tr("Import FreeMind"), QStringLiteral("freemind"));
 }
 
 void Vorbel::exportFreeMind()
 {
-    exportMap(tr("Export FreeMind"), QStringLiteral("*.mm"), QStringLiteral(".mm"), &Model::ExportFreeMind);
+    exportMap(tr("Export FreeMind"), QStringLiteral("freemind"));
 }
 
 void Vorbel::importVorbel()
 {
-    importMap(tr("Import Vorbel"), QStringLiteral("*.vrb"), &Model::ImportLegacy);
+    importMap(tr("Import Vorbel"), QStringLiteral("legacy"));
 }
 
 void Vorbel::exportVorbel()
 {
-    exportMap(tr("Export Vorbel"), QStringLiteral("*.vrb"), QStringLiteral(".vrb"), &Model::ExportLegacy);
+    exportMap(tr("Export Vorbel"), QStringLiteral("legacy"));
 }
 
 void Vorbel::printMap(QPrinter* pPrinter, bool bOwnPage)
@@ -260,7 +275,7 @@ void Vorbel::printPreview(QPrinter* pPrinter)
 
 void Vorbel::filePrintPdf()
 {
-    QString strName = QFileDialog::getSaveFileName(this, tr("Export PDF"), QString(), QStringLiteral("*.pdf"));
+    QString strName = AskSaveFileName(this, QStringLiteral("pdf"), tr("Export PDF"), QStringLiteral("*.pdf"));
     if (strName.isEmpty())
         return;
     strName = WithSuffix(strName, QStringLiteral(".pdf"));

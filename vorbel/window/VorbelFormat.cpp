@@ -1,5 +1,6 @@
 // The text format and colour commands of the main window.
 #include "base/Assert.h"
+#include "desktop/FileDialogs.h"
 #include "view/GLWidget.h"
 #include "view/Model.h"
 #include "window/Vorbel.h"
@@ -82,7 +83,9 @@ QString Vorbel::currentFamily() const
 {
     if (!SAVRIC_CHECK(comboFont))
         return QString();
-    return comboFont->currentIndex() >= 0 ? comboFont->currentText() : strNodeFamily_;
+    if (comboFont->currentIndex() < 0 || comboFont->currentText() == strShownFallback_)
+        return strNodeFamily_;
+    return comboFont->currentText();
 }
 
 void Vorbel::textSize(const QString& p)
@@ -203,7 +206,7 @@ void Vorbel::openImage()
     if (!pModel)
         return;
     const QString strName =
-        QFileDialog::getOpenFileName(this, tr("Open Image"), QString(), tr("Image Files (*.png *.jpg *.bmp)"));
+        AskOpenFileName(this, QStringLiteral("image"), tr("Open Image"), tr("Image Files (*.png *.jpg *.bmp)"));
     if (strName.isEmpty())
         return;
     QImage image;

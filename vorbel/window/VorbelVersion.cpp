@@ -1,4 +1,5 @@
 // The check for a newer release, once per start.
+#include "desktop/Settings.h"
 #include "window/ProgramVersion.h"
 #include "window/VersionCheck.h"
 #include "window/Vorbel.h"
@@ -7,7 +8,6 @@
 #include <QMessageBox>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSettings>
 #include <QUrl>
 
 namespace {
@@ -20,7 +20,7 @@ constexpr qint64 kMaxVersionAnswer = 64 * 1024;
 // are followed.
 void Vorbel::startVersionCheck()
 {
-    QSettings settings(settingsPath(), QSettings::IniFormat);
+    const ProgramSettings settings;
     const QUrl url(settings.value(QStringLiteral("version-url")).toString());
     if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
         return;

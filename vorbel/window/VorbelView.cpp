@@ -89,8 +89,7 @@ void Vorbel::activeNodeChanged(const Node* pGlyph)
         color = QColor::fromRgba(font.color);
     }
 
-    strNodeFamily_ = strFamily;
-    comboFont->setCurrentIndex(comboFont->findText(strFamily, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    showFamily(strFamily);
     colorChanged(color);
     const QString strHeight = QString::number(nHeight);
     const int nIndex = comboSize->findText(strHeight);
@@ -100,6 +99,23 @@ void Vorbel::activeNodeChanged(const Node* pGlyph)
         comboSize->setEditText(strHeight);
     nodeStyleChanged(static_cast<Quenmar::Savric::Int16>(nStyle));
     widget_->ensureVisible(pGlyph);
+}
+
+// A family that is not installed is drawn in the font Qt falls back to: the
+// box shows that one, while the node keeps the family it names.
+void Vorbel::showFamily(const QString& strFamily)
+{
+    strNodeFamily_ = strFamily;
+    strShownFallback_.clear();
+    int nIndex = comboFont->findText(strFamily, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (nIndex < 0 && !strFamily.isEmpty()) {
+        strShownFallback_ = QFontInfo(QFont(strFamily)).family();
+        nIndex = comboFont->findText(strShownFallback_, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    }
+    comboFont->setCurrentIndex(nIndex);
+    comboFont->setToolTip(strShownFallback_.isEmpty()
+                              ? QString()
+                              : tr("%1 is not installed; drawn in %2").arg(strFamily, strShownFallback_));
 }
 
 void Vorbel::enableFormatControls(bool b)

@@ -7,13 +7,8 @@ using namespace Quenmar::Savric::Support;
 
 namespace {
 
-QString ParseFailure(const QString& qstrFile, const QString& qstrError)
-{
-    return QStringLiteral("Error: Failed to parse file %1: %2").arg(qstrFile, qstrError);
-}
-
-// A file that fails to parse gives false and one parse failure line; the
-// document keeps its root.
+// A file that fails to parse gives its parse error with a line and prints
+// nothing; the document keeps its root.
 void ExpectParseFailure(const QByteArray& bytes, const QString& qstrError = QString())
 {
     QTemporaryDir dir;
@@ -22,13 +17,14 @@ void ExpectParseFailure(const QByteArray& bytes, const QString& qstrError = QStr
     MapDocument document;
     DiagnosticRecorder diagnostics;
     QString qstrVersion = QStringLiteral("0.8");
-    EXPECT_FALSE(FileLoader::Load(qstrFile, document.Get(), &qstrVersion));
-    ASSERT_EQ(DiagnosticRecorder::Lines().size(), 1);
+    const FormatResult result = FileLoader::Load(qstrFile, document.Get(), &qstrVersion);
+    EXPECT_FALSE(result);
+    EXPECT_TRUE(DiagnosticRecorder::Lines().isEmpty());
+    EXPECT_GE(result.nLine, 1);
     if (qstrError.isNull())
-        EXPECT_TRUE(DiagnosticRecorder::Lines()[0].startsWith(ParseFailure(qstrFile, QString())))
-            << DiagnosticRecorder::Lines()[0].toStdString();
+        EXPECT_FALSE(result.qstrReason.isEmpty());
     else
-        EXPECT_EQ(DiagnosticRecorder::Lines()[0], ParseFailure(qstrFile, qstrError));
+        EXPECT_EQ(result.qstrReason, qstrError);
     EXPECT_EQ(document->Roots().size(), 1u);
 }
 

@@ -56,12 +56,11 @@ TEST(VrbDepth, RefusesDeeperNestingCleanly)
         MapDocument document;
         DiagnosticRecorder diagnostics;
         QString qstrVersion;
-        EXPECT_FALSE(FileLoader::Load(qstrFile, document.Get(), &qstrVersion));
-        EXPECT_EQ(
-            DiagnosticRecorder::Lines(),
-            QStringList{QStringLiteral("Error: Failed to parse file %1: Node elements nested deeper than %2 levels")
-                            .arg(qstrFile)
-                            .arg(FileLoader::MaxNodeDepth)});
+        const FormatResult result = FileLoader::Load(qstrFile, document.Get(), &qstrVersion);
+        EXPECT_FALSE(result);
+        EXPECT_EQ(result.qstrReason,
+                  QStringLiteral("Node elements nested deeper than %1 levels").arg(FileLoader::MaxNodeDepth));
+        EXPECT_TRUE(DiagnosticRecorder::Lines().isEmpty());
         EXPECT_EQ(ChainDepth(document.Root()), FileLoader::MaxNodeDepth);
     }
 }

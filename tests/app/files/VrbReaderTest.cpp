@@ -291,7 +291,7 @@ TEST(VrbReading, PlacesImagesByIndex)
     }
 }
 
-TEST(VrbReading, AFileThatCannotBeOpenedFailsSilently)
+TEST(VrbReading, AFileThatCannotBeOpenedGivesTheReasonWithoutPrinting)
 {
     QTemporaryDir dir;
     for (const QString& qstrPath : {dir.filePath(QStringLiteral("missing.vrb")), dir.path()}) {
@@ -299,7 +299,9 @@ TEST(VrbReading, AFileThatCannotBeOpenedFailsSilently)
         DiagnosticRecorder diagnostics;
         AssertRecorder recorder;
         QString qstrVersion = QStringLiteral("0.8");
-        EXPECT_FALSE(FileLoader::Load(qstrPath, document.Get(), &qstrVersion));
+        const FormatResult result = FileLoader::Load(qstrPath, document.Get(), &qstrVersion);
+        EXPECT_FALSE(result);
+        EXPECT_FALSE(result.qstrReason.isEmpty());
         EXPECT_TRUE(DiagnosticRecorder::Lines().isEmpty());
         EXPECT_TRUE(recorder.Empty());
         EXPECT_EQ(Outline(document.Root()), QStringList{"Root Node"});

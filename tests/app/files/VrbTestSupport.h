@@ -138,7 +138,7 @@ inline bool Loaded(const QByteArray& bytes, MapDocument& document, QString* pVer
     EXPECT_TRUE(WriteBytes(qstrPath, bytes));
     QString qstrVersion = QStringLiteral("0.8");
     document.Reset();
-    return FileLoader::Load(qstrPath, document.Get(), pVersion ? pVersion : &qstrVersion);
+    return FileLoader::Load(qstrPath, document.Get(), pVersion ? pVersion : &qstrVersion).bOk;
 }
 
 inline QString Text(Node* pNode)

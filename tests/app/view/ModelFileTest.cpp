@@ -2,6 +2,7 @@
 #include "support/ModelTestSupport.h"
 
 #include "formats/FreemindExportImport.h"
+#include "io/MapFormats.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,6 +20,13 @@ using namespace Quenmar::Savric;
 using Quenmar::Savric::Support::AssertRecorder;
 
 namespace {
+
+const IMapFormat& Format(const char* pszId)
+{
+    const IMapFormat* pFormat = MapFormats::Standard().ById(QLatin1String(pszId));
+    EXPECT_TRUE(pFormat) << pszId;
+    return *pFormat;
+}
 
 // Makes every write beyond nBytes of a file fail (EFBIG), for the process
 // and as long as it lives: a write failure that even root meets.
@@ -120,7 +128,7 @@ TEST_F(ModelFileTest, SavedMapOpensAgain)
     EXPECT_FALSE(reader.IsModified());
 }
 
-TEST_F(ModelFileTest, FailedOpenNamesTheReasonAndLeavesANewMap)
+TEST_F(ModelFileTest, FailedOpenNamesTheReasonAndKeepsTheOpenMap)
 {
     const struct {
         const char* name;
@@ -132,17 +140,22 @@ TEST_F(ModelFileTest, FailedOpenNamesTheReasonAndLeavesANewMap)
         {"broken.vrb", "<?xml version=\"1.0\"?>\n<map version=\"0.8\">\n<node text=\"A\">\n</map>\n", "(line 4)"},
         {"cut.vrb", "<?xml version=\"1.0\"?>\n<map version=\"0.8\">\n<node id=\"1\" text=\"A\">\n<node text=\"B\">",
          "Premature end of document"},
-        {"page.vrb", "<html><body>a web page</body></html>", "not a map file"},
+        {"page.vrb", "<html><body>a web page</body></html>", "not a map file (line 1)"},
+        {"folder.vrb", QByteArray(), "folder"},
         {"old.vrb", "<map version=\"0.3\"><node text=\"A\"/></map>", "unsupported map version \"0.3\""},
     };
+    MakeMap();
+    model().SetModified(true);
     for (const auto& c : cases) {
         const QString qstrFile = c.content.isNull() ? Path(c.name) : Write(c.name, c.content);
-        MakeMap();
+        if (QLatin1String(c.name) == QLatin1String("folder.vrb")) {
+            ASSERT_TRUE(QDir().mkpath(qstrFile));
+        }
         EXPECT_FALSE(model().Open(qstrFile)) << c.name;
         EXPECT_TRUE(model().LastError().contains(QLatin1String(c.reason)))
             << c.name << ": " << model().LastError().toStdString();
-        ExpectNewMap(model());
-        EXPECT_FALSE(model().IsModified()) << c.name;
+        EXPECT_EQ(outline, Outline(Root())) << c.name;
+        EXPECT_TRUE(model().IsModified()) << c.name;
     }
 }
 
@@ -150,7 +163,7 @@ TEST_F(ModelFileTest, OpenReadsALegacyFileWithTheLegacyReader)
 {
     MakeMap();
     const QString qstrFile = Path("legacy.vrb");
-    ASSERT_TRUE(model().ExportLegacy(qstrFile)) << model().LastError().toStdString();
+    ASSERT_TRUE(model().Export(Format("legacy"), qstrFile)) << model().LastError().toStdString();
     ASSERT_TRUE(Read(qstrFile).contains("version=\"0.5\""));
 
     Model reader(&preferences_, &template_);
@@ -164,9 +177,10 @@ TEST_F(ModelFileTest, OpenReadsALegacyFileWithTheLegacyReader)
 TEST_F(ModelFileTest, BrokenLegacyFileDoesNotOpen)
 {
     const QString qstrFile = Write("legacy.vrb", "<?xml version=\"1.0\"?>\n<map version=\"0.5\">\n<node text=\"A\">\n");
+    MakeMap();
     EXPECT_FALSE(model().Open(qstrFile));
     EXPECT_FALSE(model().LastError().isEmpty());
-    ExpectNewMap(model());
+    EXPECT_EQ(outline, Outline(Root()));
 }
 
 TEST_F(ModelFileTest, FailedWritesKeepThePreviousFile)
@@ -174,8 +188,8 @@ TEST_F(ModelFileTest, FailedWritesKeepThePreviousFile)
     MakeMap();
     const std::vector<std::pair<const char*, std::function<bool(Model&, const QString&)>>> writers = {
         {"Save", [](Model& m, const QString& qstrFile) { return m.Save(qstrFile); }},
-        {"ExportFreeMind", [](Model& m, const QString& qstrFile) { return m.ExportFreeMind(qstrFile); }},
-        {"ExportLegacy", [](Model& m, const QString& qstrFile) { return m.ExportLegacy(qstrFile); }},
+        {"ExportFreeMind", [](Model& m, const QString& qstrFile) { return m.Export(Format("freemind"), qstrFile); }},
+        {"ExportLegacy", [](Model& m, const QString& qstrFile) { return m.Export(Format("legacy"), qstrFile); }},
     };
     for (const auto& [name, write] : writers) {
         const QString qstrFile = Write("old.vrb", oldContent);
@@ -210,7 +224,7 @@ TEST_F(ModelFileTest, UnwritableFolderIsNamedAsTheReason)
     QFile::setPermissions(qstrLocked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     EXPECT_FALSE(model().Save(qstrLocked + QStringLiteral("/map.vrb")));
     EXPECT_TRUE(model().LastError().contains(QLatin1String("Permission denied"))) << model().LastError().toStdString();
-    EXPECT_FALSE(model().ExportFreeMind(qstrLocked + QStringLiteral("/map.mm")));
+    EXPECT_FALSE(model().Export(Format("freemind"), qstrLocked + QStringLiteral("/map.mm")));
     EXPECT_TRUE(model().LastError().contains(QLatin1String("Permission denied"))) << model().LastError().toStdString();
     QFile::setPermissions(qstrLocked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
@@ -219,12 +233,12 @@ TEST_F(ModelFileTest, FreeMindExportImportsAgain)
 {
     MakeMap();
     const QString qstrFile = Path("map.mm");
-    ASSERT_TRUE(model().ExportFreeMind(qstrFile)) << model().LastError().toStdString();
+    ASSERT_TRUE(model().Export(Format("freemind"), qstrFile)) << model().LastError().toStdString();
     EXPECT_TRUE(Read(qstrFile).contains("<map"));
 
     Model reader(&preferences_, &template_);
     reader.NewMap();
-    ASSERT_TRUE(reader.ImportFreeMind(qstrFile));
+    ASSERT_TRUE(reader.Import(Format("freemind"), qstrFile));
     EXPECT_TRUE(reader.LastError().isEmpty());
     EXPECT_EQ(outline, Outline(reader.Root()));
     // An imported map is in no map file yet: closing asks first.
@@ -235,7 +249,7 @@ TEST_F(ModelFileTest, RealFreeMindMapImports)
 {
     const QString qstrFile = QStringLiteral(VORBEL_INTEROP_DIR "/freemind/freemind-1.0.0_testmap_small.mm");
     ASSERT_TRUE(QFile::exists(qstrFile));
-    ASSERT_TRUE(model().ImportFreeMind(qstrFile));
+    ASSERT_TRUE(model().Import(Format("freemind"), qstrFile));
     EXPECT_TRUE(model().LastError().isEmpty()) << model().LastError().toStdString();
     EXPECT_TRUE(Root()->HasChildren());
 }
@@ -267,7 +281,7 @@ TEST_F(ModelFileTest, ImportHandsTheFileBytesToTheImporterUnchanged)
     ASSERT_FALSE(names.isEmpty());
     for (const QString& qstrName : names) {
         const QString qstrPath = folder.filePath(qstrName);
-        ASSERT_TRUE(model().ImportFreeMind(qstrPath)) << qstrName.toStdString();
+        ASSERT_TRUE(model().Import(Format("freemind"), qstrPath)) << qstrName.toStdString();
         const std::vector<WString> viaModel = AllTexts(Root());
 
         QFile file(qstrPath);
@@ -285,7 +299,7 @@ TEST_F(ModelFileTest, ImportHandsTheFileBytesToTheImporterUnchanged)
     }
 }
 
-TEST_F(ModelFileTest, ImportThatDoesNotParseStillSucceedsButSaysWhy)
+TEST_F(ModelFileTest, ImportThatDoesNotParseFailsAndKeepsTheMap)
 {
     const struct {
         const char* name;
@@ -294,22 +308,23 @@ TEST_F(ModelFileTest, ImportThatDoesNotParseStillSucceedsButSaysWhy)
         {"words.mm", "no markup here"},
         {"cut.mm", "<map version=\"0.8.1\"><node TEXT=\"A\"><node TEXT=\"B\">"},
     };
+    MakeMap();
     for (const auto& c : cases) {
-        MakeMap();
-        EXPECT_TRUE(model().ImportFreeMind(Write(c.name, c.content))) << c.name;
-        EXPECT_FALSE(model().LastError().isEmpty()) << c.name;
-        ExpectNewMap(model());
+        EXPECT_FALSE(model().Import(Format("freemind"), Write(c.name, c.content))) << c.name;
+        EXPECT_TRUE(model().LastError().contains(QLatin1String("(line ")))
+            << c.name << ": " << model().LastError().toStdString();
+        EXPECT_EQ(outline, Outline(Root())) << c.name;
     }
-    EXPECT_TRUE(model().ImportLegacy(Write("words.vrb", "no markup here")));
+    EXPECT_FALSE(model().Import(Format("legacy"), Write("words.vrb", "no markup here")));
     EXPECT_FALSE(model().LastError().isEmpty());
-    ExpectNewMap(model());
+    EXPECT_EQ(outline, Outline(Root()));
 }
 
 TEST_F(ModelFileTest, ImportOfAMissingFileFails)
 {
-    EXPECT_FALSE(model().ImportFreeMind(Path("missing.mm")));
+    EXPECT_FALSE(model().Import(Format("freemind"), Path("missing.mm")));
     EXPECT_TRUE(model().LastError().contains(QLatin1String("No such file or directory")));
-    EXPECT_FALSE(model().ImportLegacy(Path("missing.vrb")));
+    EXPECT_FALSE(model().Import(Format("legacy"), Path("missing.vrb")));
     EXPECT_TRUE(model().LastError().contains(QLatin1String("No such file or directory")));
     ExpectNewMap(model());
 }
@@ -317,12 +332,12 @@ TEST_F(ModelFileTest, ImportOfAMissingFileFails)
 TEST_F(ModelFileTest, EmptyFileNamesAreRefused)
 {
     const std::vector<std::tuple<const char*, std::function<bool(Model&)>, const char*>> operations = {
-        {"Open", [](Model& m) { return m.Open(QString()); }, "!qstrFileName.isEmpty()"},
-        {"Save", [](Model& m) { return m.Save(QString()); }, "!qstrFileName.isEmpty()"},
-        {"ImportFreeMind", [](Model& m) { return m.ImportFreeMind(QString()); }, "!qstrFile.isEmpty()"},
-        {"ImportLegacy", [](Model& m) { return m.ImportLegacy(QString()); }, "!qstrFile.isEmpty()"},
-        {"ExportFreeMind", [](Model& m) { return m.ExportFreeMind(QString()); }, "!qstrFile.isEmpty()"},
-        {"ExportLegacy", [](Model& m) { return m.ExportLegacy(QString()); }, "!qstrFile.isEmpty()"},
+        {"Open", [](Model& m) { return m.Open(QString()); }, "!qstrFile.isEmpty()"},
+        {"Save", [](Model& m) { return m.Save(QString()); }, "!qstrFile.isEmpty()"},
+        {"ImportFreeMind", [](Model& m) { return m.Import(Format("freemind"), QString()); }, "!qstrFile.isEmpty()"},
+        {"ImportLegacy", [](Model& m) { return m.Import(Format("legacy"), QString()); }, "!qstrFile.isEmpty()"},
+        {"ExportFreeMind", [](Model& m) { return m.Export(Format("freemind"), QString()); }, "!qstrFile.isEmpty()"},
+        {"ExportLegacy", [](Model& m) { return m.Export(Format("legacy"), QString()); }, "!qstrFile.isEmpty()"},
     };
     MakeMap();
     for (const auto& [name, operation, expression] : operations) {

@@ -1,6 +1,7 @@
 // Start-up as the program runs it, up to the event loop.
 #include "window/StartUp.h"
 #include "WindowTestSupport.h"
+#include "desktop/Settings.h"
 
 #include <QSettings>
 #include <QSplashScreen>
@@ -17,6 +18,7 @@ protected:
         ASSERT_TRUE(dir_.isValid());
         strPreviousDir_ = QDir::currentPath();
         QDir::setCurrent(dir_.path());
+        QFile::remove(ProgramSettings().fileName());
     }
     void TearDown() override { QDir::setCurrent(strPreviousDir_); }
 
@@ -35,12 +37,13 @@ protected:
 
 TEST_F(StartUp, TheWindowComesUpAndTheSplashScreenIsGone)
 {
-    const std::unique_ptr<Vorbel> pWindow = StartMainWindow();
-    ASSERT_NE(pWindow, nullptr);
+    const std::vector<std::unique_ptr<Vorbel>> windows = StartMainWindows({});
+    ASSERT_EQ(windows.size(), 1u);
+    Vorbel* pWindow = windows.front().get();
     EXPECT_TRUE(pWindow->isVisible());
     EXPECT_EQ(Splashes(), 0);
     EXPECT_EQ(pWindow->windowTitle(), QStringLiteral("untitled.vrb[*] - vorbel"));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(pWindow.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pWindow));
     pWindow->view()->grabFramebuffer();
     WString strText;
     pWindow->view()->document()->Root()->CollectText(strText, false, 0);
@@ -62,7 +65,7 @@ TEST_F(StartUp, TheVersionAnswerMeetsAVisibleWindow)
         });
     });
     {
-        QSettings settings(QDir(dir_.path()).filePath("vorbel.ini"), QSettings::IniFormat);
+        ProgramSettings settings;
         settings.setValue("version-url", QStringLiteral("http://127.0.0.1:%1/version/").arg(server.serverPort()));
     }
     bool bParentVisible = false;
@@ -71,10 +74,10 @@ TEST_F(StartUp, TheVersionAnswerMeetsAVisibleWindow)
         bParentVisible = pBox->parentWidget() && pBox->parentWidget()->isVisible();
         static_cast<QDialog*>(pBox)->accept();
     });
-    const std::unique_ptr<Vorbel> pWindow = StartMainWindow();
+    const std::vector<std::unique_ptr<Vorbel>> windows = StartMainWindows({});
     EXPECT_TRUE(QTest::qWaitFor([&] { return answers.Done(); }, 5000));
     EXPECT_TRUE(bParentVisible);
-    pWindow->view()->document()->SetModified(false);
+    windows.front()->view()->document()->SetModified(false);
 }
 
 } // namespace

@@ -84,7 +84,7 @@ class VersionCheck : public WindowTest {
 protected:
     void SetVersionUrl(const QString& strUrl)
     {
-        QSettings settings(Path("vorbel.ini"), QSettings::IniFormat);
+        ProgramSettings settings;
         settings.setValue(QStringLiteral("version-url"), strUrl);
     }
     // Runs the check; the message texts shown (at most one). Waits until the

@@ -269,7 +269,8 @@ TEST_F(Editing, StylingANodeWhoseFamilyIsNotInstalledKeepsTheFamily)
     auto* pFont = Window()->findChild<QFontComboBox*>();
     if (pFont->findText(QString::fromStdU16String(strBefore)) >= 0)
         GTEST_SKIP() << "the root's family is installed here";
-    EXPECT_EQ(pFont->currentIndex(), -1);
+    // The box shows the family the text is drawn in; the node keeps its own.
+    EXPECT_EQ(pFont->currentText(), QFontInfo(QFont(QString::fromStdU16String(strBefore))).family());
     MenuAction({"F&ormat", "&Italic"})->trigger();
     WString strAfter;
     ModelOf()->GetFontFamily(Root()->FirstCharacter()->FontFamily(), strAfter);

@@ -234,7 +234,8 @@ TEST_F(Files, FailedOperationsWarnNameTheFileAndChangeNothingElse)
     junk.write("this is no map");
     junk.close();
 
-    // Open: a warning, then a new untitled map rather than a partial one.
+    // Open: a warning, and the open map and its name stay.
+    const QString qstrTitle = Title();
     {
         ModalAnswers answers;
         answers.Button(QMessageBox::Ok);
@@ -245,9 +246,9 @@ TEST_F(Files, FailedOperationsWarnNameTheFileAndChangeNothingElse)
         const QStringList lines = answers.Texts().value(0).split(QLatin1Char('\n'));
         ASSERT_EQ(lines.size(), 2);
         EXPECT_TRUE(lines[0].contains(QStringLiteral("junk.vrb")));
-        EXPECT_GT(lines[1].size(), 1);
-        EXPECT_EQ(Tree(Root()), QStringLiteral("Root Node"));
-        EXPECT_EQ(Title(), QStringLiteral("untitled.vrb[*] - vorbel"));
+        EXPECT_TRUE(lines[1].contains(QStringLiteral("(line 1)"))) << lines[1].toStdString();
+        EXPECT_EQ(Tree(Root()), Plan());
+        EXPECT_EQ(Title(), qstrTitle);
     }
 
     // Save: the file became a folder; the name stays.
@@ -288,15 +289,15 @@ TEST_F(Files, FailedOperationsWarnNameTheFileAndChangeNothingElse)
         EXPECT_EQ(Tree(Root()), QStringLiteral("Plan\n\tWork\n\t\tMail"));
     }
 
-    // Import of a file that is no map: a warning and a new untitled map.
+    // Import of a file that is no map: a warning, and the map stays.
     ModelOf()->SetModified(false);
     ModalAnswers answers;
     answers.File(Path("junk.vrb")).Button(QMessageBox::Ok);
     Trigger({"&File", "Import...", "&Vorbel(v0.5)"});
     ASSERT_TRUE(answers.Done());
     EXPECT_TRUE(answers.Texts().value(0).contains(QStringLiteral("junk.vrb")));
-    EXPECT_EQ(Tree(Root()), QStringLiteral("Root Node"));
-    EXPECT_EQ(Title(), QStringLiteral("untitled.vrb[*] - vorbel"));
+    EXPECT_EQ(Tree(Root()), QStringLiteral("Plan\n\tWork\n\t\tMail"));
+    EXPECT_EQ(Title(), QStringLiteral("plan.vrb[*] - vorbel"));
 }
 
 TEST_F(Files, PdfOfASmallMapIsOneSquarePageAndTheMapStaysPut)

@@ -76,6 +76,36 @@ TEST_F(MenusTest, TheEditedNodesMenuHoldsTheClipboardAndEmptySpaceTheView)
                                     "&Centre on Node", "-", "Back&ground Color..."}));
 }
 
+TEST_F(MenusTest, TheMenuKeyOpensTheMenuOfTheSelectedNode)
+{
+    Node* pChild = AddChild("child");
+    ModelOf()->SetSelectedNodes({pChild});
+    GLWidget::setSceneState(SelectionSceneState::Instance(), ModelOf());
+    for (const auto& key : {std::pair{Qt::Key_Menu, Qt::NoModifier}, std::pair{Qt::Key_F10, Qt::ShiftModifier}}) {
+        QStringList entries;
+        QTimer::singleShot(100, [&entries] {
+            if (auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                for (QAction* pAction : pMenu->actions())
+                    entries << pAction->text();
+                pMenu->close();
+            }
+        });
+        Key(key.first, key.second);
+        QTest::qWait(200);
+        ASSERT_FALSE(entries.isEmpty()) << key.first;
+        EXPECT_EQ(entries.front(), "&Edit Text");
+        EXPECT_EQ(Active(), pChild); // the root under the view's middle stays unselected
+        EXPECT_EQ(GLWidget::sceneState(), SelectionSceneState::Instance());
+    }
+
+    // While editing, the keyboard's menu and input-method windows open at the caret.
+    Key(Qt::Key_F2);
+    const QRect caret = static_cast<QWidget*>(View())->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    EXPECT_EQ(View()->nodeAt(caret.center()), pChild);
+    EXPECT_LE(caret.width(), 2);
+    EXPECT_GT(caret.height(), 3);
+}
+
 TEST_F(MenusTest, KeyboardShortcutsListEveryBoundShortcut)
 {
     // Every menu command with a shortcut, as its action holds it.

@@ -17,6 +17,13 @@ namespace {
 
 using MainWindow = WindowTest;
 
+// The desktop's first binding of the standard key, or the fallback where it has none.
+QKeySequence Standard(QKeySequence::StandardKey key, QKeyCombination fallback)
+{
+    const QList<QKeySequence> bindings = QKeySequence::keyBindings(key);
+    return bindings.isEmpty() ? QKeySequence(fallback) : bindings.front();
+}
+
 QStringList Texts(const QList<QAction*>& actions)
 {
     QStringList texts;
@@ -32,8 +39,8 @@ TEST_F(MainWindow, MenusHoldEveryCommandInOrder)
         QStringList entries;
     } menus[] = {
         {"&File",
-         {"&New", "&Open...", "-", "&Save", "Save &As...", "-", "Import...", "Export...", "-", "&Print...",
-          "Print Preview...", "&Export PDF...", "-", "&Quit"}},
+         {"&New", "&Open...", "Open &Recent", "-", "&Save", "Save &As...", "-", "Import...", "Export...", "-",
+          "&Print...", "Print Preview...", "&Export PDF...", "-", "&Close", "&Quit"}},
         {"&Edit", {"&Undo", "&Redo", "-", "Cu&t", "&Copy", "&Paste", "-", "&Find...", "Find &Next", "Find Pre&vious"}},
         {"&View",
          {"Zoom &In", "Zoom &Out", "Zoom to &Fit", "Zoom to &Selection", "&Actual Size", "&Centre on Node", "-",
@@ -52,8 +59,10 @@ TEST_F(MainWindow, MenusHoldEveryCommandInOrder)
         ASSERT_TRUE(pMenu && pMenu->menu());
         EXPECT_EQ(Texts(pMenu->menu()->actions()), menu.entries);
     }
-    for (const char* pszSub : {"Import...", "Export..."})
-        EXPECT_EQ(Texts(MenuAction({"&File", pszSub})->menu()->actions()), (QStringList{"&Vorbel(v0.5)", "&FreeMind"}));
+    EXPECT_EQ(Texts(MenuAction({"&File", "Import..."})->menu()->actions()),
+              (QStringList{"&Vorbel(v0.5)", "&FreeMind", "&Markdown", "&OPML"}));
+    EXPECT_EQ(Texts(MenuAction({"&File", "Export..."})->menu()->actions()),
+              (QStringList{"&Vorbel(v0.5)", "&FreeMind", "&Markdown", "&OPML", "&HTML", "&PNG Image", "&SVG Image"}));
 }
 
 TEST_F(MainWindow, ActionsCarryTheirShortcutsTipsAndChecks)
@@ -67,10 +76,18 @@ TEST_F(MainWindow, ActionsCarryTheirShortcutsTipsAndChecks)
         {{"&File", "&New"}, QKeySequence::New, "Create a new map file", false},
         {{"&File", "&Open..."}, QKeySequence::Open, "Open an existing map file", false},
         {{"&File", "&Save"}, QKeySequence::Save, "Save the map to disk", false},
-        {{"&File", "Save &As..."}, QKeySequence(), "Save the map under a new name", false},
+        // The desktop's standard keys, or the usual ones where it defines none.
+        {{"&File", "Save &As..."},
+         Standard(QKeySequence::SaveAs, Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+         "Save the map under a new name",
+         false},
         {{"&File", "&Print..."}, QKeySequence::Print, "", false},
         {{"&File", "&Export PDF..."}, QKeySequence(Qt::CTRL | Qt::Key_D), "", false},
-        {{"&File", "&Quit"}, QKeySequence(Qt::CTRL | Qt::Key_Q), "", false},
+        {{"&File", "&Close"}, Standard(QKeySequence::Close, Qt::CTRL | Qt::Key_W), "Close this window", false},
+        {{"&File", "&Quit"},
+         Standard(QKeySequence::Quit, Qt::CTRL | Qt::Key_Q),
+         "Close every window and leave the program",
+         false},
         {{"&Edit", "&Undo"}, QKeySequence::Undo, "", false},
         {{"&Edit", "&Paste"}, QKeySequence::Paste, "", false},
         {{"&View", "Zoom &In"}, QKeySequence(Qt::CTRL | Qt::Key_Plus), "", false},
@@ -79,7 +96,7 @@ TEST_F(MainWindow, ActionsCarryTheirShortcutsTipsAndChecks)
         {{"&View", "Zoom to &Selection"}, QKeySequence(Qt::CTRL | Qt::Key_9), "", false},
         {{"&View", "&Actual Size"}, QKeySequence(Qt::CTRL | Qt::Key_1), "", false},
         {{"&View", "&Centre on Node"}, QKeySequence(Qt::CTRL | Qt::Key_Period), "", false},
-        {{"&View", "&Fullscreen"}, QKeySequence(Qt::Key_F11), "", true},
+        {{"&View", "&Fullscreen"}, Standard(QKeySequence::FullScreen, Qt::Key_F11), "", true},
         {{"F&ormat", "&Bold"}, QKeySequence(Qt::CTRL | Qt::Key_B), "", true},
         {{"F&ormat", "&Italic"}, QKeySequence(Qt::CTRL | Qt::Key_I), "", true},
         {{"F&ormat", "&Underline"}, QKeySequence(Qt::CTRL | Qt::Key_U), "", true},
@@ -184,9 +201,7 @@ TEST_F(MainWindow, BeforeTheFirstPaintCutAndCopyAreOffAndPasteFollowsTheClipboar
 
 TEST_F(MainWindow, FirstStartUsesTheDefaults)
 {
-    EXPECT_FALSE(QFile::exists(Path("vorbel.ini")));
-    EXPECT_EQ(Window()->size(), QSize(1000, 1400));
-    EXPECT_EQ(Window()->pos(), QPoint(100, 100));
+    EXPECT_FALSE(QFile::exists(ProgramSettings().fileName()));
     EXPECT_EQ(ModelOf()->GetDocument()->BackgroundColor(), 0xFFFFFFFFu);
 }
 
@@ -199,7 +214,7 @@ TEST_F(MainWindow, ClosingKeepsTheSettingsAndTheNextStartRestoresThem)
     QMetaObject::invokeMethod(Window(), "backgroundColorSelected", Q_ARG(QColor, QColor(10, 20, 30)));
     ASSERT_TRUE(Close());
 
-    QSettings settings(Path("vorbel.ini"), QSettings::IniFormat);
+    ProgramSettings settings;
     EXPECT_EQ(settings.allKeys(), (QStringList{"background-color", "pos", "size", "wrap-width", "zoom"}));
     EXPECT_EQ(settings.value("zoom").toInt(), 60);
     EXPECT_EQ(settings.value("size").toSize(), QSize(900, 700));
@@ -218,7 +233,7 @@ TEST_F(MainWindow, AStoredZoomSetsTheSliderAndTheView)
     for (int nStored : {49, 0, 99}) {
         Stop();
         {
-            QSettings settings(Path("vorbel.ini"), QSettings::IniFormat);
+            ProgramSettings settings;
             settings.setValue("zoom", nStored);
         }
         Start();
@@ -236,7 +251,7 @@ TEST_F(MainWindow, ACancelledCloseWritesNothing)
     EXPECT_FALSE(Close());
     EXPECT_TRUE(answers.Done());
     EXPECT_TRUE(Window()->isVisible());
-    EXPECT_FALSE(QFile::exists(Path("vorbel.ini")));
+    EXPECT_FALSE(QFile::exists(ProgramSettings().fileName()));
 }
 
 } // namespace

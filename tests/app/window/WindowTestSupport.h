@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/states/ViewProbe.h"
+#include "desktop/Settings.h"
 #include "model/Node.h"
 #include "states/SceneState.h"
 #include "support/AppTestSupport.h"
@@ -162,9 +163,9 @@ private:
     QStringList titles_;
 };
 
-// A main window on screen, started in a working directory of its own so that
-// its "vorbel.ini" never lands in the source tree. The folders of all tests
-// stay until the program ends: file dialogs reopen in the last folder used.
+// A main window on screen, started in a working directory of its own and
+// with no settings from earlier tests. The folders of all tests stay until
+// the program ends: file dialogs reopen in the last folder used.
 class WindowTest : public AppTest {
 protected:
     void SetUp() override
@@ -179,6 +180,7 @@ protected:
         QDir::setCurrent(dir_);
         // Outermost: a dialog the test set no answers for fails it at once.
         pUnanswered_ = std::make_unique<ModalAnswers>();
+        ResetSettings();
         Start();
     }
     void TearDown() override
@@ -208,6 +210,8 @@ protected:
             ModelOf()->SetModified(false);
         pWindow_.reset();
     }
+    // As on a first start: no settings are stored.
+    static void ResetSettings() { QFile::remove(ProgramSettings().fileName()); }
     // Closes the window as the user does; true when it closed.
     bool Close() { return pWindow_->close(); }
 

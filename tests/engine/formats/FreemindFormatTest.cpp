@@ -302,11 +302,10 @@ TEST(FreemindImport, RefusesBadInputAndChangesNothing)
         MapDocument map;
         map.document.ReplaceText(map.document.Root(), u"Root Node");
         FreemindExportImport format;
-        testing::internal::CaptureStderr();
-        EXPECT_FALSE(ImportBytes(format, c.strBytes, map.document)) << c.pszName;
-        const std::string strErrors = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(0u, strErrors.find("Error: Failed to parse FreeMind map: ")) << c.pszName << ": " << strErrors;
-        EXPECT_NE(strErrors.find(c.pszReason), std::string::npos) << c.pszName << ": " << strErrors;
+        std::istringstream in(c.strBytes);
+        ImportProblem problem;
+        EXPECT_FALSE(format.Import(in, &map.document, &problem)) << c.pszName;
+        EXPECT_NE(problem.strReason.find(c.pszReason), std::string::npos) << c.pszName << ": " << problem.strReason;
         EXPECT_EQ((Outline{{0, u"Root Node"}}), OutlineOf(map.document)) << c.pszName;
     }
 }
@@ -338,9 +337,9 @@ TEST(FreemindImportFile, ReadsAFileAndReportsOneThatCannotBeOpened)
     std::remove(strFile.c_str());
 
     MapDocument missing;
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(format.ImportFile(strFile.c_str(), &missing.document));
-    EXPECT_EQ("Error: Failed to open " + strFile + "\n", testing::internal::GetCapturedStderr());
+    ImportProblem problem;
+    EXPECT_FALSE(format.ImportFile(strFile.c_str(), &missing.document, &problem));
+    EXPECT_EQ("cannot read the file", problem.strReason);
     EXPECT_TRUE(missing.document.Roots().empty());
 }
 
@@ -378,10 +377,10 @@ TEST(FreemindDepth, RefusesDeeperFilesBeforeParsing)
     for (const Case& c : cases) {
         MapDocument map;
         FreemindExportImport format;
-        testing::internal::CaptureStderr();
-        EXPECT_FALSE(ImportBytes(format, c.strXml, map.document)) << c.pszName;
-        const std::string strErrors = testing::internal::GetCapturedStderr();
-        EXPECT_NE(std::string::npos, strErrors.find(c.strReason)) << c.pszName << ": " << strErrors;
+        std::istringstream in(c.strXml);
+        ImportProblem problem;
+        EXPECT_FALSE(format.Import(in, &map.document, &problem)) << c.pszName;
+        EXPECT_EQ(c.strReason, problem.strReason) << c.pszName;
         EXPECT_TRUE(map.document.Roots().empty()) << c.pszName;
     }
 }

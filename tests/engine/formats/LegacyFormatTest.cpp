@@ -277,11 +277,10 @@ TEST(LegacyImport, RefusesBadInputAndChangesNothing)
         map.document.ReplaceText(map.document.Root(), u"Root Node");
         const Color background = map.document.BackgroundColor();
         VorbelExportImport format;
-        testing::internal::CaptureStderr();
-        EXPECT_FALSE(ImportBytes(format, c.strBytes, map.document)) << c.pszName;
-        const std::string strErrors = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(0u, strErrors.find("Error: Failed to parse legacy map: ")) << c.pszName << ": " << strErrors;
-        EXPECT_NE(std::string::npos, strErrors.find(c.pszReason)) << c.pszName << ": " << strErrors;
+        std::istringstream in(c.strBytes);
+        ImportProblem problem;
+        EXPECT_FALSE(format.Import(in, &map.document, &problem)) << c.pszName;
+        EXPECT_NE(std::string::npos, problem.strReason.find(c.pszReason)) << c.pszName << ": " << problem.strReason;
         EXPECT_EQ((Outline{{0, u"Root Node"}}), OutlineOf(map.document)) << c.pszName;
         EXPECT_EQ(background, map.document.BackgroundColor()) << c.pszName;
     }

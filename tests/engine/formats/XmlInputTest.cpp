@@ -1,5 +1,5 @@
-// Parsing skips TinyXML's row and column counting and parses again only to
-// place an error, so the place must be the one a counting parse gives.
+// Parsing skips TinyXML's row counting and parses again only to place an
+// error, so the line must be the one a counting parse gives.
 #include "formats/XmlInput.h"
 
 #include <gtest/gtest.h>
@@ -10,33 +10,34 @@ using namespace Quenmar::Savric;
 
 namespace {
 
-TEST(ParseXml, NamesTheRowAndColumnOfAnError)
+TEST(ParseXml, NamesTheReasonAndLineOfAnError)
 {
     struct Case {
         const char* pszName;
         std::string strXml;
-        const char* pszPlace;
+        std::string strReason;
+        int nLine;
     };
     const Case cases[] = {
-        {"first line", "<map><node TEXT=\"a\"></map>", "Error reading end tag. (row 1, column 21)"},
-        {"later line", "<map>\n<node TEXT=\"a\">\n</map>\n", "Error reading end tag. (row 3, column 1)"},
-        {"after tabs", "<map>\n\t\t<node TEXT=\"a\" <x/>\n</map>", "Error reading Attributes. (row 2, column 24)"},
-        {"unclosed value", "<map>\n  <node TEXT=\"a/>\n", "Error parsing Element. (row 2, column 9)"},
+        {"first line", "<map><node TEXT=\"a\"></map>", "Error reading end tag.", 1},
+        {"later line", "<map>\n<node TEXT=\"a\">\n</map>\n", "Error reading end tag.", 3},
+        {"after tabs", "<map>\n\t\t<node TEXT=\"a\" <x/>\n</map>", "Error reading Attributes.", 2},
+        {"unclosed value", "<map>\n  <node TEXT=\"a/>\n", "Error parsing Element.", 2},
     };
     for (const Case& c : cases) {
         TiXmlDocument document;
-        testing::internal::CaptureStderr();
-        EXPECT_FALSE(ParseXml(c.strXml, document, "test map")) << c.pszName;
-        const std::string strErrors = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(0u, strErrors.find("Error: Failed to parse test map: ")) << c.pszName << ": " << strErrors;
-        EXPECT_NE(std::string::npos, strErrors.find(c.pszPlace)) << c.pszName << ": " << strErrors;
+        ImportProblem problem;
+        EXPECT_FALSE(ParseXml(c.strXml, document, problem)) << c.pszName;
+        EXPECT_EQ(c.strReason, problem.strReason) << c.pszName;
+        EXPECT_EQ(c.nLine, problem.nLine) << c.pszName;
     }
 }
 
 TEST(ParseXml, ReadsAWellFormedMap)
 {
     TiXmlDocument document;
-    ASSERT_TRUE(ParseXml("<map>\n\t<node TEXT=\"a\"><node TEXT=\"b\"/></node>\n</map>", document, "test map"));
+    ImportProblem problem;
+    ASSERT_TRUE(ParseXml("<map>\n\t<node TEXT=\"a\"><node TEXT=\"b\"/></node>\n</map>", document, problem));
     const TiXmlElement* pNode = document.RootElement()->FirstChildElement("node");
     ASSERT_NE(nullptr, pNode);
     EXPECT_STREQ("a", pNode->Attribute("TEXT"));

@@ -91,7 +91,7 @@ TEST_F(DocumentTest, MissingDriversAreReported)
 {
     doc.SetDriver(nullptr);
     EXPECT_EQ(doc.HitTest(1, 2, nullptr), nullptr);
-    EXPECT_EQ(asserts.Expressions(), (std::vector<std::string>{"pDriver", "pPainter"}));
+    EXPECT_EQ(asserts.Expressions(), (std::vector<std::string>{"pPainter"}));
 }
 
 TEST_F(DocumentTest, BoundsWithoutRootAreZeroAndReported)

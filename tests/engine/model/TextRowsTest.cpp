@@ -116,6 +116,8 @@ TEST_F(TextRowsTest, LongTextsWrapAtTheWrapWidthAndBreaksStillBreak)
     EXPECT_EQ(Support::TextOf(pLong), "aaaa bbbb cccc dddd eeee");
     Node* pBroken = NodeWith(u"aa\nbbbb cccc dddd");
     EXPECT_EQ(RowTexts(*pBroken), (Rows{u"aa\n", u"bbbb cccc ", u"dddd"}));
+    Node* pWord = NodeWith(u"abcdefghijklmnopqrstuvwxy z"); // one word wider than a row
+    EXPECT_EQ(RowTexts(*pWord), (Rows{u"abcdefghij", u"klmnopqrst", u"uvwxy z"}));
     Node* pShort = NodeWith(u"short one");
     EXPECT_EQ(RowTexts(*pShort), (Rows{u"short one"}));
     EXPECT_EQ(pShort->ContentCount(), 1u); // short lines stay one run

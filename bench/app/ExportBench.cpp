@@ -1,0 +1,122 @@
+// Exports of generated maps through the real Model and Qt's text measuring:
+// PNG of the 1,000- and 10,000-node maps at scale 1 (the larger one is refused:
+// its picture would hold more pixels than an image may), SVG, Markdown, OPML and HTML of the
+// 100,000-node map, and reading the Markdown and OPML back.
+#include "support/MapGenerator.h"
+
+#include "drivers/MapImage.h"
+#include "drivers/MapPicture.h"
+#include "formats/HtmlOutlineFormat.h"
+#include "formats/MarkdownFormat.h"
+#include "formats/OpmlFormat.h"
+#include "model/Document.h"
+#include "style/Preferences.h"
+#include "view/Model.h"
+#include "window/DefaultTemplate.h"
+
+#include <QGuiApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+#include <sstream>
+
+using namespace Quenmar::Savric;
+
+namespace {
+
+// One model per map size, made once: the benchmarks time the exports only.
+class Maps {
+public:
+    Model& Of(std::size_t nNodes)
+    {
+        std::unique_ptr<Entry>& pEntry = entries_[nNodes];
+        if (!pEntry) {
+            pEntry = std::make_unique<Entry>();
+            Bench::GenerateMap(*pEntry->model.GetDocument(), nNodes, 7);
+            pEntry->model.UpdateLayout();
+        }
+        return pEntry->model;
+    }
+
+private:
+    struct Entry {
+        VorbelPreferences preferences;
+        DefaultTemplate templ{&preferences};
+        Model model{&preferences, &templ};
+    };
+    std::map<std::size_t, std::unique_ptr<Entry>> entries_;
+};
+
+Maps* pMaps = nullptr;
+
+void BM_ExportPng(benchmark::State& state)
+{
+    Model& model = pMaps->Of(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        const QImage image = MapRaster(model, {1.0, false});
+        benchmark::DoNotOptimize(image.constBits());
+        state.counters["megapixels"] = image.width() * double(image.height()) / 1e6;
+        MapPicture picture(model);
+        state.counters["map_width"] = picture.Bounds().width();
+        state.counters["map_height"] = picture.Bounds().height();
+    }
+}
+BENCHMARK(BM_ExportPng)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_ExportSvg(benchmark::State& state)
+{
+    Model& model = pMaps->Of(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        const QByteArray bytes = MapSvg(model, false);
+        state.counters["MiB"] = bytes.size() / 1048576.0;
+    }
+}
+BENCHMARK(BM_ExportSvg)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+template <class Format> void BM_ExportOutline(benchmark::State& state)
+{
+    Model& model = pMaps->Of(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        std::ostringstream out;
+        Format().Export(out, model.GetDocument());
+        state.counters["MiB"] = out.str().size() / 1048576.0;
+    }
+}
+BENCHMARK_TEMPLATE(BM_ExportOutline, MarkdownFormat)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_ExportOutline, OpmlFormat)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_ExportOutline, HtmlOutlineFormat)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+template <class Format> void BM_ImportOutline(benchmark::State& state)
+{
+    Model& model = pMaps->Of(static_cast<std::size_t>(state.range(0)));
+    std::ostringstream out;
+    Format().Export(out, model.GetDocument());
+    const std::string strBytes = out.str();
+    for (auto _ : state) {
+        state.PauseTiming();
+        Bench::BenchDocument document;
+        state.ResumeTiming();
+        std::istringstream in(strBytes);
+        benchmark::DoNotOptimize(Format().Import(in, &document.Get()));
+    }
+}
+BENCHMARK_TEMPLATE(BM_ImportOutline, MarkdownFormat)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_ImportOutline, OpmlFormat)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    Maps maps;
+    pMaps = &maps;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    pMaps = nullptr;
+    return 0;
+}

@@ -1,0 +1,131 @@
+// The list of formats: every format that reads and writes keeps a map's tree
+// and texts, files are matched to formats by suffix, and only regular files
+// of a bounded size are read, without touching the open map.
+#include "support/ModelTestSupport.h"
+
+#include "io/MapFile.h"
+#include "io/MapFormats.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+using namespace Quenmar::Savric;
+using namespace Quenmar::Savric::Support;
+
+namespace {
+
+class MapFormatsTest : public ModelTest {
+protected:
+    QString Path(const QString& qstrName) const { return dir_.filePath(qstrName); }
+    // The map as indented lines: depth in tabs, then the text.
+    static WString Outline(Node* pNode, int nDepth = 0)
+    {
+        WString strOutline = WString(static_cast<std::size_t>(nDepth), u'\t') + Text(pNode) + u'\n';
+        for (Node* pChild : pNode->Children())
+            strOutline += Outline(pChild, nDepth + 1);
+        return strOutline;
+    }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(MapFormatsTest, EveryFormatThatReadsAndWritesKeepsTheTreeAndTexts)
+{
+    GetDocument()->ReplaceText(Root(), u"Grüße & <Ωμέγα> \"quoted\" 'single'");
+    Node* pA = AddChild(Root(), u"日本語 \xD83D\xDE00");
+    AddChild(pA, u"a]]>b &amp; c");
+    AddChild(AddChild(pA, u"deep"), u"deeper");
+    AddChild(Root(), u"last");
+    const WString strOutline = Outline(Root());
+
+    const MapFormats& formats = MapFormats::Standard();
+    int nChecked = 0;
+    for (const IMapFormat* pFormat : formats.With(IMapFormat::CanWrite)) {
+        if (!pFormat->Abilities().testFlag(IMapFormat::CanRead))
+            continue;
+        SCOPED_TRACE(pFormat->Id().toStdString());
+        const QString qstrFile = Path(pFormat->Id() + QLatin1Char('.') + pFormat->Suffixes().value(0));
+        ASSERT_TRUE(model().Export(*pFormat, qstrFile)) << model().LastError().toStdString();
+        Model reader(&preferences_, &template_);
+        reader.NewMap();
+        ASSERT_TRUE(reader.Import(*pFormat, qstrFile)) << reader.LastError().toStdString();
+        EXPECT_EQ(strOutline, Outline(reader.Root()));
+        EXPECT_TRUE(reader.IsModified());
+        ++nChecked;
+    }
+    EXPECT_GE(nChecked, 3);
+}
+
+TEST_F(MapFormatsTest, FilesAreMatchedToFormatsBySuffix)
+{
+    const MapFormats& formats = MapFormats::Standard();
+    ASSERT_TRUE(formats.Native());
+    EXPECT_EQ(formats.Native()->Id(), QStringLiteral("vrb"));
+    const struct {
+        const char* pszFile;
+        IMapFormat::Capability capability;
+        const char* pszId; // null: none
+    } cases[] = {
+        {"/home/ann/plan.vrb", IMapFormat::CanRead, "vrb"}, {"PLAN.VRB", IMapFormat::CanWrite, "vrb"},
+        {"notes.mm", IMapFormat::CanRead, "freemind"},      {"notes.MM", IMapFormat::CanWrite, "freemind"},
+        {"notes.mm.txt", IMapFormat::CanRead, nullptr},     {"mm", IMapFormat::CanRead, nullptr},
+        {"folder.mm/notes", IMapFormat::CanRead, nullptr},  {"", IMapFormat::CanRead, nullptr},
+    };
+    for (const auto& c : cases) {
+        const IMapFormat* pFormat = formats.ForFile(QString::fromUtf8(c.pszFile), c.capability);
+        if (c.pszId)
+            EXPECT_TRUE(pFormat && pFormat->Id() == QLatin1String(c.pszId)) << c.pszFile;
+        else
+            EXPECT_FALSE(pFormat) << c.pszFile;
+    }
+    EXPECT_EQ(formats.ById(QStringLiteral("FreeMind")), formats.ForFile(QStringLiteral("a.mm"), IMapFormat::CanRead));
+    EXPECT_FALSE(formats.ById(QStringLiteral("nothing")));
+
+    // Import and Export list the foreign formats; Open offers every readable one.
+    for (IMapFormat::Capability capability : {IMapFormat::CanRead, IMapFormat::CanWrite}) {
+        const std::vector<const IMapFormat*> foreign = formats.Foreign(capability);
+        EXPECT_EQ(std::count(foreign.begin(), foreign.end(), formats.Native()), 0);
+        EXPECT_EQ(foreign.size() + 1, formats.With(capability).size());
+    }
+    const QString qstrFilter = formats.OpenFilter();
+    EXPECT_TRUE(qstrFilter.startsWith(QStringLiteral("All maps (*.vrb *.mm *.md *.markdown *.opml)"))) << qstrFilter.toStdString();
+    for (const IMapFormat* pFormat : formats.With(IMapFormat::CanRead))
+        EXPECT_TRUE(qstrFilter.contains(MapFormats::Filter(*pFormat))) << pFormat->Id().toStdString();
+}
+
+TEST_F(MapFormatsTest, OnlyRegularFilesOfBoundedSizeAreReadAndTheMapStays)
+{
+    AddChild(Root(), u"kept");
+    const WString strOutline = Outline(Root());
+
+    ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("folder.vrb")));
+    ASSERT_EQ(0, mkfifo(Path(QStringLiteral("pipe.vrb")).toLocal8Bit().constData(), 0600));
+    QFile huge(Path(QStringLiteral("huge.vrb")));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(MapFile::kMaxBytes + 1)); // sparse: no disk space taken
+    huge.close();
+
+    const struct {
+        QString qstrFile;
+        const char* pszReason;
+    } cases[] = {
+        {Path(QStringLiteral("folder.vrb")), "folder"},
+        {Path(QStringLiteral("pipe.vrb")), "not a regular file"},
+        {QStringLiteral("/dev/zero"), "not a regular file"},
+        {Path(QStringLiteral("huge.vrb")), "larger than 256 MB"},
+        {Path(QStringLiteral("missing.vrb")), "No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.qstrFile.toStdString());
+        EXPECT_FALSE(model().Open(c.qstrFile));
+        EXPECT_TRUE(model().LastError().contains(QLatin1String(c.pszReason))) << model().LastError().toStdString();
+        EXPECT_FALSE(model().Import(*MapFormats::Standard().ById(QStringLiteral("freemind")), c.qstrFile));
+        EXPECT_TRUE(model().LastError().contains(QLatin1String(c.pszReason))) << model().LastError().toStdString();
+        EXPECT_EQ(strOutline, Outline(Root()));
+    }
+}
+
+} // namespace

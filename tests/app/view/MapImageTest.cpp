@@ -1,0 +1,167 @@
+// PNG and SVG pictures of the map: drawn as printed, cropped to the map with a
+// margin, read back with xmllint and rsvg-convert.
+#include "GLWidgetTestSupport.h"
+
+#include "drivers/MapImage.h"
+#include "drivers/MapPicture.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
+
+using namespace Quenmar::Savric;
+using namespace Quenmar::Savric::Support;
+
+namespace {
+
+class MapImageTest : public ViewTest {
+protected:
+    void SetUp() override
+    {
+        ViewTest::SetUp();
+        ASSERT_TRUE(dir_.isValid());
+        Node* pWork = AddChild(Root(), "Work & <more>");
+        AddChild(pWork, "Mail");
+        AddChild(Root(), "Home");
+    }
+    QString Write(const QString& strName, const QByteArray& bytes)
+    {
+        const QString strFile = dir_.filePath(strName);
+        QFile file(strFile);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return strFile;
+    }
+    static QString Run(const QString& strProgram, const QStringList& arguments, int* pExitCode = nullptr)
+    {
+        QProcess process;
+        process.start(strProgram, arguments);
+        process.waitForFinished(60000);
+        if (pExitCode)
+            *pExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        return QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
+    }
+    QRect PaperBounds()
+    {
+        MapPicture picture(Map());
+        return picture.Bounds();
+    }
+
+    QTemporaryDir dir_;
+};
+
+// Mean grey of each 8 by 8 block, on white.
+std::vector<int> Blocks(const QImage& source)
+{
+    QImage image(source.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter(&image).drawImage(0, 0, source);
+    std::vector<int> blocks;
+    for (int y = 0; y + 8 <= image.height(); y += 8)
+        for (int x = 0; x + 8 <= image.width(); x += 8) {
+            int nSum = 0;
+            for (int j = 0; j < 8; ++j)
+                for (int i = 0; i < 8; ++i)
+                    nSum += qGray(image.pixel(x + i, y + j));
+            blocks.push_back(nSum / 64);
+        }
+    return blocks;
+}
+
+TEST_F(MapImageTest, PngIsTheMapCroppedWithAMarginAtTheChosenScale)
+{
+    const QRect bounds = PaperBounds();
+    for (const double rScale : {1.0, 2.0}) {
+        const QImage opaque = MapRaster(Map(), {rScale, false});
+        ASSERT_FALSE(opaque.isNull());
+        EXPECT_EQ(opaque.width(), qRound((bounds.width() + 2 * kImageMargin) * rScale));
+        EXPECT_EQ(opaque.height(), qRound((bounds.height() + 2 * kImageMargin) * rScale));
+        EXPECT_EQ(qAlpha(opaque.pixel(0, 0)), 255);
+        const QImage transparent = MapRaster(Map(), {rScale, true});
+        EXPECT_EQ(qAlpha(transparent.pixel(0, 0)), 0);
+        // Something is drawn, and the saved file says how large it prints.
+        EXPECT_NE(Blocks(transparent), Blocks(QImage(transparent.size(), QImage::Format_ARGB32)));
+        const QString strFile = dir_.filePath("map.png");
+        ASSERT_TRUE(opaque.save(strFile));
+        EXPECT_NEAR(QImage(strFile).dotsPerMeterX() * 0.0254, 96 * rScale, 1.0);
+    }
+    EXPECT_EQ(PaperBounds(), bounds);
+}
+
+TEST_F(MapImageTest, SvgHoldsAGroupPerNodeWithItsTextAndPathsForConnectors)
+{
+    const QString strFile = Write("map.svg", MapSvg(Map(), false));
+    int nExit = -1;
+    EXPECT_EQ(Run("xmllint", {"--noout", strFile}, &nExit), QString());
+    EXPECT_EQ(nExit, 0);
+    EXPECT_EQ(Run("xmllint", {"--xpath", "count(//*[local-name()='g' and @class='node'])", strFile}), "4\n");
+    EXPECT_EQ(Run("xmllint", {"--xpath", "count(//*[local-name()='path' and @class='connector'])", strFile}), "3\n");
+    const QString strTexts = Run("xmllint", {"--xpath", "string(/*)", strFile});
+    for (const char* pszText : {"Root", "Work & <more>", "Mail", "Home"})
+        EXPECT_TRUE(strTexts.contains(QString::fromUtf8(pszText))) << pszText << " in " << strTexts.toStdString();
+}
+
+// rsvg-convert draws the SVG as the PNG export draws the map: the same blocks
+// of ink, within a little for the two text renderers.
+TEST_F(MapImageTest, SvgRendersLikeThePng)
+{
+    const QString strSvg = Write("map.svg", MapSvg(Map(), false));
+    const QString strPng = dir_.filePath("svg.png");
+    int nExit = -1;
+    Run("rsvg-convert", {"-o", strPng, strSvg}, &nExit);
+    ASSERT_EQ(nExit, 0);
+    const QImage fromSvg(strPng);
+
+    const QImage png = MapRaster(Map(), {1.0, false});
+    ASSERT_EQ(fromSvg.size(), png.size());
+    const std::vector<int> a = Blocks(fromSvg);
+    const std::vector<int> b = Blocks(png);
+    int nDiffering = 0;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        nDiffering += std::abs(a[i] - b[i]) > 40 ? 1 : 0;
+    EXPECT_LT(nDiffering, static_cast<int>(a.size() / 50)) << nDiffering << " of " << a.size();
+}
+
+// A node's picture travels inside the SVG and shows where the PNG shows it.
+TEST_F(MapImageTest, PicturesAreEmbeddedInTheSvg)
+{
+    QImage red(24, 16, QImage::Format_ARGB32);
+    red.fill(QColor(255, 0, 0));
+    Map().SetActiveNode(Root());
+    ASSERT_TRUE(Map().InsertImage(u"red.png", red.constBits(), int(red.sizeInBytes()), red.width(), red.height()));
+    const QByteArray svg = MapSvg(Map(), false);
+    EXPECT_TRUE(svg.contains("<image ")) << svg.toStdString();
+    EXPECT_TRUE(svg.contains("href=\"data:image/png;base64,"));
+    const QString strPng = dir_.filePath("picture.png");
+    int nExit = -1;
+    Run("rsvg-convert", {"-o", strPng, Write("picture.svg", svg)}, &nExit);
+    ASSERT_EQ(nExit, 0);
+    const QImage fromSvg(strPng);
+    const QImage png = MapRaster(Map(), {1.0, false});
+    ASSERT_EQ(fromSvg.size(), png.size());
+    int nRedInSvg = 0, nRedInPng = 0;
+    for (int y = 0; y < png.height(); ++y)
+        for (int x = 0; x < png.width(); ++x) {
+            nRedInSvg += fromSvg.pixel(x, y) == qRgb(255, 0, 0) ? 1 : 0;
+            nRedInPng += png.pixel(x, y) == qRgb(255, 0, 0) ? 1 : 0;
+        }
+    EXPECT_EQ(nRedInPng, 24 * 16);
+    EXPECT_NEAR(nRedInSvg, nRedInPng, 24 * 16 / 10);
+}
+
+// The view still shows a text changed just before the export, which the
+// export's own paint would otherwise mark as drawn.
+TEST_F(MapImageTest, ExportsLeaveTheViewAsItWas)
+{
+    Node* pNode = AddChild(Root(), "ab");
+    Map().SetActiveNode(Root());
+    const QImage before = Frame();
+    Map().GetDocument()->ReplaceText(pNode, u"ba");
+    Map().UpdateLayout();
+    MapRaster(Map(), {});
+    MapSvg(Map(), true);
+    EXPECT_NE(Frame(), before);
+}
+
+} // namespace

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "painter/Painter.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QRect>
+#include <QString>
+
+class Model;
+class QPainterPath;
+
+// Writes the map as an SVG picture: one group per node holding its frame, its
+// texts as real text elements (one per row and format, each character placed
+// where the map measured it unless it follows on) and its pictures, clipped to the node's box as
+// on paper; connectors are paths. The shapes are the ones the paint-device
+// painter draws, so the picture shows what the PDF shows. Map units are SVG
+// user units (pixels at the measuring resolution).
+class SvgPainter : public Quenmar::Savric::PainterDriver {
+public:
+    using ISelectable = Quenmar::Savric::ISelectable;
+    using Glyph = Quenmar::Savric::Glyph;
+    using Node = Quenmar::Savric::Node;
+    using Connector = Quenmar::Savric::Connector;
+    using Character = Quenmar::Savric::Character;
+    using Image = Quenmar::Savric::Image;
+    using Folder = Quenmar::Savric::Folder;
+
+    // The picture shows area (map units), filled with an opaque background.
+    SvgPainter(Model* pModel, const QRect& area, const QColor& background);
+
+    // The whole document, once the map has been painted.
+    QByteArray Finish();
+
+    Node* PickNode(int nX, int nY, Node* pNode) override;
+    ISelectable* PickGlyph(int nX, int nY) override;
+    bool BeginGlyph(Glyph* pGlyph) override;
+    void EndGlyph(Glyph* pGlyph) override;
+    void DrawNodeFrame(Node* pNode) override;
+    void DrawElbowConnector(Node* pNode, Connector* pConnector) override;
+    void DrawCurveConnector(Node* pNode, Connector* pConnector) override;
+    void DrawCharacter(Glyph* pGlyph, Character* pChar) override;
+    void DrawImage(Glyph* pGlyph, Image* pImage) override;
+
+private:
+    // A paint attribute's value for the colour, and its opacity when not opaque.
+    void AppendPaint(const char* pszName, QColor color);
+    void AppendPath(const QPainterPath& path);
+    // Writes the text element being gathered.
+    void FlushText();
+
+    Model* pModel_ = nullptr;
+    QString strOut_;
+    // Ids of the clip paths and gradients.
+    int nNextId_ = 0;
+    bool bInNode_ = false;
+    // Characters of one row and format gather in one text element: its start
+    // tag, its spans, where the next character would follow on.
+    QString qstrTextStart_;
+    QString qstrSpans_;
+    int nTextNextX_ = 0;
+};

@@ -1,0 +1,50 @@
+#include "io/ExchangeFormat.h"
+
+#include "formats/IExportImport.h"
+#include "model/Document.h"
+#include "view/Model.h"
+
+#include <QCoreApplication>
+#include <QIODevice>
+
+#include <sstream>
+
+using namespace Quenmar::Savric;
+
+ExchangeFormat::ExchangeFormat(Description description, Reader read, Writer write)
+    : description_(std::move(description)), read_(std::move(read)), write_(std::move(write))
+{
+}
+
+QString ExchangeFormat::Name() const
+{
+    return QCoreApplication::translate("MapFormats", description_.pszName);
+}
+
+FormatResult ExchangeFormat::Import(const Reader& read, const QByteArray& bytes, Document& document)
+{
+    // The engine gets the file's own bytes: decoding them first would turn
+    // a map in another encoding into replacement characters.
+    std::istringstream stream(std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    ImportProblem problem;
+    if (!read || !read(stream, &document, problem))
+        return FormatResult::Failure(QString::fromStdString(problem.strReason), problem.nLine);
+    document.UpdateLayout();
+    return FormatResult::Success();
+}
+
+FormatResult ExchangeFormat::Read(const QByteArray& bytes, const QString&, Document& document) const
+{
+    return Import(read_, bytes, document);
+}
+
+FormatResult ExchangeFormat::Write(QIODevice& out, Model& model) const
+{
+    std::ostringstream bytes;
+    if (!write_(bytes, model.GetDocument()) || !bytes)
+        return FormatResult::Failure(QCoreApplication::translate("ExchangeFormat", "the map could not be converted"));
+    const std::string strBytes = bytes.str();
+    if (out.write(strBytes.data(), static_cast<qint64>(strBytes.size())) != static_cast<qint64>(strBytes.size()))
+        return FormatResult::Failure(out.errorString());
+    return FormatResult::Success();
+}

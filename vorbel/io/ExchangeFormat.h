@@ -1,0 +1,50 @@
+#pragma once
+
+#include "io/IMapFormat.h"
+
+#include <functional>
+#include <istream>
+#include <ostream>
+
+namespace Quenmar::Savric {
+class Document;
+struct ImportProblem;
+} // namespace Quenmar::Savric
+
+// A format the engine reads and writes as byte streams (FreeMind, the legacy
+// map format, the outlines), described for the list of formats.
+class ExchangeFormat : public IMapFormat {
+public:
+    // The engine's reading of a stream into a document; null for a format
+    // that is only written.
+    using Reader = std::function<bool(std::istream& in, Quenmar::Savric::Document* pDocument,
+                                      Quenmar::Savric::ImportProblem& problem)>;
+    using Writer = std::function<bool(std::ostream& out, Quenmar::Savric::Document* pDocument)>;
+
+    struct Description {
+        QString qstrId;
+        // Translated in the "MapFormats" context when shown.
+        const char* pszName;
+        QStringList suffixes;
+        QString qstrMimeType;
+    };
+
+    ExchangeFormat(Description description, Reader read, Writer write);
+
+    QString Id() const override { return description_.qstrId; }
+    QString Name() const override;
+    QStringList Suffixes() const override { return description_.suffixes; }
+    QString MimeType() const override { return description_.qstrMimeType; }
+    Capabilities Abilities() const override { return read_ ? CanRead | CanWrite : Capabilities(CanWrite); }
+    FormatResult Read(const QByteArray& bytes, const QString& qstrFileName,
+                      Quenmar::Savric::Document& document) const override;
+    FormatResult Write(QIODevice& out, Model& model) const override;
+
+    // The reading of the bytes into the document, as a result.
+    static FormatResult Import(const Reader& read, const QByteArray& bytes, Quenmar::Savric::Document& document);
+
+private:
+    Description description_;
+    Reader read_;
+    Writer write_;
+};

@@ -1,0 +1,56 @@
+#include "io/ImageFormat.h"
+
+#include "drivers/MapImage.h"
+#include "view/Model.h"
+
+#include <QCoreApplication>
+#include <QIODevice>
+#include <QImage>
+
+ImageFormat::ImageFormat(Kind kind, double rScale, bool bTransparent)
+    : kind_(kind), rScale_(rScale), bTransparent_(bTransparent)
+{
+}
+
+QString ImageFormat::Id() const
+{
+    return kind_ == Kind::Png ? QStringLiteral("png") : QStringLiteral("svg");
+}
+
+QString ImageFormat::Name() const
+{
+    return kind_ == Kind::Png ? QCoreApplication::translate("MapFormats", "PNG image")
+                              : QCoreApplication::translate("MapFormats", "SVG image");
+}
+
+QStringList ImageFormat::Suffixes() const
+{
+    return {Id()};
+}
+
+QString ImageFormat::MimeType() const
+{
+    return kind_ == Kind::Png ? QStringLiteral("image/png") : QStringLiteral("image/svg+xml");
+}
+
+FormatResult ImageFormat::Read(const QByteArray&, const QString&, Quenmar::Savric::Document&) const
+{
+    return FormatResult::Failure(QCoreApplication::translate("MapFormats", "pictures cannot be read as maps"));
+}
+
+FormatResult ImageFormat::Write(QIODevice& out, Model& model) const
+{
+    if (kind_ == Kind::Svg) {
+        const QByteArray svg = MapSvg(model, bTransparent_);
+        if (out.write(svg) != svg.size())
+            return FormatResult::Failure(out.errorString());
+        return FormatResult::Success();
+    }
+    const QImage image = MapRaster(model, {rScale_, bTransparent_});
+    if (image.isNull())
+        return FormatResult::Failure(
+            QCoreApplication::translate("MapFormats", "the map is too large for an image at this scale"));
+    if (!image.save(&out, "PNG"))
+        return FormatResult::Failure(QCoreApplication::translate("MapFormats", "the image could not be written"));
+    return FormatResult::Success();
+}

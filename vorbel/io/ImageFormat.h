@@ -1,0 +1,26 @@
+#pragma once
+
+#include "io/IMapFormat.h"
+
+// Pictures of the map as printed, written only: PNG at a scale, with or
+// without its background, and SVG vectors.
+class ImageFormat : public IMapFormat {
+public:
+    enum class Kind { Png, Svg };
+
+    explicit ImageFormat(Kind kind, double rScale = 1.0, bool bTransparent = false);
+
+    QString Id() const override;
+    QString Name() const override;
+    QStringList Suffixes() const override;
+    QString MimeType() const override;
+    Capabilities Abilities() const override { return CanWrite; }
+    FormatResult Read(const QByteArray& bytes, const QString& qstrFileName,
+                      Quenmar::Savric::Document& document) const override;
+    FormatResult Write(QIODevice& out, Model& model) const override;
+
+private:
+    Kind kind_;
+    double rScale_;
+    bool bTransparent_;
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "io/FormatResult.h"
+
+#include <QByteArray>
+#include <QString>
+
+class IMapFormat;
+class Model;
+
+namespace Quenmar::Savric {
+class Document;
+}
+
+// Map files on disk, read and written through a format with the care every
+// format needs: only regular files of a bounded size are read, and a written
+// file replaces the previous one only once it is complete on disk.
+namespace MapFile {
+
+// Files larger than this are refused before reading.
+inline constexpr qint64 kMaxBytes = qint64(256) * 1024 * 1024;
+
+// The whole file, or why it cannot be read as a map (a folder, a device or
+// a pipe, too large, unreadable).
+FormatResult ReadBytes(const QString& qstrFileName, QByteArray& bytes);
+// Reads the file into a fresh document holding only a root.
+FormatResult Read(const IMapFormat& format, const QString& qstrFileName, Quenmar::Savric::Document& document);
+// Writes the model's map to the file atomically: on any failure the previous
+// file stays as it was.
+FormatResult Write(const IMapFormat& format, const QString& qstrFileName, Model& model);
+
+} // namespace MapFile

@@ -1,0 +1,45 @@
+#include "io/VrbFormat.h"
+
+#include "files/FileLoader.h"
+#include "files/FormatVersion.h"
+#include "files/XmlWriteVisitor.h"
+#include "formats/VorbelExportImport.h"
+#include "io/ExchangeFormat.h"
+#include "view/Model.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QFileInfo>
+
+using namespace Quenmar::Savric;
+
+QString VrbFormat::Name() const
+{
+    return QCoreApplication::translate("VrbFormat", "Vorbel map");
+}
+
+FormatResult VrbFormat::Read(const QByteArray& bytes, const QString& qstrFileName, Document& document) const
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QString qstrVersion = QString::fromLatin1(FormatVersion::Current);
+    const FormatResult result =
+        FileLoader::Read(buffer, &document, &qstrVersion, QFileInfo(qstrFileName).absolutePath());
+    if (result || qstrVersion != QLatin1String(FormatVersion::Legacy))
+        return result;
+    // The reader stops at the version, before touching the document.
+    return ExchangeFormat::Import(
+        [](std::istream& in, Document* pDocument, ImportProblem& problem) {
+            return VorbelExportImport().Import(in, pDocument, &problem);
+        },
+        bytes, document);
+}
+
+FormatResult VrbFormat::Write(QIODevice& out, Model& model) const
+{
+    XmlWriteVisitor writer;
+    if (!writer.Write(out, model.GetDocument()))
+        return FormatResult::Failure(out.errorString());
+    return FormatResult::Success();
+}
