@@ -88,6 +88,11 @@ public:
     Node* RemoveContent(std::uint8_t nDirection);
     Node* Paste(const WString& strText, bool bAsText);
     Node* SetFont(const WString& strFamily, Int16 nHeight, Int16 nStyle, Color color, Color backColor);
+    // The active node stays active (the root when none is).
+    Node* ChangeBackgroundColor(Color color);
+    // Folds (or unfolds) every selected node that has children, as one edit;
+    // null when none has.
+    Node* FoldSelected(bool bFold);
 
     // Primitives (no history).
     Node* NewNode(Node* pParent);

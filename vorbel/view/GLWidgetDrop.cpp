@@ -10,6 +10,7 @@
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QMimeData>
 
 #include <GL/gl.h>
 
@@ -45,7 +46,8 @@ void GLWidget::dragEnterEvent(QDragEnterEvent* event)
 {
     if (!SAVRIC_CHECK(event) || !SAVRIC_CHECK(pModel_))
         return;
-    if (pModel_->SelectedNodes().empty()) {
+    // Dropped files are the window's: they open as maps.
+    if (pModel_->SelectedNodes().empty() || event->mimeData()->hasUrls()) {
         event->ignore();
         return;
     }

@@ -118,6 +118,7 @@ protected:
 
 Vorbel::Vorbel(QWidget* pParent) : QMainWindow(pParent)
 {
+    setAcceptDrops(true);
     pTemplate_ = std::make_unique<DefaultTemplate>(&preferences_);
     widget_ = new GLWidget(this, &preferences_, pTemplate_.get());
     setupCentre();
@@ -282,7 +283,11 @@ void Vorbel::setupTextActions()
     for (int nSize : QFontDatabase::standardSizes())
         comboSize->addItem(QString::number(nSize));
     comboSize->setCurrentIndex(comboSize->findText(QString::number(QApplication::font().pointSize())));
-    comboSize->lineEdit()->installEventFilter(new EditingKeysFilter(comboSize));
+    // The box hands the shortcut check to its field without the field's
+    // filters, so the box needs the filter as well.
+    auto* pKeysFilter = new EditingKeysFilter(comboSize);
+    comboSize->installEventFilter(pKeysFilter);
+    comboSize->lineEdit()->installEventFilter(pKeysFilter);
     connect(comboSize, &QComboBox::textActivated, this, &Vorbel::textSize);
 }
 
@@ -305,6 +310,8 @@ void Vorbel::setupNodeActions()
     pMenu->addSeparator();
     actionFolding =
         NewAction(this, nullptr, tr("&Folding"), Qt::SHIFT | Qt::Key_Space, widget_, &GLWidget::foldingNode, {pMenu});
+    pMenu->addSeparator();
+    setupArrowKeyActions(pMenu);
 }
 
 // The slider, the zoom actions and Control with the wheel stay in step through the view.
@@ -335,6 +342,8 @@ void Vorbel::connectModel()
         return;
     connect(pModel, &Model::undoAvailable, actionUndo, &QAction::setEnabled);
     connect(pModel, &Model::redoAvailable, actionRedo, &QAction::setEnabled);
+    connect(pModel, &Model::undoAvailable, this, &Vorbel::updateUndoTexts);
+    connect(pModel, &Model::redoAvailable, this, &Vorbel::updateUndoTexts);
     connect(pModel, &Model::copyAvailable, actionCut, &QAction::setEnabled);
     connect(pModel, &Model::copyAvailable, actionCopy, &QAction::setEnabled);
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &Vorbel::clipboardDataChanged);

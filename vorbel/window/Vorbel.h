@@ -18,6 +18,8 @@ class FindBar;
 class QAction;
 class QColorDialog;
 class QComboBox;
+class QDragEnterEvent;
+class QDropEvent;
 class QMenu;
 class QFontComboBox;
 class QMenu;
@@ -55,6 +57,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private slots:
     void fileNew();
@@ -68,13 +72,10 @@ private slots:
     void textSize(const QString& p);
     void textStyle();
     void textColorClicked();
-    void textCurrentColorChanged(const QColor& c);
     void textColorSelected(const QColor& c);
-    void textColorRejected();
     void backgroundColorChanged();
-    void backgroundCurrentColorChanged(const QColor& c);
     void backgroundColorSelected(const QColor& c);
-    void backgroundColorRejected();
+    void backgroundColorChosen(const QColor& c);
     void openImage();
     void clipboardDataChanged();
     void about();
@@ -86,6 +87,7 @@ private slots:
     void toFullscreen();
     void toNormalscreen();
     void checkVersion(bool bError);
+    void updateUndoTexts();
     void importFreeMind();
     void exportFreeMind();
     void importVorbel();
@@ -114,6 +116,8 @@ private:
     void setupNodeActions();
     void setupZoomSlider();
     void setupHelpMenu();
+    // Node ▸ Arrow Keys: on screen or by sibling order, kept in the settings.
+    void setupArrowKeyActions(QMenu* pNodeMenu);
     void setupRecentMenu(QMenu* pFileMenu);
     void setupWrapAction(QMenu* pMenu);
     void connectModel();
@@ -155,9 +159,7 @@ private:
     bool clipboardHasText() const;
     QString currentFamily() const;
     void showFamily(const QString& strFamily);
-    void openColorDialog(QColorDialog*& pDialog, QColor& colorBefore, const QColor& color,
-                         void (Vorbel::*pCurrentChanged)(const QColor&), void (Vorbel::*pSelected)(const QColor&),
-                         void (Vorbel::*pRejected)());
+    void openColorDialog(QColorDialog*& pDialog, const QColor& color, void (Vorbel::*pSelected)(const QColor&));
     Model* model() const;
 
     Quenmar::Savric::VorbelPreferences preferences_;
@@ -174,9 +176,7 @@ private:
     // The installed family shown for it when it is not installed itself.
     QString strShownFallback_;
     QColor textColor = Qt::black;
-    QColor textColorBefore_;
     QColor backgroundColor = Qt::white;
-    QColor backgroundColorBefore_;
     QColorDialog* pTextColorDialog_ = nullptr;
     QColorDialog* pBackgroundColorDialog_ = nullptr;
     QNetworkAccessManager network_;

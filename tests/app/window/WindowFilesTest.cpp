@@ -4,12 +4,15 @@
 
 #include <QClipboard>
 #include <QDir>
+#include <QDragEnterEvent>
 #include <QFile>
 #include <QImage>
+#include <QMimeData>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QUrl>
 
 namespace Quenmar::Savric::Support {
 namespace {
@@ -25,7 +28,8 @@ protected:
         Key(Qt::Key_Insert);
         Type(QStringLiteral("Mail"));
         Key(Qt::Key_Escape);
-        Key(Qt::Key_Up);
+        // Mail is drawn right of Work: Left goes back to it.
+        Key(Qt::Key_Left);
         Key(Qt::Key_Return);
         Type(QStringLiteral("Home"));
         Key(Qt::Key_Escape);
@@ -99,10 +103,9 @@ TEST_F(Files, SavedMapOpensAgainAsItWas)
     EXPECT_EQ(Title(), QStringLiteral("plan.vrb[*] - vorbel"));
     EXPECT_FALSE(ModelOf()->IsModified());
 
-    // Save writes to the same file without asking. (Home is the last child.)
+    // Save writes to the same file without asking. (Home is drawn left of the root.)
     Key(Qt::Key_Escape);
-    Key(Qt::Key_Down);
-    Key(Qt::Key_Right);
+    Key(Qt::Key_Left);
     ASSERT_EQ(Text(Active()), QStringLiteral("Home"));
     Key(Qt::Key_Delete);
     Key(Qt::Key_S, Qt::ControlModifier);
@@ -175,6 +178,32 @@ TEST_F(Files, ClosingAModifiedUntitledMapAndCancellingTheNameKeepsTheWindow)
     ASSERT_TRUE(answers.Done());
     EXPECT_TRUE(Window()->isVisible());
     EXPECT_EQ(Tree(Root()), QStringLiteral("Keep me"));
+}
+
+// Files dropped on the view open as maps when some format reads them.
+TEST_F(Files, DroppedMapFilesOpenAndOtherFilesAreRefused)
+{
+    const auto drop = [this](const QString& qstrFile) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(qstrFile)});
+        const QPoint centre = View()->rect().center();
+        QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(View(), &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent dropped(QPointF(centre), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Window(), &dropped);
+        return dropped.isAccepted();
+    };
+    QFile text(Path("notes.txt"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.close();
+    EXPECT_FALSE(drop(Path("notes.txt")));
+
+    EXPECT_TRUE(drop(Interop("freemind-1.0.0_testmap_small.mm")));
+    QTRY_VERIFY(Root()->HasChildren());
+    EXPECT_NE(Text(Root()), QStringLiteral("Root Node"));
+    EXPECT_EQ(Title(), QStringLiteral("untitled.vrb[*] - vorbel"));
 }
 
 TEST_F(Files, ImportingAFreeMindMapAsksFirstAndLeavesItUntitled)

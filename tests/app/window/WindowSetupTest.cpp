@@ -46,7 +46,8 @@ TEST_F(MainWindow, MenusHoldEveryCommandInOrder)
          {"Zoom &In", "Zoom &Out", "Zoom to &Fit", "Zoom to &Selection", "&Actual Size", "&Centre on Node", "-",
           "&Fullscreen", "-", "&Wrap Width..."}},
         {"F&ormat", {"&Bold", "&Italic", "&Underline", "-", "&Color...", "-", "&Image", "-", "Back&ground Color..."}},
-        {"&Node", {"&Node", "Node &before", "-", "&Child node", "-", "&Delete node", "-", "&Folding"}},
+        {"&Node",
+         {"&Node", "Node &before", "-", "&Child node", "-", "&Delete node", "-", "&Folding", "-", "&Arrow Keys"}},
         {"Help", {"&Keyboard Shortcuts", "About"}},
     };
     QStringList menuTitles;
