@@ -46,5 +46,7 @@ private:
     QByteArray xml_;
     std::unique_ptr<QXmlStreamWriter> pXmlWriter_;
     Quenmar::Savric::Document* pDocument_ = nullptr; // the one being written
-    const PictureWriter* pPictures_ = nullptr;       // its pictures, while written
+    const PictureWriter* pPictures_ = nullptr;
+    int nDepth_ = 0;   // of the node being written (the root's is 1)
+    int nDeepest_ = 0; // the deepest so far       // its pictures, while written
 };
