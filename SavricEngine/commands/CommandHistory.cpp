@@ -42,10 +42,14 @@ Node* CommandHistory::Execute(std::unique_ptr<Command> pCommand)
     if (!SAVRIC_CHECK(pCommand))
         return nullptr;
     Node* pResult = pCommand->Execute();
-    if (pResult)
+    // A saved top must stay as it was saved, or the save would seem current.
+    const bool bJoins = pResult && bStepOpen_ && !undo_.empty() && !(bSavedReachable_ && Top() == pSavedTop_) &&
+                        undo_.back()->Absorb(*pCommand);
+    if (pResult && !bJoins)
         undo_.push_back(std::move(pCommand));
     else
         pCommand.reset();
+    bStepOpen_ = pResult != nullptr;
     DropRedo();
     return pResult;
 }
@@ -54,6 +58,7 @@ Node* CommandHistory::Undo()
 {
     if (undo_.empty())
         return nullptr;
+    bStepOpen_ = false;
     const bool bWasSaved = IsAtSavedPosition();
     std::unique_ptr<Command> pCommand = std::move(undo_.back());
     undo_.pop_back();
@@ -78,6 +83,7 @@ Node* CommandHistory::Redo()
 {
     if (redo_.empty())
         return nullptr;
+    bStepOpen_ = false;
     std::unique_ptr<Command> pCommand = std::move(redo_.back());
     redo_.pop_back();
     if (!SAVRIC_CHECK(pCommand))
@@ -102,6 +108,7 @@ void CommandHistory::Clear()
     // (new map, opened file) and counts as unmodified.
     pSavedTop_ = nullptr;
     bSavedReachable_ = true;
+    bStepOpen_ = false;
 }
 
 void CommandHistory::MarkSaved()

@@ -19,8 +19,15 @@ public:
     CommandHistory& operator=(const CommandHistory&) = delete;
 
     // Runs the command; keeps it on success, deletes it on failure. Either way
-    // the redo list is emptied.
+    // the redo list is emptied. A command that the last one absorbs (typing
+    // on in the same node) joins that step, unless a save, an undo, a redo
+    // or EndStep came between them.
     Node* Execute(std::unique_ptr<Command> pCommand);
+    // The next command starts a step of its own (the user stopped editing).
+    void EndStep() { bStepOpen_ = false; }
+    // The commands the next undo and redo would take back or do again (null: none).
+    const Command* NextUndo() const { return Top(); }
+    const Command* NextRedo() const { return redo_.empty() ? nullptr : redo_.back().get(); }
     Node* Undo();
     Node* Redo();
     void Clear();
@@ -45,6 +52,8 @@ private:
     // The command on top of the undo list at the last save (null: empty list).
     const Command* pSavedTop_ = nullptr;
     bool bSavedReachable_ = true;
+    // Whether the top command may still absorb the next one.
+    bool bStepOpen_ = false;
 };
 
 } // namespace Quenmar::Savric

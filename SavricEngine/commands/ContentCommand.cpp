@@ -2,6 +2,7 @@
 
 #include "base/Assert.h"
 #include "model/Document.h"
+#include "model/GlyphVisitor.h"
 
 #include <algorithm>
 
@@ -34,6 +35,15 @@ Node* ContentCommand::Execute()
     if (!pDocument_->AddContent(pGlyph_, pContent_))
         return nullptr;
     return pGlyph_;
+}
+
+CommandKind ContentCommand::Kind() const
+{
+    if (!pContent_)
+        return CommandKind::Typing;
+    CheckCharacterVisitor visitor;
+    pContent_->Accept(&visitor);
+    return visitor.Found() ? CommandKind::Typing : CommandKind::InsertImage;
 }
 
 Node* ContentCommand::Unexecute()

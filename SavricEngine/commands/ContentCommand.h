@@ -16,6 +16,8 @@ public:
 
     Node* Execute() override;
     Node* Unexecute() override;
+    // Typing for a character, else an image.
+    CommandKind Kind() const override;
 
 private:
     Document* pDocument_;

@@ -18,6 +18,7 @@ public:
     Node* Execute() override;
     // The node that was active when the command was made.
     Node* Unexecute() override;
+    CommandKind Kind() const override { return CommandKind::NewNode; }
 
     Node* Target() const { return pTarget_; }
 

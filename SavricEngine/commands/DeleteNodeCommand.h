@@ -15,6 +15,7 @@ public:
     Node* Execute() override;
     // The node again.
     Node* Unexecute() override;
+    CommandKind Kind() const override { return CommandKind::DeleteNode; }
 
 private:
     Document* pDocument_;

@@ -17,6 +17,7 @@ public:
 
     Node* Execute() override;
     Node* Unexecute() override;
+    CommandKind Kind() const override { return CommandKind::Format; }
 
 private:
     Document* pDocument_;

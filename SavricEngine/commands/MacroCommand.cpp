@@ -13,6 +13,13 @@ void MacroCommand::Add(std::unique_ptr<Command> pCommand)
     commands_.push_back(std::move(pCommand));
 }
 
+void MacroCommand::TakeFrom(MacroCommand& other)
+{
+    for (std::unique_ptr<Command>& pCommand : other.commands_)
+        commands_.push_back(std::move(pCommand));
+    other.commands_.clear();
+}
+
 Node* MacroCommand::Execute()
 {
     Node* pResult = nullptr;

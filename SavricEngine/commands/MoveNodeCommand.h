@@ -18,6 +18,7 @@ public:
     // The moved node.
     Node* Execute() override;
     Node* Unexecute() override;
+    CommandKind Kind() const override { return CommandKind::MoveNode; }
 
 private:
     Document* pDocument_;

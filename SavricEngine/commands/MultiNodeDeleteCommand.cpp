@@ -9,7 +9,7 @@
 namespace Quenmar::Savric {
 
 MultiNodeDeleteCommand::MultiNodeDeleteCommand(Document* pDocument, const std::vector<Node*>& vGlyphs)
-    : pDocument_(pDocument), vGlyphs_(vGlyphs)
+    : MacroCommand(CommandKind::DeleteNode), pDocument_(pDocument), vGlyphs_(vGlyphs)
 {
 }
 

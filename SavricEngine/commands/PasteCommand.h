@@ -20,6 +20,7 @@ public:
     // As text: the node; as nodes: the first created node. Null when nothing was pasted.
     Node* Execute() override;
     Node* Unexecute() override;
+    CommandKind Kind() const override { return CommandKind::Paste; }
 
 private:
     Node* ExecuteAsText();

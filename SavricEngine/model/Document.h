@@ -88,6 +88,11 @@ public:
     Node* RemoveContent(std::uint8_t nDirection);
     Node* Paste(const WString& strText, bool bAsText);
     Node* SetFont(const WString& strFamily, Int16 nHeight, Int16 nStyle, Color color, Color backColor);
+    // The active node stays active (the root when none is).
+    Node* ChangeBackgroundColor(Color color);
+    // Folds (or unfolds) every selected node that has children, as one edit;
+    // null when none has.
+    Node* FoldSelected(bool bFold);
 
     // Primitives (no history).
     Node* NewNode(Node* pParent);
@@ -133,7 +138,10 @@ public:
     void CaretRight(Node* pGlyph);
     void CaretHome(Node* pGlyph);
     void CaretEnd(Node* pGlyph);
+    // False also when the subtree would end up nested deeper than kMaxNodeDepth.
     bool CanMove(Node* pSource, Node* pTarget, Node* pPrevious);
+    // Whether a new child of the node stays within kMaxNodeDepth.
+    static bool CanHaveChild(const Node* pNode);
     Node* FindDropTarget(int nX, int nY, Node* pSelectedNode, Node** ppPreviousNode, bool bReverse);
     // The side a node dropped under pTarget at map x goes to: the side of the
     // root's centre the pointer is on when pTarget is a root, else none.

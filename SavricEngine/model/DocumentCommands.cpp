@@ -3,14 +3,19 @@
 #include "model/Document.h"
 
 #include "base/Assert.h"
+#include "base/Limits.h"
+#include "commands/BackgroundColorCommand.h"
 #include "commands/ContentCommand.h"
 #include "commands/CreateNodeCommand.h"
 #include "commands/DeleteNodeCommand.h"
+#include "commands/FoldCommand.h"
 #include "commands/FontCommand.h"
+#include "commands/MacroCommand.h"
 #include "commands/MoveNodeCommand.h"
 #include "commands/MultiNodeDeleteCommand.h"
 #include "commands/PasteCommand.h"
 #include "commands/RemoveContentCommand.h"
+#include "commands/TypingCommand.h"
 #include "model/GlyphContent.h"
 
 namespace Quenmar::Savric {
@@ -46,14 +51,25 @@ Node* Document::CreateNodeBefore()
 Node* Document::CreateChildNode()
 {
     Node* pActive = ActiveNode();
+    if (pActive && !CanHaveChild(pActive))
+        return nullptr;
     return history_.Execute(
         std::make_unique<CreateNodeCommand>(this, pActive, pActive, nullptr, CreateNodeCommand::Place::Last));
 }
 
+// The root may be among the selected nodes (a rectangle over the whole map);
+// it stays, the others go.
 Node* Document::DeleteNode()
 {
-    if (selectedNodes_.size() > 1)
-        return history_.Execute(std::make_unique<MultiNodeDeleteCommand>(this, selectedNodes_));
+    if (selectedNodes_.size() > 1) {
+        NodeList vNodes;
+        for (Node* pNode : selectedNodes_)
+            if (!IsRoot(pNode))
+                vNodes.push_back(pNode);
+        if (vNodes.empty())
+            return nullptr;
+        return history_.Execute(std::make_unique<MultiNodeDeleteCommand>(this, vNodes));
+    }
     return history_.Execute(std::make_unique<DeleteNodeCommand>(this, ActiveNode()));
 }
 
@@ -74,7 +90,8 @@ Node* Document::InsertCharacter(WChar nChar)
     Character* pChar = NewCharacter(pActive, nChar);
     if (!pChar)
         return pActive;
-    return history_.Execute(std::make_unique<ContentCommand>(this, pActive, pChar));
+    return history_.Execute(
+        std::make_unique<TypingCommand>(pActive, std::make_unique<ContentCommand>(this, pActive, pChar)));
 }
 
 Node* Document::InsertImage(const WString& strPath, const unsigned char* pImageData, int nBytes, int nWidth,
@@ -95,7 +112,8 @@ Node* Document::RemoveContent(std::uint8_t nDirection)
     Node* pActive = ActiveNode();
     if (pActive)
         SplitTextRuns(pActive);
-    return history_.Execute(std::make_unique<RemoveContentCommand>(this, pActive, nDirection));
+    return history_.Execute(
+        std::make_unique<TypingCommand>(pActive, std::make_unique<RemoveContentCommand>(this, pActive, nDirection)));
 }
 
 Node* Document::Paste(const WString& strText, bool bAsText)
@@ -106,15 +124,56 @@ Node* Document::Paste(const WString& strText, bool bAsText)
     return history_.Execute(std::make_unique<PasteCommand>(this, pActive, strText, bAsText));
 }
 
+// With several nodes selected, what differs from the active node's format is
+// what the user changed: each node takes that and keeps the rest of its own.
 Node* Document::SetFont(const WString& strFamily, Int16 nHeight, Int16 nStyle, Color color, Color backColor)
 {
     // A node without text has no font to change: no command, so neither an
     // undo entry that could not be undone nor a lost redo list.
     Node* pActive = ActiveNode();
-    if (pActive && !pActive->FirstCharacter())
+    Character* pActiveChar = pActive ? pActive->FirstCharacter() : nullptr;
+    if (pActive && !pActiveChar)
         return nullptr;
-    return history_.Execute(
-        std::make_unique<FontCommand>(this, ActiveNode(), strFamily, nHeight, nStyle, color, backColor));
+    if (selectedNodes_.size() < 2 || !pActiveChar)
+        return history_.Execute(
+            std::make_unique<FontCommand>(this, pActive, strFamily, nHeight, nStyle, color, backColor));
+    WString strActiveFamily;
+    FontFamily(pActiveChar->FontFamily(), strActiveFamily);
+    const bool bFamily = strFamily != strActiveFamily;
+    const bool bHeight = nHeight != pActiveChar->FontHeight();
+    const Int16 nStyleChanges = static_cast<Int16>(nStyle ^ pActiveChar->Style());
+    const bool bColor = color != pActiveChar->GetColor();
+    const bool bBackColor = backColor != pActiveChar->BackColor();
+    auto pMacro = std::make_unique<MacroCommand>(CommandKind::Format);
+    for (Node* pNode : selectedNodes_) {
+        Character* pChar = pNode->FirstCharacter();
+        if (!pChar)
+            continue;
+        WString strNodeFamily;
+        FontFamily(pChar->FontFamily(), strNodeFamily);
+        const Int16 nNodeStyle = static_cast<Int16>((pChar->Style() & ~nStyleChanges) | (nStyle & nStyleChanges));
+        pMacro->Add(std::make_unique<FontCommand>(
+            this, pNode, bFamily ? strFamily : strNodeFamily, bHeight ? nHeight : pChar->FontHeight(), nNodeStyle,
+            bColor ? color : pChar->GetColor(), bBackColor ? backColor : pChar->BackColor()));
+    }
+    return history_.Execute(std::move(pMacro));
+}
+
+Node* Document::ChangeBackgroundColor(Color color)
+{
+    Node* pResult = ActiveNode() ? ActiveNode() : Root();
+    return history_.Execute(std::make_unique<BackgroundColorCommand>(this, pResult, color));
+}
+
+Node* Document::FoldSelected(bool bFold)
+{
+    NodeList vNodes;
+    for (Node* pNode : selectedNodes_)
+        if (pNode->HasChildren() && pNode->IsFolded() != bFold)
+            vNodes.push_back(pNode);
+    if (vNodes.empty())
+        return nullptr;
+    return history_.Execute(std::make_unique<FoldCommand>(vNodes, bFold, ActiveNode()));
 }
 
 } // namespace Quenmar::Savric

@@ -50,6 +50,7 @@ bool EditingSceneState::KeyPress(QKeyEvent* pKeyEvent, Model* pModel)
     switch (pKeyEvent->key()) {
     case Qt::Key_Escape:
     case Qt::Key_Tab:
+    case Qt::Key_Backtab:
     case Qt::Key_F2:
         ChangeState(SelectionSceneState::Instance(), pModel);
         break;
@@ -91,6 +92,29 @@ bool EditingSceneState::KeyPress(QKeyEvent* pKeyEvent, Model* pModel)
         break;
     }
     return false;
+}
+
+bool EditingSceneState::TakesKey(const QKeyEvent* pKeyEvent) const
+{
+    if (!pKeyEvent)
+        return false;
+    if (TypesText(pKeyEvent))
+        return true;
+    if (pKeyEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    switch (pKeyEvent->key()) {
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        return true;
+    default:
+        return false;
+    }
 }
 
 namespace {

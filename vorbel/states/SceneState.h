@@ -19,12 +19,17 @@ public:
     virtual void Paint(Model* pModel) = 0;
     virtual bool KeyPress(QKeyEvent* pKeyEvent, Model* pModel) = 0;
     virtual bool InputText(const QString& text, Model* pModel, bool bPreedit) = 0;
+    // Whether the state keeps this key from the window's shortcuts: a key the
+    // state gives a meaning of its own must not reach a menu action first.
+    virtual bool TakesKey(const QKeyEvent* pKeyEvent) const;
 
 protected:
     // Switches the view to another state.
     static void ChangeState(SceneState* pState, Model* pModel);
     // The drawing all three states share.
     static void PaintMap(Model* pModel);
+    // Whether the key types something: printable text, no Control or Alt.
+    static bool TypesText(const QKeyEvent* pKeyEvent);
 };
 
 // Nothing is being worked on.
@@ -45,6 +50,9 @@ public:
     void Paint(Model* pModel) override;
     bool KeyPress(QKeyEvent* pKeyEvent, Model* pModel) override;
     bool InputText(const QString& text, Model* pModel, bool bPreedit) override;
+
+private:
+    static void ArrowKey(QKeyEvent* pKeyEvent, Model* pModel);
 };
 
 // Keys edit the active node's text.
@@ -55,4 +63,7 @@ public:
     void Paint(Model* pModel) override;
     bool KeyPress(QKeyEvent* pKeyEvent, Model* pModel) override;
     bool InputText(const QString& text, Model* pModel, bool bPreedit) override;
+    // Typed text and the keys that edit it (Shift+Space types a space, it
+    // does not fold the node).
+    bool TakesKey(const QKeyEvent* pKeyEvent) const override;
 };

@@ -5,6 +5,26 @@
 
 #include <QKeyEvent>
 
+using Quenmar::Savric::ScreenDirection;
+
+namespace {
+
+ScreenDirection DirectionOf(int nKey)
+{
+    switch (nKey) {
+    case Qt::Key_Left:
+        return ScreenDirection::Left;
+    case Qt::Key_Right:
+        return ScreenDirection::Right;
+    case Qt::Key_Up:
+        return ScreenDirection::Up;
+    default:
+        return ScreenDirection::Down;
+    }
+}
+
+} // namespace
+
 SelectionSceneState* SelectionSceneState::Instance()
 {
     static SelectionSceneState instance;
@@ -25,7 +45,8 @@ void SelectionSceneState::Paint(Model* pModel)
     PaintMap(pModel);
 }
 
-// Keys act on nodes; keys without a node meaning start editing the node.
+// Keys act on nodes; a key that types text starts editing the node, every
+// other key (function keys, paging, Alt alone) leaves the node as it is.
 bool SelectionSceneState::KeyPress(QKeyEvent* pKeyEvent, Model* pModel)
 {
     if (!SAVRIC_CHECK(pKeyEvent))
@@ -37,8 +58,13 @@ bool SelectionSceneState::KeyPress(QKeyEvent* pKeyEvent, Model* pModel)
         ChangeState(NavigationSceneState::Instance(), pModel);
         break;
     case Qt::Key_Tab:
-    case Qt::Key_Right:
         pModel->SelectNextSibling();
+        break;
+    case Qt::Key_Right:
+        ArrowKey(pKeyEvent, pModel);
+        break;
+    case Qt::Key_Backtab:
+        pModel->SelectPreviousSibling();
         break;
     case Qt::Key_F2:
         ChangeState(EditingSceneState::Instance(), pModel);
@@ -54,22 +80,48 @@ bool SelectionSceneState::KeyPress(QKeyEvent* pKeyEvent, Model* pModel)
         pModel->DeleteNode();
         break;
     case Qt::Key_Left:
-        pModel->SelectPreviousSibling();
-        break;
     case Qt::Key_Up:
-        pModel->SelectParent();
-        break;
     case Qt::Key_Down:
-        pModel->SelectFirstChild();
+        ArrowKey(pKeyEvent, pModel);
         break;
     case Qt::Key_Shift:
     case Qt::Key_Control:
         break;
     default:
-        InputText(pKeyEvent->text(), pModel, false);
+        if (TypesText(pKeyEvent))
+            InputText(pKeyEvent->text(), pModel, false);
         break;
     }
     return false;
+}
+
+// With Alt the arrow moves the node; alone it selects the node that way on
+// screen, or by sibling order when the user prefers the classic keys.
+void SelectionSceneState::ArrowKey(QKeyEvent* pKeyEvent, Model* pModel)
+{
+    const ScreenDirection direction = DirectionOf(pKeyEvent->key());
+    if (pKeyEvent->modifiers() & Qt::AltModifier) {
+        pModel->MoveOnScreen(direction);
+        return;
+    }
+    if (pModel->ArrowKeysOnScreen()) {
+        pModel->SelectOnScreen(direction);
+        return;
+    }
+    switch (direction) {
+    case ScreenDirection::Left:
+        pModel->SelectPreviousSibling();
+        break;
+    case ScreenDirection::Right:
+        pModel->SelectNextSibling();
+        break;
+    case ScreenDirection::Up:
+        pModel->SelectParent();
+        break;
+    case ScreenDirection::Down:
+        pModel->SelectFirstChild();
+        break;
+    }
 }
 
 // Typing on a selected node edits it; entering the editing state selects the

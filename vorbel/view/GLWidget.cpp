@@ -289,6 +289,8 @@ void GLWidget::paintGL()
     if (!SAVRIC_CHECK(pModel_) || !SAVRIC_CHECK(pOpenGLPainter_) || !SAVRIC_CHECK(pSceneState_))
         return;
     pOpenGLPainter_->BeginFrame();
+    if (const Document* pDocument = pModel_->GetDocument())
+        OpenGLPainter::SetClearColor(pDocument->BackgroundColor());
     glDisable(GL_DEPTH_TEST);
     glClearStencil(1);
     glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -151,6 +151,11 @@ private:
     Quenmar::Savric::Node* dropTargetAt(int x, int y, Quenmar::Savric::Node** ppPrevious);
     void drawDropMarkers();
     void startNodeDrag(Quenmar::Savric::Node* pNode);
+    // Keeps the scene state's keys from the window's shortcuts, and Tab for
+    // the map; true when the event was taken.
+    bool takeKeyEvent(QEvent* event);
+    // Control- or Shift-click at the view pixel: changes the selection by the node there.
+    void selectWithModifiers(const QPoint& pos, Qt::KeyboardModifiers modifiers);
 
     static SceneState* pSceneState_;
 

@@ -230,6 +230,8 @@ void GLWidget::wheelEvent(QWheelEvent* event)
 // Pinching on a touchpad zooms about the fingers.
 bool GLWidget::event(QEvent* event)
 {
+    if (takeKeyEvent(event))
+        return true;
     if (event && event->type() == QEvent::NativeGesture) {
         auto* pGesture = static_cast<QNativeGestureEvent*>(event);
         if (pGesture->gestureType() == Qt::ZoomNativeGesture && pGesture->value() > -0.5) {

@@ -54,8 +54,10 @@ void GLWidget::mousePressEvent(QMouseEvent* event)
     nPressX_ = pos.x();
     nPressY_ = pos.y();
     bMousePressed_ = true;
-    if (event->modifiers() != Qt::NoModifier)
+    if (event->modifiers() != Qt::NoModifier) {
+        selectWithModifiers(pos, event->modifiers());
         return;
+    }
 
     int nMapX = 0, nMapY = 0;
     mapFromView(pos.x(), pos.y(), nMapX, nMapY);
@@ -140,12 +142,19 @@ void GLWidget::mouseReleaseEvent(QMouseEvent* event)
     setCursor(Qt::ArrowCursor);
     if (pMouseInputStrategy_) {
         pMouseInputStrategy_->End(pos.x(), pos.y());
+        // The nodes a rectangle caught are ready for node commands.
+        const bool bCaught = dynamic_cast<MultiSelectStrategy*>(pMouseInputStrategy_.get()) && pModel_->ActiveNode();
         pMouseInputStrategy_.reset();
-        setSceneState(NavigationSceneState::Instance(), pModel_.get());
-    } else if (!pModel_->GlyphAt(pos.x(), pos.y(), pOpenGLPainter_.get())) {
+        setSceneState(bCaught ? static_cast<SceneState*>(SelectionSceneState::Instance())
+                              : NavigationSceneState::Instance(),
+                      pModel_.get());
+    } else if (ISelectable* pHit = pModel_->GlyphAt(pos.x(), pos.y(), pOpenGLPainter_.get()); !pHit) {
         pModel_->SetActiveNode(nullptr);
         setSceneState(NavigationSceneState::Instance(), pModel_.get());
     } else {
+        // A plain click on one of several selected nodes selects it alone.
+        if (event->modifiers() == Qt::NoModifier && pModel_->SelectedNodes().size() > 1)
+            pHit->Select();
         Node* pActive = pModel_->ActiveNode();
         pModel_->SetActiveNode(pActive);
         if (pActive)

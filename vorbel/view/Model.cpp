@@ -1,10 +1,12 @@
 #include "view/Model.h"
 
 #include "base/Assert.h"
+#include "commands/Command.h"
 #include "model/Document.h"
 #include "model/GlyphContent.h"
 #include "style/CharFormatState.h"
 #include "style/Preferences.h"
+#include "view/CommandNames.h"
 
 #include <algorithm>
 
@@ -35,6 +37,7 @@ void Model::SetModified(bool bModified)
     bModified_ = bModified;
     if (!bModified)
         pDocument_->History().MarkSaved();
+    emit mapChanged();
     EmitModification();
 }
 
@@ -154,8 +157,11 @@ void Model::SetCharFormatState(ICharFormatState* pCharFormatState)
         pPreferences_->SetCharFormatState(pCharFormatState);
 }
 
+// Typing stays one undo step until the edit ends.
 void Model::NotifySceneStateChanged(const SceneState* pSceneState)
 {
+    if (pDocument_ && pSceneState != EditingSceneState::Instance())
+        pDocument_->History().EndStep();
     emit sceneStateChanged(pSceneState);
 }
 
@@ -167,6 +173,18 @@ bool Model::CanUndo() const
 bool Model::CanRedo() const
 {
     return pDocument_ && pDocument_->CanRedo();
+}
+
+QString Model::UndoText() const
+{
+    const Command* pCommand = pDocument_ ? pDocument_->History().NextUndo() : nullptr;
+    return pCommand ? CommandNames::Name(pCommand->Kind()) : QString();
+}
+
+QString Model::RedoText() const
+{
+    const Command* pCommand = pDocument_ ? pDocument_->History().NextRedo() : nullptr;
+    return pCommand ? CommandNames::Name(pCommand->Kind()) : QString();
 }
 
 void Model::Activate(Node* pNode)
@@ -223,6 +241,7 @@ void Model::EmitUndoRedoState()
 {
     emit undoAvailable(CanUndo());
     emit redoAvailable(CanRedo());
+    emit mapChanged();
     EmitModification();
 }
 

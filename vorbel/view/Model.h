@@ -6,6 +6,7 @@
 #include "io/FormatResult.h"
 #include "model/IView.h"
 #include "model/Node.h"
+#include "model/ScreenNavigation.h"
 #include "states/SceneState.h"
 
 #include <QObject>
@@ -71,16 +72,35 @@ public:
     void NotifySceneStateChanged(const SceneState* pSceneState);
     bool CanUndo() const;
     bool CanRedo() const;
+    // The names of the steps undo and redo would take ("Typing"); empty when none.
+    QString UndoText() const;
+    QString RedoText() const;
 
     // Selection and navigation.
     void SetActiveNode(Node* pNode);
     void SetSelectedNodes(const NodeList& vNodes);
     bool SelectInRect(int nX1, int nY1, int nX2, int nY2, NodeList& vNodes);
+    // Control-click: the node leaves the selection, or joins it as the active node.
+    void ToggleSelected(Node* pNode);
+    // Shift-click: the siblings from the active node to this one join the
+    // selection, this one active; a node elsewhere only joins it.
+    void ExtendSelection(Node* pNode);
     bool SelectPreviousSibling();
     bool SelectNextSibling();
     bool SelectParent();
     bool SelectFirstChild();
     bool ToggleFolding();
+    // The arrow keys: on screen they go the way they point (the default), by
+    // sibling order they keep the classic meaning.
+    void SetArrowKeysOnScreen(bool bOnScreen) { bArrowKeysOnScreen_ = bOnScreen; }
+    bool ArrowKeysOnScreen() const { return bArrowKeysOnScreen_; }
+    // Selects the node drawn that way from the active node; a folded node
+    // entered from outside unfolds. False when there is none.
+    bool SelectOnScreen(Quenmar::Savric::ScreenDirection direction);
+    // Moves the active node as one undoable step: Up and Down past its
+    // sibling drawn there, outwards under that sibling above it (demote),
+    // inwards beside its parent (promote). False when it cannot go that way.
+    bool MoveOnScreen(Quenmar::Savric::ScreenDirection direction);
 
     // Editing; all need an active node.
     bool CreateNode();
@@ -110,6 +130,8 @@ public:
                      int nHeight);
     bool ApplyCurrentCharFormat();
     bool ApplyCharFormat(const QTextCharFormat& format);
+    // The map's background colour, as an undoable edit.
+    bool SetBackgroundColor(Quenmar::Savric::Color color);
     bool Undo();
     bool Redo();
     bool Cut();
@@ -135,6 +157,9 @@ public:
     const FormatResult& LastResult() const { return lastResult_; }
 
 signals:
+    // The map or its saved state changed (an edit, undo, redo, a new map, a
+    // save or load): whatever keeps a copy of it looks again.
+    void mapChanged();
     void undoAvailable(bool bAvailable);
     void redoAvailable(bool bAvailable);
     void nodeTextStyleChanged(Int16 nStyles);
@@ -183,6 +208,7 @@ private:
     Quenmar::Savric::Character* pPreeditChar_ = nullptr;
     // Set by SetModified(true) for changes the history does not show.
     bool bModified_ = false;
+    bool bArrowKeysOnScreen_ = true;
     FormatResult lastResult_;
     // What modificationChanged last announced.
     bool bAnnouncedModified_ = false;

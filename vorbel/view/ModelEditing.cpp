@@ -12,6 +12,8 @@
 #include <QGuiApplication>
 #include <QTextCharFormat>
 
+#include <algorithm>
+
 using namespace Quenmar::Savric;
 
 namespace {
@@ -180,6 +182,13 @@ bool Model::ApplyCharFormat(const QTextCharFormat& format)
     return ApplyCurrentCharFormat();
 }
 
+bool Model::SetBackgroundColor(Color color)
+{
+    if (!SAVRIC_CHECK(pDocument_))
+        return false;
+    return Commit(pDocument_->ChangeBackgroundColor(color));
+}
+
 bool Model::StepHistory(Node* (Document::*pStep)())
 {
     if (!SAVRIC_CHECK(pDocument_))
@@ -215,7 +224,22 @@ bool Model::Copy()
     if (!SAVRIC_CHECK(pClipboard))
         return false;
     WString strText;
-    pActive->CollectText(strText, true, 0);
+    const NodeList& vSelected = SelectedNodes();
+    for (Node* pNode : vSelected) {
+        // A node under another selected one comes with that one's subtree.
+        const bool bUnderSelected = std::any_of(vSelected.begin(), vSelected.end(), [pNode](const Node* pOther) {
+            return pOther != pNode && pNode->IsAncestor(pOther);
+        });
+        if (bUnderSelected)
+            continue;
+        WString strNode;
+        pNode->CollectText(strNode, true, 0);
+        if (!strText.empty())
+            strText += u'\n';
+        strText += strNode;
+    }
+    if (vSelected.empty())
+        pActive->CollectText(strText, true, 0);
     pClipboard->setText(QString::fromStdU16String(WithLineFeeds(strText)), QClipboard::Clipboard);
     return true;
 }

@@ -4,6 +4,8 @@
 #include "base/Assert.h"
 #include "model/Document.h"
 
+#include <algorithm>
+
 using namespace Quenmar::Savric;
 
 void Model::SetActiveNode(Node* pNode)
@@ -96,6 +98,45 @@ bool Model::ToggleFolding()
     Node* pActive = ActiveNode();
     if (!SAVRIC_CHECK(ActiveNode()))
         return false;
-    pActive->SetFolded(!pActive->IsFolded());
-    return true;
+    return Commit(pDocument_->FoldSelected(!pActive->IsFolded()));
+}
+
+void Model::ToggleSelected(Node* pNode)
+{
+    if (!SAVRIC_CHECK(pNode))
+        return;
+    NodeList vNodes = SelectedNodes();
+    const auto it = std::find(vNodes.begin(), vNodes.end(), pNode);
+    if (it != vNodes.end())
+        vNodes.erase(it);
+    else
+        vNodes.push_back(pNode);
+    SetSelectedNodes(vNodes);
+}
+
+void Model::ExtendSelection(Node* pNode)
+{
+    if (!SAVRIC_CHECK(pNode))
+        return;
+    NodeList vNodes = SelectedNodes();
+    Node* pAnchor = ActiveNode();
+    NodeList vRange;
+    if (pAnchor && pAnchor != pNode && pAnchor->Parent() && pAnchor->Parent() == pNode->Parent()) {
+        const NodeList& vSiblings = pNode->Parent()->Children();
+        const auto nFrom = std::find(vSiblings.begin(), vSiblings.end(), pAnchor) - vSiblings.begin();
+        const auto nTo = std::find(vSiblings.begin(), vSiblings.end(), pNode) - vSiblings.begin();
+        const auto nStep = nFrom < nTo ? 1 : -1;
+        for (auto i = nFrom + nStep;; i += nStep) {
+            vRange.push_back(vSiblings[static_cast<std::size_t>(i)]);
+            if (i == nTo)
+                break;
+        }
+    } else {
+        vRange.push_back(pNode);
+    }
+    for (Node* pAdded : vRange) {
+        vNodes.erase(std::remove(vNodes.begin(), vNodes.end(), pAdded), vNodes.end());
+        vNodes.push_back(pAdded);
+    }
+    SetSelectedNodes(vNodes);
 }

@@ -29,6 +29,8 @@ class QShortcut;
 class QSlider;
 class QTextCharFormat;
 class QToolBar;
+class RecoveryWriter;
+struct RecoveryCopy;
 
 namespace Quenmar::Savric {
 class Node;
@@ -48,6 +50,9 @@ public:
     void startVersionCheck();
     // Opens a map file; false (after a warning) when it cannot be read.
     bool load(const QString& strFileName);
+    // Offers the recovery copies that programs no longer running left
+    // behind: restore one into this window, keep them for later or discard.
+    void offerRecovery();
     // Opens a map file without asking anything; returns why it could not be
     // read, empty when it opened.
     QString openMap(const QString& strFileName);
@@ -65,6 +70,8 @@ private slots:
     void fileOpen();
     bool fileSave();
     bool fileSaveAs();
+    void fileRevert();
+    void fileOpenBackup();
     void filePrint();
     void filePrintPreview();
     void filePrintPdf();
@@ -72,13 +79,10 @@ private slots:
     void textSize(const QString& p);
     void textStyle();
     void textColorClicked();
-    void textCurrentColorChanged(const QColor& c);
     void textColorSelected(const QColor& c);
-    void textColorRejected();
     void backgroundColorChanged();
-    void backgroundCurrentColorChanged(const QColor& c);
     void backgroundColorSelected(const QColor& c);
-    void backgroundColorRejected();
+    void backgroundColorChosen(const QColor& c);
     void openImage();
     void clipboardDataChanged();
     void about();
@@ -90,6 +94,7 @@ private slots:
     void toFullscreen();
     void toNormalscreen();
     void checkVersion(bool bError);
+    void updateUndoTexts();
     void importFreeMind();
     void exportFreeMind();
     void importVorbel();
@@ -118,9 +123,12 @@ private:
     void setupNodeActions();
     void setupZoomSlider();
     void setupHelpMenu();
+    // Node ▸ Arrow Keys: on screen or by sibling order, kept in the settings.
+    void setupArrowKeyActions(QMenu* pNodeMenu);
     void setupRecentMenu(QMenu* pFileMenu);
     void setupWrapAction(QMenu* pMenu);
     void connectModel();
+    void setupRecovery(QMenu* pFileMenu);
 
     // Files.
     void setCurrentFileName(const QString& strFileName);
@@ -132,6 +140,12 @@ private:
     void noteMissingMaps(const QStringList& missing);
     // Saves and names the window after the file; warns when it fails.
     bool saveTo(const QString& strFileName);
+    // Keeps the file as it is before a save replaces it (a note in the status
+    // bar when that fails; the save goes on).
+    void keepBackup(const QString& strFileName);
+    // Opens the map at strPath as the file strFileName, modified.
+    bool openAs(const QString& strPath, const QString& strFileName, const QString& strAction);
+    bool restoreCopy(const RecoveryCopy& copy);
     // Shows why a file operation on strFileName failed.
     void warnFailure(const QString& strAction, const QString& strFileName, const QString& strReason);
     void importMap(const QString& strTitle, const QString& strFormatId);
@@ -159,9 +173,7 @@ private:
     bool clipboardHasText() const;
     QString currentFamily() const;
     void showFamily(const QString& strFamily);
-    void openColorDialog(QColorDialog*& pDialog, QColor& colorBefore, const QColor& color,
-                         void (Vorbel::*pCurrentChanged)(const QColor&), void (Vorbel::*pSelected)(const QColor&),
-                         void (Vorbel::*pRejected)());
+    void openColorDialog(QColorDialog*& pDialog, const QColor& color, void (Vorbel::*pSelected)(const QColor&));
     Model* model() const;
 
     Quenmar::Savric::VorbelPreferences preferences_;
@@ -178,9 +190,7 @@ private:
     // The installed family shown for it when it is not installed itself.
     QString strShownFallback_;
     QColor textColor = Qt::black;
-    QColor textColorBefore_;
     QColor backgroundColor = Qt::white;
-    QColor backgroundColorBefore_;
     QColorDialog* pTextColorDialog_ = nullptr;
     QColorDialog* pBackgroundColorDialog_ = nullptr;
     QNetworkAccessManager network_;
@@ -188,6 +198,11 @@ private:
     QShortcut* pShortcutF11_ = nullptr;
     QShortcut* pShortcutEscape_ = nullptr;
     int nStoredZoom_ = 50;
+    // How many earlier versions of a file are kept, and whether the last one
+    // is also kept beside it as "name~".
+    int nBackups_ = 5;
+    bool bBackupBeside_ = false;
+    std::unique_ptr<RecoveryWriter> pRecovery_;
     // The print scale: 0 fits the map onto one page, else a share of its size.
     double rPrintScale_ = 0.0;
     // The last PNG export's choices, offered again.
@@ -202,6 +217,7 @@ private:
     QToolBar* pNodeToolBar_ = nullptr;
 
     QAction* actionSave = nullptr;
+    QAction* actionRevert = nullptr;
     QAction* actionUndo = nullptr;
     QAction* actionRedo = nullptr;
     QAction* actionCut = nullptr;

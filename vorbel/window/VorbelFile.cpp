@@ -4,6 +4,7 @@
 #include "desktop/FileDialogs.h"
 #include "io/IMapFormat.h"
 #include "io/MapFormats.h"
+#include "recovery/RecoveryWriter.h"
 #include "view/GLWidget.h"
 #include "view/Model.h"
 #include "window/DefaultTemplate.h"
@@ -75,8 +76,10 @@ QString WithSuffix(const QString& strFileName, const QString& strSuffix)
 void Vorbel::setCurrentFileName(const QString& strFileName)
 {
     fileName = strFileName;
+    pRecovery_->setFileName(fileName);
     if (Model* pModel = model())
         pModel->SetModified(false);
+    actionRevert->setEnabled(!fileName.isEmpty());
     const QString strShownName = fileName.isEmpty() ? tr("untitled.vrb") : QFileInfo(fileName).fileName();
     setWindowTitle(tr("%1[*] - %2").arg(strShownName, tr("vorbel")));
     setWindowModified(false);
@@ -161,6 +164,7 @@ bool Vorbel::saveTo(const QString& strFileName)
     Model* pModel = model();
     if (!pModel)
         return false;
+    keepBackup(strFileName);
     if (!pModel->Save(strFileName)) {
         warnFailure(tr("save"), strFileName, pModel->LastError());
         return false;

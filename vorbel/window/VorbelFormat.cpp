@@ -107,19 +107,14 @@ void Vorbel::textStyle()
     widget_->update();
 }
 
-// The colour dialogs are not modal: every colour the user passes is applied at
-// once, and cancelling restores the colour from before.
-void Vorbel::openColorDialog(QColorDialog*& pDialog, QColor& colorBefore, const QColor& color,
-                             void (Vorbel::*pCurrentChanged)(const QColor&), void (Vorbel::*pSelected)(const QColor&),
-                             void (Vorbel::*pRejected)())
+// The colour dialogs are not modal. The colour is applied once, when the user
+// chooses it with OK, as one undo step; Cancel changes nothing.
+void Vorbel::openColorDialog(QColorDialog*& pDialog, const QColor& color, void (Vorbel::*pSelected)(const QColor&))
 {
     if (!pDialog) {
         pDialog = new QColorDialog(this);
-        connect(pDialog, &QColorDialog::currentColorChanged, this, pCurrentChanged);
         connect(pDialog, &QColorDialog::colorSelected, this, pSelected);
-        connect(pDialog, &QColorDialog::rejected, this, pRejected);
     }
-    colorBefore = color;
     pDialog->setCurrentColor(DialogStartColor(color));
     pDialog->show();
     pDialog->raise();
@@ -128,24 +123,13 @@ void Vorbel::openColorDialog(QColorDialog*& pDialog, QColor& colorBefore, const 
 
 void Vorbel::textColorClicked()
 {
-    openColorDialog(pTextColorDialog_, textColorBefore_, textColor, &Vorbel::textCurrentColorChanged,
-                    &Vorbel::textColorSelected, &Vorbel::textColorRejected);
-}
-
-void Vorbel::textCurrentColorChanged(const QColor& c)
-{
-    textColorSelected(c);
+    openColorDialog(pTextColorDialog_, textColor, &Vorbel::textColorSelected);
 }
 
 void Vorbel::textColorSelected(const QColor& c)
 {
     colorChanged(c);
     textFamily(currentFamily());
-}
-
-void Vorbel::textColorRejected()
-{
-    textColorSelected(textColorBefore_);
 }
 
 void Vorbel::colorChanged(const QColor& c)
@@ -157,14 +141,17 @@ void Vorbel::colorChanged(const QColor& c)
 
 void Vorbel::backgroundColorChanged()
 {
-    openColorDialog(pBackgroundColorDialog_, backgroundColorBefore_, backgroundColor,
-                    &Vorbel::backgroundCurrentColorChanged, &Vorbel::backgroundColorSelected,
-                    &Vorbel::backgroundColorRejected);
+    openColorDialog(pBackgroundColorDialog_, backgroundColor, &Vorbel::backgroundColorChosen);
 }
 
-void Vorbel::backgroundCurrentColorChanged(const QColor& c)
+// The map's background is part of the map: choosing it is an edit.
+void Vorbel::backgroundColorChosen(const QColor& c)
 {
-    backgroundColorSelected(c);
+    Model* pModel = model();
+    if (!pModel || !pModel->SetBackgroundColor(c.rgba()))
+        return;
+    backgroundIconChanged(c);
+    widget_->update();
 }
 
 void Vorbel::backgroundColorSelected(const QColor& c)
@@ -173,11 +160,6 @@ void Vorbel::backgroundColorSelected(const QColor& c)
         return;
     backgroundIconChanged(c);
     widget_->setBackgroundColor(c.rgba());
-}
-
-void Vorbel::backgroundColorRejected()
-{
-    backgroundColorSelected(backgroundColorBefore_);
 }
 
 void Vorbel::backgroundIconChanged(const QColor& c)

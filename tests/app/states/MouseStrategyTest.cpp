@@ -89,7 +89,8 @@ TEST_F(Strategies, MissingPartsAreReported)
 }
 
 // As the user does it: press on empty space, drag beyond the start distance.
-TEST_F(Strategies, DraggingARectangleWithTheMouseEndsInNavigation)
+// The caught node is ready for node commands.
+TEST_F(Strategies, DraggingARectangleWithTheMouseSelectsWhatItCaught)
 {
     const QPoint root = RootPixel();
     ASSERT_GE(root.x(), 0);
@@ -100,7 +101,7 @@ TEST_F(Strategies, DraggingARectangleWithTheMouseEndsInNavigation)
     QTest::mouseMove(&view_, root + QPoint(3, 3));
     QTest::mouseRelease(&view_, Qt::LeftButton, Qt::NoModifier, root + QPoint(3, 3));
     EXPECT_EQ(pModel_->ActiveNode(), Root());
-    EXPECT_EQ(GLWidget::sceneState(), NavigationSceneState::Instance());
+    EXPECT_EQ(GLWidget::sceneState(), SelectionSceneState::Instance());
 }
 
 TEST_F(Strategies, HoldingStillOnEmptySpacePans)

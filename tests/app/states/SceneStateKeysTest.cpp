@@ -45,28 +45,32 @@ TEST_F(Keys, TypingOnASelectedNodeReplacesItsText)
     EXPECT_EQ(Text(Root()), QStringLiteral("abc"));
 }
 
-// These keys have no meaning on a selected node: they start editing with the
-// whole text selected, but type nothing.
-TEST_F(Keys, BackspaceHomeAndEndOnASelectedNodeOnlyStartEditing)
+// Keys that type nothing have no meaning on a selected node: they neither
+// start editing nor change the node, so a following Delete still deletes it.
+TEST_F(Keys, KeysWithoutTextLeaveASelectedNodeAlone)
 {
     const struct {
         int nKey;
+        Qt::KeyboardModifiers modifiers;
         const char* pszText;
-    } cases[] = {{Qt::Key_Backspace, "\b"}, {Qt::Key_Home, ""}, {Qt::Key_End, ""}};
+    } cases[] = {{Qt::Key_Backspace, Qt::NoModifier, "\b"}, {Qt::Key_Home, Qt::NoModifier, ""},
+                 {Qt::Key_End, Qt::NoModifier, ""},         {Qt::Key_PageUp, Qt::NoModifier, ""},
+                 {Qt::Key_PageDown, Qt::NoModifier, ""},    {Qt::Key_F5, Qt::NoModifier, ""},
+                 {Qt::Key_Alt, Qt::AltModifier, ""},        {Qt::Key_A, Qt::ControlModifier, "\x01"},
+                 {Qt::Key_X, Qt::AltModifier, "x"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.nKey);
         Enter(SelectionSceneState::Instance());
-        Press(c.nKey, Qt::NoModifier, QString::fromLatin1(c.pszText));
-        EXPECT_EQ(Current(), EditingSceneState::Instance());
+        Press(c.nKey, c.modifiers, QString::fromLatin1(c.pszText));
+        EXPECT_EQ(Current(), SelectionSceneState::Instance());
         EXPECT_EQ(Text(Root()), QStringLiteral("Root Node"));
-        EXPECT_EQ(Root()->SelectionStart(), 0u);
-        EXPECT_EQ(Root()->SelectionEnd(), Root()->ContentCount());
         EXPECT_FALSE(model_.CanUndo());
     }
 }
 
-TEST_F(Keys, SelectionMovesBetweenNodes)
+TEST_F(Keys, ClassicArrowKeysMoveBySiblingOrder)
 {
+    model_.SetArrowKeysOnScreen(false);
     MakeTwoChildren();
     Node* pA = Root()->Children().at(0);
     Node* pB = Root()->Children().at(1);

@@ -126,10 +126,10 @@ TEST_F(MouseTest, RubberBandSelectsTheNodesItTouches)
     EXPECT_EQ(vSelected.size(), 2u);
     EXPECT_NE(std::find(vSelected.begin(), vSelected.end(), pA1), vSelected.end());
     EXPECT_NE(std::find(vSelected.begin(), vSelected.end(), pA2), vSelected.end());
-    EXPECT_EQ(GLWidget::sceneState(), NavigationSceneState::Instance());
+    EXPECT_EQ(GLWidget::sceneState(), SelectionSceneState::Instance());
 }
 
-TEST_F(MouseTest, RubberBandOverOneNodeMakesItActiveButEndsInNavigation)
+TEST_F(MouseTest, RubberBandOverOneNodeMakesItActiveAndSelected)
 {
     const Box a = BoundsOf(pA_);
     const QPoint start = ToView(a.x + a.w + 20, a.y + a.h / 2.0);
@@ -138,7 +138,7 @@ TEST_F(MouseTest, RubberBandOverOneNodeMakesItActiveButEndsInNavigation)
     Move(end);
     QTest::mouseRelease(&View(), Qt::LeftButton, Qt::NoModifier, end);
     EXPECT_EQ(Map().ActiveNode(), pA_);
-    EXPECT_EQ(GLWidget::sceneState(), NavigationSceneState::Instance());
+    EXPECT_EQ(GLWidget::sceneState(), SelectionSceneState::Instance());
 }
 
 TEST_F(MouseTest, ClickOnAFolderMarkFoldsAndUnfolds)

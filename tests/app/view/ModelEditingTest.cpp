@@ -145,13 +145,20 @@ TEST_F(ModelEditingTest, ForcedModifiedHoldsUntilCleared)
     EXPECT_FALSE(model().IsModified());
 }
 
-TEST_F(ModelEditingTest, TypingIsOneCommandPerCharacter)
+// Leaving the editing state ends the step; typing on after it is a new one.
+TEST_F(ModelEditingTest, TypingIsOneStepUntilEditingEnds)
 {
     Node* pNode = TypedChild(u"ab");
-    EXPECT_EQ(u"ab", Text(pNode));
+    model().NotifySceneStateChanged(SelectionSceneState::Instance());
+    Type(u"cd");
+    EXPECT_EQ(u"abcd", Text(pNode));
+    EXPECT_EQ(model().UndoText(), QStringLiteral("Typing"));
     ASSERT_TRUE(model().Undo());
-    EXPECT_EQ(u"a", Text(pNode));
+    EXPECT_EQ(u"ab", Text(pNode));
     EXPECT_EQ(pNode, model().ActiveNode());
+    ASSERT_TRUE(model().Undo());
+    EXPECT_EQ(u"", Text(pNode));
+    EXPECT_EQ(model().RedoText(), QStringLiteral("Typing"));
 }
 
 TEST_F(ModelEditingTest, PreeditCharacterIsShownWithoutACommand)
@@ -209,6 +216,7 @@ TEST_F(ModelEditingTest, CompositionInsideTheTextStaysAtTheCaret)
 TEST_F(ModelEditingTest, CompositionOverSelectedTextCanBeUndone)
 {
     Node* pNode = TypedChild(u"ab");
+    model().NotifySceneStateChanged(SelectionSceneState::Instance());
     pNode->SetSelection(0, pNode->ContentCount());
     ASSERT_TRUE(model().InsertCharacter('x', true));
     EXPECT_EQ(u"x", Text(pNode));

@@ -206,15 +206,31 @@ TEST_F(ModelSelectionTest, HitSelectionNeedsSeveralSelectedNodes)
     EXPECT_EQ(nullptr, model().HitSelection(nX + 10000, nY));
 }
 
-TEST_F(ModelSelectionTest, FoldingIsNoEditOfTheMap)
+// The map file keeps the folds, so folding is an edit: one undo step for
+// every selected node, and undoing it leaves the map as saved.
+TEST_F(ModelSelectionTest, FoldingTheSelectionIsOneUndoStep)
 {
-    AddChild(Root(), u"A");
+    Node* pA = AddChild(Root(), u"A");
+    Node* pB = AddChild(Root(), u"B");
+    AddChild(pA, u"a");
+    AddChild(pB, u"b");
+    Node* pLeaf = AddChild(Root(), u"C");
+    model().SetSelectedNodes({pA, pLeaf, pB});
     EXPECT_TRUE(model().ToggleFolding());
-    EXPECT_TRUE(Root()->IsFolded());
-    EXPECT_TRUE(model().ToggleFolding());
-    EXPECT_FALSE(Root()->IsFolded());
-    EXPECT_FALSE(model().CanUndo());
+    EXPECT_TRUE(pA->IsFolded());
+    EXPECT_TRUE(pB->IsFolded());
+    EXPECT_FALSE(pLeaf->IsFolded());
+    EXPECT_TRUE(model().IsModified());
+    EXPECT_EQ(model().UndoText(), QStringLiteral("Fold"));
+    EXPECT_TRUE(model().Undo());
+    EXPECT_FALSE(pA->IsFolded());
+    EXPECT_FALSE(pB->IsFolded());
     EXPECT_FALSE(model().IsModified());
+    // A leaf alone has nothing to fold: no step.
+    model().SetActiveNode(pLeaf);
+    const std::size_t nSteps = GetDocument()->History().UndoCount();
+    EXPECT_FALSE(model().ToggleFolding());
+    EXPECT_EQ(GetDocument()->History().UndoCount(), nSteps);
 }
 
 TEST_F(ModelSelectionTest, WithoutAnActiveNodeEveryNodeOperationFailsQuietly)

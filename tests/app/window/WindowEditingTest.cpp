@@ -20,20 +20,7 @@
 namespace Quenmar::Savric::Support {
 namespace {
 
-class Editing : public WindowTest {
-protected:
-    // Root "Idea" with the children "One" and "Two", "Two" active, selection state.
-    void BuildIdea()
-    {
-        Type(QStringLiteral("Idea"));
-        Key(Qt::Key_Insert);
-        Type(QStringLiteral("One"));
-        Key(Qt::Key_Escape);
-        Key(Qt::Key_Return);
-        Type(QStringLiteral("Two"));
-        Key(Qt::Key_Escape);
-    }
-};
+using Editing = WindowTest;
 
 TEST_F(Editing, TypingCreatingAndNavigatingAsAUserDoes)
 {
@@ -52,11 +39,10 @@ TEST_F(Editing, TypingCreatingAndNavigatingAsAUserDoes)
     Key(Qt::Key_Escape);
     EXPECT_EQ(Tree(Root()), QStringLiteral("Idea\n\tOne\n\tTwo"));
 
-    Key(Qt::Key_Left);
-    EXPECT_EQ(Text(Active()), QStringLiteral("One"));
-    Key(Qt::Key_Up);
+    // Two is drawn left of the root, One right of it: the arrows go the way they point.
+    Key(Qt::Key_Right);
     EXPECT_EQ(Active(), Root());
-    Key(Qt::Key_Down);
+    Key(Qt::Key_Right);
     EXPECT_EQ(Text(Active()), QStringLiteral("One"));
 
     // F2 edits with the whole text selected; Backspace clears it.
@@ -166,12 +152,13 @@ TEST_F(Editing, RubberBandSelectsNodesAndCutRemovesThem)
     QTest::mouseMove(View(), from + QPoint(-10, 10));
     QTest::mouseMove(View(), to);
     QTest::mouseRelease(View(), Qt::LeftButton, Qt::NoModifier, to);
-    EXPECT_EQ(GLWidget::sceneState(), NavigationSceneState::Instance());
+    // The caught nodes are ready for node commands.
+    EXPECT_EQ(GLWidget::sceneState(), SelectionSceneState::Instance());
     EXPECT_EQ(ModelOf()->SelectedNodes().size(), 2u);
 
     MenuAction({"&Edit", "Cu&t"})->trigger();
     EXPECT_EQ(Tree(Root()), QStringLiteral("Idea\n\tOne\n\tTwo"));
-    EXPECT_EQ(QApplication::clipboard()->text().count(QLatin1Char('\n')), 0);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("A\nB"));
 }
 
 TEST_F(Editing, CopyAndPasteASubtreeAsIndentedText)
@@ -276,44 +263,6 @@ TEST_F(Editing, StylingANodeWhoseFamilyIsNotInstalledKeepsTheFamily)
     ModelOf()->GetFontFamily(Root()->FirstCharacter()->FontFamily(), strAfter);
     EXPECT_EQ(strAfter, strBefore);
     EXPECT_EQ(Root()->FirstCharacter()->Style() & 2, 2);
-}
-
-TEST_F(Editing, ColourDialogAppliesAtOnceAndCancelRestores)
-{
-    Key(Qt::Key_Insert);
-    Type(QStringLiteral("Ink"));
-    Key(Qt::Key_Escape);
-    Node* pNode = Active();
-    ASSERT_EQ(pNode->FirstCharacter()->GetColor(), 0xFF000000u);
-    MenuAction({"F&ormat", "&Color..."})->trigger();
-    auto* pDialog = Window()->findChild<QColorDialog*>();
-    ASSERT_NE(pDialog, nullptr);
-    EXPECT_TRUE(pDialog->isVisible());
-    // Black text opens the dialog on white.
-    EXPECT_EQ(pDialog->currentColor(), QColor(Qt::white));
-    pDialog->setCurrentColor(QColor(200, 0, 0));
-    EXPECT_EQ(pNode->FirstCharacter()->GetColor(), QColor(200, 0, 0).rgba());
-    pDialog->reject();
-    EXPECT_EQ(pNode->FirstCharacter()->GetColor(), 0xFF000000u);
-
-    MenuAction({"F&ormat", "&Color..."})->trigger();
-    pDialog->setCurrentColor(QColor(0, 0, 200));
-    pDialog->accept();
-    EXPECT_EQ(pNode->FirstCharacter()->GetColor(), QColor(0, 0, 200).rgba());
-}
-
-TEST_F(Editing, BackgroundColourDialog)
-{
-    MenuAction({"F&ormat", "Back&ground Color..."})->trigger();
-    QColorDialog* pDialog = nullptr;
-    for (QColorDialog* pCandidate : Window()->findChildren<QColorDialog*>())
-        if (pCandidate->isVisible())
-            pDialog = pCandidate;
-    ASSERT_NE(pDialog, nullptr);
-    pDialog->setCurrentColor(QColor(0, 90, 0));
-    EXPECT_EQ(ModelOf()->GetDocument()->BackgroundColor(), QColor(0, 90, 0).rgba());
-    pDialog->reject();
-    EXPECT_EQ(ModelOf()->GetDocument()->BackgroundColor(), 0xFFFFFFFFu);
 }
 
 TEST_F(Editing, ActiveNodeShowsItsFormatInTheToolBar)

@@ -28,7 +28,8 @@ protected:
         Key(Qt::Key_Insert);
         Type(QStringLiteral("Mail"));
         Key(Qt::Key_Escape);
-        Key(Qt::Key_Up);
+        // Mail is drawn right of Work: Left goes back to it.
+        Key(Qt::Key_Left);
         Key(Qt::Key_Return);
         Type(QStringLiteral("Home"));
         Key(Qt::Key_Escape);
@@ -102,10 +103,9 @@ TEST_F(Files, SavedMapOpensAgainAsItWas)
     EXPECT_EQ(Title(), QStringLiteral("plan.vrb[*] - vorbel"));
     EXPECT_FALSE(ModelOf()->IsModified());
 
-    // Save writes to the same file without asking. (Home is the last child.)
+    // Save writes to the same file without asking. (Home is drawn left of the root.)
     Key(Qt::Key_Escape);
-    Key(Qt::Key_Down);
-    Key(Qt::Key_Right);
+    Key(Qt::Key_Left);
     ASSERT_EQ(Text(Active()), QStringLiteral("Home"));
     Key(Qt::Key_Delete);
     Key(Qt::Key_S, Qt::ControlModifier);

@@ -230,7 +230,7 @@ protected:
         for (const QString& strText : path) {
             pFound = nullptr;
             for (QAction* pAction : actions)
-                if (pAction->text() == strText)
+                if (pAction->text() == strText || pAction->text().startsWith(strText + QLatin1Char(' ')))
                     pFound = pAction;
             if (!pFound)
                 return nullptr;
@@ -260,6 +260,18 @@ protected:
     {
         for (const QChar c : strText)
             QTest::keyClick(View(), c.toLatin1());
+    }
+
+    // Root "Idea" with the children "One" and "Two", "Two" active, selection state.
+    void BuildIdea()
+    {
+        Type(QStringLiteral("Idea"));
+        Key(Qt::Key_Insert);
+        Type(QStringLiteral("One"));
+        Key(Qt::Key_Escape);
+        Key(Qt::Key_Return);
+        Type(QStringLiteral("Two"));
+        Key(Qt::Key_Escape);
     }
 
     static QString Text(const Node* pNode) { return NodeText(pNode); }

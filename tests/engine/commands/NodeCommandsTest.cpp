@@ -204,7 +204,8 @@ TEST_F(NodeCommandsTest, MultiDeleteSkipsTheRootButDeletesTheRest)
     ThreeChildren();
     doc.SetSelectedNodes({pRoot, pA, pC});
     EXPECT_NE(doc.DeleteNode(), nullptr);
-    EXPECT_TRUE(asserts.Has("pGlyph"));
+    // A rectangle over the whole map catches the root: no fault of the program.
+    EXPECT_EQ(asserts.Count(), 0u);
     EXPECT_EQ(Map(), "Root Node(b)");
     doc.Undo();
     EXPECT_EQ(Map(), "Root Node(a,b,c)");

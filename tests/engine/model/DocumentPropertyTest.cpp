@@ -75,9 +75,11 @@ protected:
     }
 
     // Runs one random edit the way the controller does: the result becomes
-    // the active node. Checks how the history moved.
+    // the active node. Checks how the history moved. Each edit is a step of
+    // its own, as if editing ended between any two of them.
     void Step(Edit edit)
     {
+        doc.History().EndStep();
         const std::size_t nUndo = doc.History().UndoCount();
         const std::size_t nRedo = doc.History().RedoCount();
         Node* pActive = doc.ActiveNode();
