@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Limits.h"
+
 #include <span>
 #include <string>
 #include <string_view>
@@ -8,8 +10,8 @@ namespace Quenmar::Savric {
 
 // How deep the map readers let elements nest. The XML parser and the engine's
 // walks recurse per level, so deeper files are refused before parsing.
-constexpr int kMaxNodeDepth = 2000;    // nested node elements
-constexpr int kMaxElementDepth = 5000; // nested elements of any kind
+// Nested node elements: kMaxNodeDepth. Nested elements of any kind:
+constexpr int kMaxElementDepth = 5000;
 
 // Put by RepairXml before white space between tags in rich content; readers
 // of rich text skip it. No such byte remains of the input.

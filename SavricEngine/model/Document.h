@@ -138,7 +138,10 @@ public:
     void CaretRight(Node* pGlyph);
     void CaretHome(Node* pGlyph);
     void CaretEnd(Node* pGlyph);
+    // False also when the subtree would end up nested deeper than kMaxNodeDepth.
     bool CanMove(Node* pSource, Node* pTarget, Node* pPrevious);
+    // Whether a new child of the node stays within kMaxNodeDepth.
+    static bool CanHaveChild(const Node* pNode);
     Node* FindDropTarget(int nX, int nY, Node* pSelectedNode, Node** ppPreviousNode, bool bReverse);
     // The side a node dropped under pTarget at map x goes to: the side of the
     // root's centre the pointer is on when pTarget is a root, else none.

@@ -3,6 +3,7 @@
 #include "model/Document.h"
 
 #include "base/Assert.h"
+#include "base/Limits.h"
 #include "commands/BackgroundColorCommand.h"
 #include "commands/ContentCommand.h"
 #include "commands/CreateNodeCommand.h"
@@ -50,6 +51,8 @@ Node* Document::CreateNodeBefore()
 Node* Document::CreateChildNode()
 {
     Node* pActive = ActiveNode();
+    if (pActive && !CanHaveChild(pActive))
+        return nullptr;
     return history_.Execute(
         std::make_unique<CreateNodeCommand>(this, pActive, pActive, nullptr, CreateNodeCommand::Place::Last));
 }

@@ -2,6 +2,8 @@
 #include "model/Document.h"
 
 #include "base/Assert.h"
+#include "base/Limits.h"
+#include "model/TreeWalk.h"
 
 namespace Quenmar::Savric {
 
@@ -21,7 +23,20 @@ bool Document::CanMove(Node* pSource, Node* pTarget, Node* pPrevious)
         return false;
     if (!pPrevious && pTarget->FirstChild() == pSource)
         return false;
-    return true;
+    // The subtree's deepest node must stay within the depth every reader takes.
+    const int nRoom = kMaxNodeDepth - 1 - (pTarget->Level() + 1);
+    bool bFits = nRoom >= 0;
+    if (bFits)
+        WalkTree(pSource, [&](Node*, int nLevel) {
+            bFits = nLevel <= nRoom;
+            return bFits ? WalkStep::Descend : WalkStep::Stop;
+        });
+    return bFits;
+}
+
+bool Document::CanHaveChild(const Node* pNode)
+{
+    return pNode && pNode->Level() + 1 < kMaxNodeDepth;
 }
 
 Node* Document::FindDropTarget(int nX, int nY, Node* pSelectedNode, Node** pPreviousNode, bool bReverse)

@@ -2,6 +2,7 @@
 #include "model/Document.h"
 
 #include "base/Assert.h"
+#include "base/Limits.h"
 #include "base/Utf.h"
 #include "model/Factory.h"
 #include "model/GlyphContent.h"
@@ -70,8 +71,11 @@ Node* Document::ImportText(Node* pParent, const WString& strText, NodeList* pTop
 {
     if (pTopNodes)
         pTopNodes->clear();
-    if (!SAVRIC_CHECK(pParent))
+    if (!SAVRIC_CHECK(pParent) || !CanHaveChild(pParent))
         return nullptr;
+    // Lines indented deeper than the depth limit allows go in at the deepest
+    // level there is room for.
+    const std::size_t nRoom = static_cast<std::size_t>(kMaxNodeDepth - 1 - (pParent->Level() + 1));
     // The chain of nodes a following line can hang under, each with the
     // indentation of its line. A deeper line goes under the last node however
     // much deeper it is; a shallower one goes back to the nearest line that
@@ -102,7 +106,7 @@ Node* Document::ImportText(Node* pParent, const WString& strText, NodeList* pTop
         if (i < nSize)
             i += (strText[i] == u'\r' && i + 1 < nSize && strText[i + 1] == u'\n') ? 2 : 1;
 
-        while (!vOpen.empty() && vOpen.back().second >= nLevel)
+        while (!vOpen.empty() && (vOpen.back().second >= nLevel || vOpen.size() > nRoom))
             vOpen.pop_back();
         Node* pLineParent = vOpen.empty() ? pParent : vOpen.back().first;
         Node* pNode = NewNode(pLineParent);

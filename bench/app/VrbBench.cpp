@@ -1,9 +1,10 @@
-// Saving and loading generated maps as .vrb files. Targets for 100,000
-// nodes: load under 0.5 s, save under 0.3 s, with texts wrapping at the
-// window's width as without.
+// Saving and loading generated maps as .vrb files, every node with a format
+// of its own. Targets for 100,000 nodes: load under 0.5 s, save under 0.3 s,
+// with texts wrapping at the window's width as without.
 
 #include "files/FileLoader.h"
 #include "files/XmlWriteVisitor.h"
+#include "model/TreeWalk.h"
 #include "support/MapGenerator.h"
 
 #include <QFileInfo>
@@ -36,10 +37,26 @@ void ReportFigures(benchmark::State& state, std::size_t nNodes, const QString& q
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * nNodes));
 }
 
+// Gives every node a format of its own, as the tool bar does, in one of a
+// few looks: every node then writes and reads its runs.
+void FormatEveryNode(Document& document)
+{
+    static constexpr const char16_t* kFamilies[] = {u"Serif", u"Sans", u"Mono"};
+    std::size_t nNode = 0;
+    WalkTree(document.Root(), [&](Node* pNode, int) {
+        document.ApplyFont(pNode, kFamilies[nNode % 3], static_cast<Int16>(10 + nNode % 20),
+                           static_cast<Int16>(nNode % 16), 0xFF000000 | static_cast<Color>(nNode * 2654435761u),
+                           0xFFFFFFFF);
+        ++nNode;
+        return WalkStep::Descend;
+    });
+}
+
 void SaveVrb(benchmark::State& state)
 {
     BenchDocument document;
     const std::size_t nNodes = GenerateMap(document.Get(), static_cast<std::size_t>(state.range(0)), kSeed);
+    FormatEveryNode(document.Get());
     QTemporaryDir dir;
     const QString qstrFile = dir.filePath(QStringLiteral("map.vrb"));
     for (auto _ : state) {
@@ -58,6 +75,7 @@ void LoadVrb(benchmark::State& state)
     {
         BenchDocument source;
         nNodes = GenerateMap(source.Get(), static_cast<std::size_t>(state.range(0)), kSeed);
+        FormatEveryNode(source.Get());
         XmlWriteVisitor writer;
         if (!writer.Write(qstrFile, &source.Get())) {
             state.SkipWithError("saving the map to load failed");
@@ -77,7 +95,7 @@ void LoadVrb(benchmark::State& state)
         const std::size_t nHeapBefore = HeapInUse();
         state.ResumeTiming();
 
-        QString qstrVersion = QStringLiteral("0.8");
+        QString qstrVersion;
         if (!FileLoader::Load(qstrFile, &pDocument->Get(), &qstrVersion))
             state.SkipWithError("loading failed");
 

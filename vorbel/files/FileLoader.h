@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Limits.h"
 #include "io/FormatResult.h"
 
 #include <QString>
@@ -20,7 +21,7 @@ class FileLoader {
 public:
     // Node elements nested deeper than this are refused: the engine walks the
     // tree recursively, so an unbounded depth would end in a stack overflow.
-    static constexpr int MaxNodeDepth = 2000;
+    static constexpr int MaxNodeDepth = Quenmar::Savric::kMaxNodeDepth;
 
     // Success when the whole file was read. *pVersion receives the version of
     // the map element once it is reached and keeps the caller's value

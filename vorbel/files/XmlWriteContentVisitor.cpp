@@ -66,14 +66,12 @@ int XmlWriteContentVisitor::VisitImage(Image* pImage)
         return -1;
     Item item;
     item.pImage = pImage;
-    item.nIndex = nIndex_++;
     items_.push_back(std::move(item));
     return 0;
 }
 
 int XmlWriteContentVisitor::VisitCharacter(Character* pChar)
 {
-    ++nIndex_;
     if (!SAVRIC_CHECK(pChar) || !SAVRIC_CHECK(pDocument_))
         return -1;
     // Filtered once the runs are complete: typed text holds each half of a
@@ -103,9 +101,17 @@ const QString& XmlWriteContentVisitor::Text()
 {
     if (!bFiltered_) {
         bFiltered_ = true;
+        // An image's index counts the characters and images before it, so it
+        // does not depend on how the text is split into elements.
+        qsizetype nIndex = 0;
         for (Item& item : items_) {
+            if (item.pImage) {
+                item.nIndex = static_cast<int>(nIndex++);
+                continue;
+            }
             item.qstrText = XmlAttributeText(item.qstrText);
             qstrText_ += item.qstrText;
+            nIndex += CodePoints(item.qstrText);
         }
     }
     return qstrText_;

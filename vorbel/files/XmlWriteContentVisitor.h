@@ -31,9 +31,9 @@ struct RunFormat {
 };
 
 // Walks one node's content for the .vrb writer. Characters of one format in a
-// row make one run; every image keeps its position among the content
-// elements (counted as the node has them) for readers that place images by
-// index. Write puts out the runs and images in content order.
+// row make one run; every image keeps its position, counted in characters
+// and images before it, for readers that place images by index. Write puts
+// out the runs and images in content order.
 class XmlWriteContentVisitor : public Quenmar::Savric::GlyphContentVisitor {
 public:
     // pictureId gives the picture element an image refers to (0: none).
@@ -60,7 +60,6 @@ private:
     std::vector<Item> items_;
     QString qstrText_;
     bool bFiltered_ = false;
-    int nIndex_ = 0; // content elements seen so far in this node
     // The last family looked up: runs of a node nearly always share one.
     Quenmar::Savric::Int16 nFamilyIndex_ = -1;
     QString qstrFamily_;

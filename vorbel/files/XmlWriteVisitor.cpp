@@ -8,8 +8,11 @@
 #include "model/GlyphContent.h"
 #include "model/Node.h"
 
+#include <QBuffer>
 #include <QSaveFile>
 #include <QXmlStreamWriter>
+
+#include <algorithm>
 
 using namespace Quenmar::Savric;
 
@@ -17,6 +20,35 @@ namespace {
 
 // Colour of a first character that the writer leaves out.
 constexpr Color kOpaqueBlack = 0xFF000000;
+
+// Lines are indented by four spaces a level, but by no more than this many
+// levels: a deep map's file then grows with its nodes, not with the square
+// of its depth.
+constexpr int kMaxIndentLevels = 32;
+
+// Shortens every line's indentation to the most kMaxIndentLevels allow. Only
+// indentation starts a line: values hold no raw line breaks and picture data
+// none at all.
+void CapIndentation(QByteArray& xml)
+{
+    constexpr qsizetype nMaxSpaces = 4 * kMaxIndentLevels;
+    char* pData = xml.data();
+    qsizetype nOut = 0;
+    qsizetype nSpaces = 0;
+    bool bLineStart = true;
+    for (qsizetype i = 0; i < xml.size(); ++i) {
+        const char c = pData[i];
+        if (bLineStart && c == ' ') {
+            if (nSpaces++ < nMaxSpaces)
+                pData[nOut++] = c;
+            continue;
+        }
+        bLineStart = c == '\n';
+        nSpaces = 0;
+        pData[nOut++] = c;
+    }
+    xml.truncate(nOut);
+}
 
 } // namespace
 
@@ -43,6 +75,8 @@ bool XmlWriteVisitor::Write(QIODevice& out, Document* pDocument)
     if (!SAVRIC_CHECK(pDocument))
         return false;
     pDocument_ = pDocument;
+    nDepth_ = 0;
+    nDeepest_ = 0;
     xml_.clear();
     pXmlWriter_ = std::make_unique<QXmlStreamWriter>(&xml_);
     pXmlWriter_->setAutoFormatting(true);
@@ -58,7 +92,9 @@ bool XmlWriteVisitor::Write(QIODevice& out, Document* pDocument)
     for (Node* pRoot : pDocument->Roots())
         if (pRoot)
             pRoot->Traverse(this, true);
-    pXmlWriter_->writeEndDocument(); // closes map, ends with a line feed
+    pXmlWriter_->writeEndDocument();   // closes map, ends with a line feed
+    if (nDeepest_ >= kMaxIndentLevels) // a node's runs are one level deeper
+        CapIndentation(xml_);
     pPictures_ = nullptr;
 
     // A file device's buffer hides a short write (a full disk, a file size
@@ -69,6 +105,15 @@ bool XmlWriteVisitor::Write(QIODevice& out, Document* pDocument)
     pXmlWriter_.reset();
     xml_.clear();
     return bWritten && (!pFile || pFile->flush());
+}
+
+QByteArray XmlWriteVisitor::ToBytes(Document* pDocument)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    XmlWriteVisitor writer;
+    return writer.Write(buffer, pDocument) ? bytes : QByteArray();
 }
 
 int XmlWriteVisitor::EnterNode(Node* pNode)
@@ -83,6 +128,7 @@ int XmlWriteVisitor::EnterNode(Node* pNode)
         if (pContent)
             pContent->Accept(&contentVisitor);
 
+    nDeepest_ = std::max(nDeepest_, ++nDepth_);
     pXmlWriter_->writeStartElement(QStringLiteral("node"));
     pXmlWriter_->writeAttribute(QStringLiteral("id"), QString::number(static_cast<unsigned>(pNode->Id())));
     pXmlWriter_->writeAttribute(QStringLiteral("text"), contentVisitor.Text());
@@ -110,6 +156,7 @@ int XmlWriteVisitor::LeaveNode(Node* pNode)
     if (!SAVRIC_CHECK(pNode) || !SAVRIC_CHECK(pXmlWriter_))
         return -1;
     pXmlWriter_->writeEndElement();
+    --nDepth_;
     return 1;
 }
 

@@ -30,6 +30,9 @@ public:
     // Writes the whole document to the device; false when not all of it
     // reached the device (a file device is flushed).
     bool Write(QIODevice& out, Quenmar::Savric::Document* pDocument);
+    // The whole document as the bytes such a file holds, made in memory (for
+    // a copy written elsewhere, on another thread). Empty on failure.
+    static QByteArray ToBytes(Quenmar::Savric::Document* pDocument);
 
     int EnterNode(Quenmar::Savric::Node* pNode) override;
     int LeaveNode(Quenmar::Savric::Node* pNode) override;
@@ -43,5 +46,7 @@ private:
     QByteArray xml_;
     std::unique_ptr<QXmlStreamWriter> pXmlWriter_;
     Quenmar::Savric::Document* pDocument_ = nullptr; // the one being written
-    const PictureWriter* pPictures_ = nullptr;       // its pictures, while written
+    const PictureWriter* pPictures_ = nullptr;
+    int nDepth_ = 0;   // of the node being written (the root's is 1)
+    int nDeepest_ = 0; // the deepest so far       // its pictures, while written
 };

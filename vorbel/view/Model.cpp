@@ -37,6 +37,7 @@ void Model::SetModified(bool bModified)
     bModified_ = bModified;
     if (!bModified)
         pDocument_->History().MarkSaved();
+    emit mapChanged();
     EmitModification();
 }
 
@@ -240,6 +241,7 @@ void Model::EmitUndoRedoState()
 {
     emit undoAvailable(CanUndo());
     emit redoAvailable(CanRedo());
+    emit mapChanged();
     EmitModification();
 }
 

@@ -157,6 +157,9 @@ public:
     const FormatResult& LastResult() const { return lastResult_; }
 
 signals:
+    // The map or its saved state changed (an edit, undo, redo, a new map, a
+    // save or load): whatever keeps a copy of it looks again.
+    void mapChanged();
     void undoAvailable(bool bAvailable);
     void redoAvailable(bool bAvailable);
     void nodeTextStyleChanged(Int16 nStyles);

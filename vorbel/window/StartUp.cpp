@@ -85,5 +85,6 @@ std::vector<std::unique_ptr<Vorbel>> StartMainWindows(QStringList files)
         pWindow->show();
     pSplash->finish(windows.front().get());
     ReportFailures(failures, windows.front().get());
+    windows.front()->offerRecovery();
     return windows;
 }

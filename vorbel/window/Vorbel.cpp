@@ -3,6 +3,7 @@
 #include "base/Assert.h"
 #include "desktop/Settings.h"
 #include "desktop/WindowPlacement.h"
+#include "recovery/RecoveryWriter.h"
 #include "view/GLWidget.h"
 #include "view/Model.h"
 #include "window/DefaultTemplate.h"
@@ -26,6 +27,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace {
@@ -145,6 +147,7 @@ Vorbel::Vorbel(QWidget* pParent) : QMainWindow(pParent)
 // goes first.
 Vorbel::~Vorbel()
 {
+    pRecovery_.reset();
     delete widget_;
     widget_ = nullptr;
 }
@@ -173,6 +176,7 @@ void Vorbel::setupFileActions()
     actionSave->setStatusTip(tr("Save the map to disk"));
     NewAction(this, nullptr, tr("Save &As..."), QKeySequence::SaveAs, this, &Vorbel::fileSaveAs, {pMenu})
         ->setStatusTip(tr("Save the map under a new name"));
+    setupRecovery(pMenu);
     pMenu->addSeparator();
 
     QMenu* pImportMenu = pMenu->addMenu(tr("Import..."));
@@ -365,6 +369,8 @@ void Vorbel::readSettings()
     move(placed.topLeft());
     backgroundColor = settings.value(QStringLiteral("background-color"), QColor(255, 255, 255, 255)).value<QColor>();
     nStoredZoom_ = settings.value(QStringLiteral("zoom"), 50).toInt();
+    nBackups_ = std::max(0, settings.value(QStringLiteral("backup-count"), 5).toInt());
+    bBackupBeside_ = settings.value(QStringLiteral("backup-beside-file"), false).toBool();
     if (Model* pModel = model())
         pModel->SetWrapWidth(settings.value(QStringLiteral("wrap-width"), kDefaultWrapWidth).toInt());
 }

@@ -29,6 +29,8 @@ class QShortcut;
 class QSlider;
 class QTextCharFormat;
 class QToolBar;
+class RecoveryWriter;
+struct RecoveryCopy;
 
 namespace Quenmar::Savric {
 class Node;
@@ -48,6 +50,9 @@ public:
     void startVersionCheck();
     // Opens a map file; false (after a warning) when it cannot be read.
     bool load(const QString& strFileName);
+    // Offers the recovery copies that programs no longer running left
+    // behind: restore one into this window, keep them for later or discard.
+    void offerRecovery();
     // Opens a map file without asking anything; returns why it could not be
     // read, empty when it opened.
     QString openMap(const QString& strFileName);
@@ -65,6 +70,8 @@ private slots:
     void fileOpen();
     bool fileSave();
     bool fileSaveAs();
+    void fileRevert();
+    void fileOpenBackup();
     void filePrint();
     void filePrintPreview();
     void filePrintPdf();
@@ -121,6 +128,7 @@ private:
     void setupRecentMenu(QMenu* pFileMenu);
     void setupWrapAction(QMenu* pMenu);
     void connectModel();
+    void setupRecovery(QMenu* pFileMenu);
 
     // Files.
     void setCurrentFileName(const QString& strFileName);
@@ -132,6 +140,12 @@ private:
     void noteMissingMaps(const QStringList& missing);
     // Saves and names the window after the file; warns when it fails.
     bool saveTo(const QString& strFileName);
+    // Keeps the file as it is before a save replaces it (a note in the status
+    // bar when that fails; the save goes on).
+    void keepBackup(const QString& strFileName);
+    // Opens the map at strPath as the file strFileName, modified.
+    bool openAs(const QString& strPath, const QString& strFileName, const QString& strAction);
+    bool restoreCopy(const RecoveryCopy& copy);
     // Shows why a file operation on strFileName failed.
     void warnFailure(const QString& strAction, const QString& strFileName, const QString& strReason);
     void importMap(const QString& strTitle, const QString& strFormatId);
@@ -184,6 +198,11 @@ private:
     QShortcut* pShortcutF11_ = nullptr;
     QShortcut* pShortcutEscape_ = nullptr;
     int nStoredZoom_ = 50;
+    // How many earlier versions of a file are kept, and whether the last one
+    // is also kept beside it as "name~".
+    int nBackups_ = 5;
+    bool bBackupBeside_ = false;
+    std::unique_ptr<RecoveryWriter> pRecovery_;
     // The print scale: 0 fits the map onto one page, else a share of its size.
     double rPrintScale_ = 0.0;
     // The last PNG export's choices, offered again.
@@ -198,6 +217,7 @@ private:
     QToolBar* pNodeToolBar_ = nullptr;
 
     QAction* actionSave = nullptr;
+    QAction* actionRevert = nullptr;
     QAction* actionUndo = nullptr;
     QAction* actionRedo = nullptr;
     QAction* actionCut = nullptr;

@@ -4,6 +4,7 @@
 #include "desktop/FileDialogs.h"
 #include "io/IMapFormat.h"
 #include "io/MapFormats.h"
+#include "recovery/RecoveryWriter.h"
 #include "view/GLWidget.h"
 #include "view/Model.h"
 #include "window/DefaultTemplate.h"
@@ -11,6 +12,7 @@
 #include "window/Vorbel.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -22,11 +24,46 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QTemporaryFile>
 #include <QToolBar>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace {
+
+// The PDF writer reports no write errors; a file cut short by a full disk
+// lacks the end-of-file marker it writes last.
+bool IsCompletePdf(const QString& strFileName)
+{
+    QFile file(strFileName);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 16)
+        return false;
+    file.seek(file.size() - 16);
+    return file.read(16).contains("%%EOF");
+}
+
+// Moves the finished temporary file over the target in one step, with the
+// permissions the target had (or the usual ones for a new file).
+bool ReplaceWith(QTemporaryFile& temp, const QString& strTarget, QString& strReason)
+{
+    const QFileInfo target(strTarget);
+    if (target.isDir()) {
+        strReason = QCoreApplication::translate("Vorbel", "it is a folder, not a file");
+        return false;
+    }
+    temp.setPermissions(target.exists() ? target.permissions()
+                                        : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                              QFileDevice::ReadOther);
+    if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(strTarget).constData()) != 0) {
+        strReason = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    temp.setAutoRemove(false);
+    return true;
+}
 
 // Appends the suffix (".mm") when the name has none.
 QString WithSuffix(const QString& strFileName, const QString& strSuffix)
@@ -39,8 +76,10 @@ QString WithSuffix(const QString& strFileName, const QString& strSuffix)
 void Vorbel::setCurrentFileName(const QString& strFileName)
 {
     fileName = strFileName;
+    pRecovery_->setFileName(fileName);
     if (Model* pModel = model())
         pModel->SetModified(false);
+    actionRevert->setEnabled(!fileName.isEmpty());
     const QString strShownName = fileName.isEmpty() ? tr("untitled.vrb") : QFileInfo(fileName).fileName();
     setWindowTitle(tr("%1[*] - %2").arg(strShownName, tr("vorbel")));
     setWindowModified(false);
@@ -125,6 +164,7 @@ bool Vorbel::saveTo(const QString& strFileName)
     Model* pModel = model();
     if (!pModel)
         return false;
+    keepBackup(strFileName);
     if (!pModel->Save(strFileName)) {
         warnFailure(tr("save"), strFileName, pModel->LastError());
         return false;
@@ -279,19 +319,26 @@ void Vorbel::filePrintPdf()
     if (strName.isEmpty())
         return;
     strName = WithSuffix(strName, QStringLiteral(".pdf"));
-    // The printer gives no reason when it cannot write; find out before drawing.
-    QFile probe(strName);
-    if (!probe.open(QIODevice::WriteOnly)) {
-        warnFailure(tr("export"), strName, probe.errorString());
+    // The PDF is drawn into a temporary file beside the target, which replaces
+    // the previous PDF only once it is complete: a full disk or a failed
+    // printer leaves the old file as it was.
+    QTemporaryFile temp(QFileInfo(strName).absolutePath() + QStringLiteral("/.vorbel-XXXXXX.pdf"));
+    if (!temp.open()) {
+        warnFailure(tr("export"), strName, temp.errorString());
         return;
     }
-    probe.close();
+    temp.close();
 
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(strName);
+    printer.setOutputFileName(temp.fileName());
     printer.setResolution(96);
     printMap(&printer, true);
-    if (printer.printerState() == QPrinter::Error)
-        warnFailure(tr("export"), strName, tr("The PDF could not be written"));
+    if (printer.printerState() == QPrinter::Error || !IsCompletePdf(temp.fileName())) {
+        warnFailure(tr("export"), strName, tr("The PDF could not be written completely (is the disk full?)"));
+        return;
+    }
+    QString strReason;
+    if (!ReplaceWith(temp, strName, strReason))
+        warnFailure(tr("export"), strName, strReason);
 }

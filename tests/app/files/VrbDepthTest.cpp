@@ -73,6 +73,9 @@ TEST(VrbDepth, EveryWalkCopesWithTheDeepestAcceptedMap)
 
     const QByteArray saved = Saved(document.Get());
     EXPECT_EQ(saved.count("<node "), FileLoader::MaxNodeDepth);
+    // Indentation stops growing, so the file grows with the nodes only.
+    EXPECT_LT(saved.size(), FileLoader::MaxNodeDepth * 600) << saved.size();
+    EXPECT_FALSE(saved.contains(QByteArray(4 * 32 + 1, ' ')));
     WString strOutline;
     document.Root()->CollectText(strOutline, true, 0);
     EXPECT_GT(strOutline.size(), static_cast<std::size_t>(FileLoader::MaxNodeDepth) * 5);
@@ -94,13 +97,14 @@ TEST(VrbDepth, EveryWalkCopesWithTheDeepestAcceptedMap)
     while (pDeepest->HasChildren())
         pDeepest = pDeepest->FirstChild();
     document->SetActiveNode(pDeepest);
-    ASSERT_NE(document->CreateChildNode(), nullptr);
+    // No deeper map can be built than the readers take.
+    EXPECT_EQ(document->CreateChildNode(), nullptr);
     Node* pTop = document.Root()->FirstChild();
     document->SetActiveNode(pTop);
     ASSERT_NE(document->DeleteNode(), nullptr);
     EXPECT_FALSE(document.Root()->HasChildren());
     ASSERT_NE(document->Undo(), nullptr);
-    EXPECT_EQ(ChainDepth(document.Root()), FileLoader::MaxNodeDepth + 1);
+    EXPECT_EQ(ChainDepth(document.Root()), FileLoader::MaxNodeDepth);
     ASSERT_NE(document->MoveNode(pDeepest, document.Root(), nullptr), nullptr);
     ASSERT_NE(document->Undo(), nullptr);
     document->UpdateLayout();

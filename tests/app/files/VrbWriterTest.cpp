@@ -197,7 +197,7 @@ TEST(VrbWriting, LeavesOutCharactersXmlCannotHold)
     }
 }
 
-TEST(VrbWriting, ImageIndexCountsEveryPrecedingElement)
+TEST(VrbWriting, ImageIndexCountsTheCharactersAndImagesBeforeIt)
 {
     MapDocument document;
     Node* pNode = document->NewNode(document.Root());
@@ -255,8 +255,8 @@ TEST(VrbWriting, ContentVisitorAnswersPerKind)
     EXPECT_EQ(contentVisitor.VisitImage(&image), 0);
     contentVisitor.Write(xmlWriter);
     EXPECT_EQ(bytes, QByteArray("<run length=\"9\" family=\"Tahoma\" height=\"30\" style=\"1\" color=\"4294967295\"/>"
-                                "<image index=\"1\" width=\"4\" height=\"3\" path=\"/p.png\"/>"
-                                "<image index=\"2\" width=\"4\" height=\"3\" path=\"/p.png\"/>"));
+                                "<image index=\"9\" width=\"4\" height=\"3\" path=\"/p.png\"/>"
+                                "<image index=\"10\" width=\"4\" height=\"3\" path=\"/p.png\"/>"));
 }
 
 // Saving goes through a temporary file that replaces the target only when

@@ -317,6 +317,7 @@ TEST_F(Files, FailedOperationsWarnNameTheFileAndChangeNothingElse)
         EXPECT_EQ(Title(), QStringLiteral("plan.vrb[*] - vorbel"));
         EXPECT_EQ(Tree(Root()), QStringLiteral("Plan\n\tWork\n\t\tMail"));
     }
+    EXPECT_TRUE(QDir(dir_).entryList({QStringLiteral(".vorbel-*")}, QDir::Files | QDir::Hidden).isEmpty());
 
     // Import of a file that is no map: a warning, and the map stays.
     ModelOf()->SetModified(false);
@@ -347,6 +348,28 @@ TEST_F(Files, PdfOfASmallMapIsOneSquarePageAndTheMapStaysPut)
     int nX2 = 0, nY2 = 0, nWidth2 = 0, nHeight2 = 0;
     MapBounds(nX2, nY2, nWidth2, nHeight2);
     EXPECT_EQ(QRect(nX2, nY2, nWidth2, nHeight2), QRect(nX, nY, nWidth, nHeight));
+}
+
+// The PDF is written beside the target and moved over it once complete: the
+// old file keeps its permissions and nothing temporary is left behind.
+TEST_F(Files, PdfExportReplacesTheOldPdfWholeAndLeavesNothingBehind)
+{
+    BuildPlan();
+    QFile old(Path("plan.pdf"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("not yet a PDF");
+    old.close();
+    const QFileDevice::Permissions permissions =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+    ASSERT_TRUE(old.setPermissions(permissions));
+
+    ModalAnswers answers;
+    answers.File(Path("plan"));
+    Trigger({"&File", "&Export PDF..."});
+    ASSERT_TRUE(answers.Done());
+    EXPECT_EQ(PdfPageSize(Path("plan.pdf")), QSizeF(1024, 1024));
+    EXPECT_EQ(QFileInfo(Path("plan.pdf")).permissions() & 0x7077, permissions);
+    EXPECT_EQ(QDir(dir_).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("plan.pdf")});
 }
 
 // Beyond 14,400 points on a side common viewers refuse a page: a tall map is

@@ -39,8 +39,8 @@ TEST_F(MainWindow, MenusHoldEveryCommandInOrder)
         QStringList entries;
     } menus[] = {
         {"&File",
-         {"&New", "&Open...", "Open &Recent", "-", "&Save", "Save &As...", "-", "Import...", "Export...", "-",
-          "&Print...", "Print Preview...", "&Export PDF...", "-", "&Close", "&Quit"}},
+         {"&New", "&Open...", "Open &Recent", "-", "&Save", "Save &As...", "&Revert to Saved", "Open &Backup...", "-",
+          "Import...", "Export...", "-", "&Print...", "Print Preview...", "&Export PDF...", "-", "&Close", "&Quit"}},
         {"&Edit", {"&Undo", "&Redo", "-", "Cu&t", "&Copy", "&Paste", "-", "&Find...", "Find &Next", "Find Pre&vious"}},
         {"&View",
          {"Zoom &In", "Zoom &Out", "Zoom to &Fit", "Zoom to &Selection", "&Actual Size", "&Centre on Node", "-",

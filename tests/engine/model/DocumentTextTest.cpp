@@ -1,6 +1,8 @@
 // Whole texts in nodes and the import of indented text as nodes.
 #include "engine/model/DocumentTestSupport.h"
 
+#include "base/Limits.h"
+
 namespace Quenmar::Savric {
 namespace {
 
@@ -81,7 +83,8 @@ TEST_F(DocumentTextTest, ImportReadsBackTheTextASubtreeCopiesOut)
     EXPECT_EQ(Shape(pPasted->FirstChild()), Shape(pTarget));
 }
 
-TEST_F(DocumentTextTest, ImportOfThousandsOfLevelsBuildsTheChain)
+// Lines deeper than the depth limit go in at the deepest level: none is lost.
+TEST_F(DocumentTextTest, ImportOfThousandsOfLevelsDeepensUpToTheLimit)
 {
     constexpr int nLevels = 3000;
     std::u16string strText;
@@ -91,9 +94,14 @@ TEST_F(DocumentTextTest, ImportOfThousandsOfLevelsBuildsTheChain)
     }
     Node* pNode = doc.ImportText(pTarget, strText);
     int nDepth = 0;
-    for (; pNode; pNode = pNode->FirstChild())
+    Node* pDeepest = nullptr;
+    for (; pNode; pNode = pNode->FirstChild()) {
         ++nDepth;
-    EXPECT_EQ(nDepth, nLevels);
+        pDeepest = pNode;
+    }
+    EXPECT_EQ(nDepth, kMaxNodeDepth - 1 - pTarget->Level());
+    ASSERT_NE(pDeepest, nullptr);
+    EXPECT_EQ(pDeepest->Parent()->Children().size(), static_cast<std::size_t>(nLevels - nDepth + 1));
     doc.UpdateLayout();
 }
 

@@ -1,0 +1,168 @@
+// Seeded random maps, with everything a user can set, come back from a .vrb
+// file as they were saved.
+
+#include "VrbTestSupport.h"
+
+#include "model/Factory.h"
+#include "model/GlyphContent.h"
+#include "model/TreeWalk.h"
+
+#include <QCryptographicHash>
+#include <QImage>
+
+#include <random>
+#include <vector>
+
+using namespace Quenmar::Savric;
+using namespace Quenmar::Savric::Support;
+
+namespace {
+
+struct RunLook {
+    const char16_t* family;
+    Int16 height;
+    Int16 style;
+    Color color;
+    Color backColor;
+};
+
+constexpr RunLook kLooks[] = {
+    {u"Tahoma", 18, 0, 0xFF000000, 0xFFFFFFFF},
+    {u"Serif", 30, 1, 0xFFFF0000, 0xFFFFFFFF},
+    {u"DejaVu Sans Mono", 12, 6, 0x80102030, 0xFFFFFF00},
+    {u"Noto Sans CJK JP", 255, 15, 0x00000000, 0x00000000},
+};
+
+// Pieces of text a user types, pastes or imports: each one character as the
+// editor counts them.
+const WString kPieces[] = {
+    u"a", u"Z",  u" ", u"\t", u"\n", u"\r\n",         u"\r",           u"ü",     u"ß", u"日", u"本", u"<",
+    u"&", u"\"", u"'", u"]",  u">",  u"\xD83D\xDE00", u"\xD83C\xDDE9", u"\u00a0"};
+
+class RandomMap {
+public:
+    explicit RandomMap(unsigned nSeed) : random_(nSeed)
+    {
+        for (int i = 0; i < 3; ++i) {
+            QImage picture(1 + Pick(5), 1 + Pick(4), QImage::Format_ARGB32);
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x)
+                    picture.setPixel(x, y, static_cast<QRgb>(random_()));
+            pictures_.push_back(picture);
+        }
+    }
+
+    void Build(MapDocument& document)
+    {
+        document->SetBackgroundColor(static_cast<Color>(random_()));
+        std::vector<Node*> nodes{document.Root()};
+        Fill(document, document.Root());
+        const int nNodes = 5 + Pick(40);
+        for (int i = 0; i < nNodes; ++i) {
+            Node* pParent = nodes[static_cast<std::size_t>(Pick(static_cast<int>(nodes.size())))];
+            Node* pNode = document->NewNode(pParent);
+            Fill(document, pNode);
+            if (pParent == document.Root() && Pick(3) > 0)
+                pNode->SetSide(Pick(2) ? BranchSide::Left : BranchSide::Right);
+            nodes.push_back(pNode);
+        }
+        for (Node* pNode : nodes)
+            if (pNode->HasChildren() && Pick(3) == 0)
+                pNode->SetFolded(true);
+    }
+
+private:
+    int Pick(int nCount) { return static_cast<int>(random_() % static_cast<unsigned>(nCount)); }
+
+    // Typed characters in a few looks, with pictures between them.
+    void Fill(MapDocument& document, Node* pNode)
+    {
+        pNode->ClearContent();
+        const int nElements = Pick(12);
+        const RunLook* pLook = &kLooks[Pick(std::size(kLooks))];
+        for (int i = 0; i < nElements; ++i) {
+            if (Pick(8) == 0) {
+                const QImage& picture = pictures_[static_cast<std::size_t>(Pick(static_cast<int>(pictures_.size())))];
+                const QString qstrPath = QStringLiteral("/pictures/%1.png").arg(Pick(4));
+                document->AddContent(pNode, document->NewImage(pNode, qstrPath.toStdU16String(), picture.constBits(),
+                                                               static_cast<int>(picture.sizeInBytes()), picture.width(),
+                                                               picture.height()));
+                continue;
+            }
+            if (Pick(4) == 0)
+                pLook = &kLooks[Pick(std::size(kLooks))];
+            const WString& strPiece = kPieces[Pick(std::size(kPieces))];
+            Type(document, pNode, strPiece, *pLook);
+        }
+    }
+
+    void Type(MapDocument& document, Node* pNode, const WString& strPiece, const RunLook& look)
+    {
+        for (WChar nChar : strPiece) {
+            Character* pChar = document->NewCharacter(pNode, nChar);
+            pChar->SetFontFamily(document->Factory()->FontFamilyIndex(look.family));
+            pChar->SetFontHeight(look.height);
+            pChar->SetStyle(look.style);
+            pChar->SetColor(look.color);
+            pChar->SetBackColor(look.backColor);
+            document->AddContent(pNode, pChar);
+        }
+    }
+
+    std::mt19937 random_;
+    std::vector<QImage> pictures_;
+};
+
+// What the user sees of a map: per node its level, fold, side and every
+// character with its look and every picture with its pixels, in order.
+QStringList Described(Document* pDocument)
+{
+    QStringList lines;
+    lines.append(QString::number(pDocument->BackgroundColor()));
+    WalkTree(pDocument->Root(), [&](Node* pNode, int nLevel) {
+        QString qstrLine = QStringLiteral("%1 folded=%2").arg(nLevel).arg(pNode->IsFolded());
+        if (nLevel == 1)
+            qstrLine += QStringLiteral(" side=%1").arg(static_cast<int>(pNode->PlacedSide()));
+        for (GlyphContent* pContent : pNode->Contents()) {
+            if (auto* pImage = dynamic_cast<Image*>(pContent)) {
+                const QByteArray pixels(reinterpret_cast<const char*>(pImage->Data()), pImage->DataSize());
+                qstrLine +=
+                    QStringLiteral(" [%1x%2 %3 %4]")
+                        .arg(pImage->PictureWidth())
+                        .arg(pImage->PictureHeight())
+                        .arg(QString::fromLatin1(QCryptographicHash::hash(pixels, QCryptographicHash::Md5).toHex()),
+                             QString::fromStdU16String(pImage->Path()));
+            } else if (auto* pChar = dynamic_cast<Character*>(pContent)) {
+                WString strFamily;
+                pDocument->FontFamily(pChar->FontFamily(), strFamily);
+                for (WChar nChar : pChar->Text())
+                    qstrLine += QStringLiteral(" %1/%2/%3/%4/%5/%6")
+                                    .arg(static_cast<int>(nChar))
+                                    .arg(QString::fromStdU16String(strFamily))
+                                    .arg(pChar->FontHeight())
+                                    .arg(pChar->Style())
+                                    .arg(pChar->GetColor())
+                                    .arg(pChar->BackColor());
+            }
+        }
+        lines.append(qstrLine);
+        return WalkStep::Descend;
+    });
+    return lines;
+}
+
+} // namespace
+
+TEST(VrbRandomMaps, ComeBackIdenticalAndSaveToTheSameBytes)
+{
+    for (unsigned nSeed = 1; nSeed <= 40; ++nSeed) {
+        SCOPED_TRACE(nSeed);
+        MapDocument document;
+        RandomMap(nSeed).Build(document);
+        const QByteArray bytes = Saved(document.Get());
+        MapDocument loaded;
+        ASSERT_TRUE(Loaded(bytes, loaded)) << bytes.constData();
+        EXPECT_EQ(Described(loaded.Get()), Described(document.Get()));
+        EXPECT_EQ(WithoutIds(Saved(loaded.Get())).toStdString(), WithoutIds(bytes).toStdString());
+    }
+}

@@ -1,0 +1,106 @@
+#include "recovery/RecoveryWriter.h"
+
+#include "files/XmlWriteVisitor.h"
+#include "view/Model.h"
+
+#include <QDateTime>
+#include <QSaveFile>
+
+namespace {
+
+// Writes the bytes to the file through a temporary one; empty when it worked.
+QString WriteWhole(const QString& strPath, const QByteArray& bytes)
+{
+    QSaveFile file(strPath);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    // A short write (full disk) is found here; commit() would not notice it.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        const QString strError = file.errorString();
+        file.cancelWriting();
+        return strError;
+    }
+    return file.commit() ? QString() : file.errorString();
+}
+
+} // namespace
+
+RecoveryWriter::RecoveryWriter(Model* pModel, RecoveryStore* pStore) : pModel_(pModel), pStore_(pStore)
+{
+    disk_.setMaxThreadCount(1);
+    for (QTimer* pTimer : {&idle_, &latest_}) {
+        pTimer->setSingleShot(true);
+        connect(pTimer, &QTimer::timeout, this, &RecoveryWriter::writeCopy);
+    }
+    idle_.setInterval(IdleDelayMs);
+    latest_.setInterval(LatestDelayMs);
+}
+
+RecoveryWriter::~RecoveryWriter()
+{
+    removeCopy();
+    disk_.waitForDone();
+}
+
+void RecoveryWriter::setFileName(const QString& strFileName)
+{
+    strFileName_ = strFileName;
+}
+
+bool RecoveryWriter::adopt(const RecoveryCopy& copy)
+{
+    if (!pStore_->IsValid())
+        return false;
+    disk_.waitForDone();
+    if (slot_.strMapPath.isEmpty())
+        slot_ = pStore_->NewSlot();
+    bHasCopy_ = RecoveryStore::Move(copy, slot_);
+    return bHasCopy_;
+}
+
+void RecoveryWriter::mapChanged()
+{
+    if (pModel_->IsModified()) {
+        idle_.start();
+        if (!latest_.isActive())
+            latest_.start();
+        return;
+    }
+    idle_.stop();
+    latest_.stop();
+    removeCopy();
+}
+
+void RecoveryWriter::writeCopy()
+{
+    idle_.stop();
+    latest_.stop();
+    if (!pStore_->IsValid() || !pModel_->IsModified())
+        return;
+    if (slot_.strMapPath.isEmpty())
+        slot_ = pStore_->NewSlot();
+    const QByteArray map = XmlWriteVisitor::ToBytes(pModel_->GetDocument());
+    const QByteArray info = RecoveryInfoFormat::Write(RecoveryInfo{strFileName_, QDateTime::currentDateTimeUtc()});
+    bHasCopy_ = true;
+    const RecoveryCopy slot = slot_;
+    // The destructor waits for the disk, so the writer outlives the job;
+    // a queued call to a writer deleted since is dropped.
+    disk_.start([this, slot, map, info] {
+        // The description last: a map without one is no copy yet.
+        QString strError = WriteWhole(slot.strMapPath, map);
+        if (strError.isEmpty())
+            strError = WriteWhole(slot.strInfoPath, info);
+        if (!strError.isEmpty())
+            QMetaObject::invokeMethod(
+                this, [this, strError] { emit failed(strError); }, Qt::QueuedConnection);
+    });
+}
+
+void RecoveryWriter::removeCopy()
+{
+    if (!bHasCopy_)
+        return;
+    bHasCopy_ = false;
+    const RecoveryCopy slot = slot_;
+    disk_.start([slot] { RecoveryStore::Remove(slot); });
+}
