@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de" sourcelanguage="en">
 <context>
+    <name>BackupStore</name>
+    <message>
+        <source>cannot make the folder %1</source>
+        <translation>der Ordner %1 kann nicht angelegt werden</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>Vorbel, a mind-map editor.</source>
@@ -648,10 +655,6 @@ Möchten Sie die Änderungen speichern?</translation>
         <translation>PDF exportieren</translation>
     </message>
     <message>
-        <source>The PDF could not be written</source>
-        <translation>Das PDF konnte nicht geschrieben werden</translation>
-    </message>
-    <message>
         <source>Open Image</source>
         <translation>Bild öffnen</translation>
     </message>
@@ -848,6 +851,74 @@ Möchten Sie die Änderungen speichern?</translation>
     <message>
         <source>By Sibling &amp;Order</source>
         <translation>Nach &amp;Reihenfolge der Geschwister</translation>
+    </message>
+    <message>
+        <source>it is a folder, not a file</source>
+        <translation>es ist ein Ordner, keine Datei</translation>
+    </message>
+    <message>
+        <source>The PDF could not be written completely (is the disk full?)</source>
+        <translation>Das PDF konnte nicht vollständig geschrieben werden (ist die Festplatte voll?)</translation>
+    </message>
+    <message>
+        <source>No recovery copy could be written: %1</source>
+        <translation>Es konnte keine Wiederherstellungskopie geschrieben werden: %1</translation>
+    </message>
+    <message>
+        <source>&amp;Revert to Saved</source>
+        <translation>&amp;Gespeicherte Fassung laden</translation>
+    </message>
+    <message>
+        <source>Go back to the version of the map saved on disk</source>
+        <translation>Zur auf der Festplatte gespeicherten Fassung der Map zurückkehren</translation>
+    </message>
+    <message>
+        <source>Open &amp;Backup...</source>
+        <translation>Sicherungskop&amp;ie öffnen …</translation>
+    </message>
+    <message>
+        <source>Open an earlier version of a map, kept before it was saved over</source>
+        <translation>Eine frühere Fassung einer Map öffnen, die vor dem Überschreiben aufbewahrt wurde</translation>
+    </message>
+    <message>
+        <source>An untitled map</source>
+        <translation>Eine unbenannte Map</translation>
+    </message>
+    <message>
+        <source>%1 has unsaved changes from %2, kept when the program ended without saving them.</source>
+        <translation>%1 hat ungespeicherte Änderungen vom %2, aufbewahrt, als das Programm ohne Speichern endete.</translation>
+    </message>
+    <message>
+        <source>&amp;Restore</source>
+        <translation>&amp;Wiederherstellen</translation>
+    </message>
+    <message>
+        <source>&amp;Keep for Later</source>
+        <translation>Für &amp;später aufbewahren</translation>
+    </message>
+    <message>
+        <source>&amp;Discard</source>
+        <translation>&amp;Verwerfen</translation>
+    </message>
+    <message>
+        <source>Another map was restored; this one can be restored at the next start.</source>
+        <translation>Eine andere Map wurde wiederhergestellt; diese kann beim nächsten Start wiederhergestellt werden.</translation>
+    </message>
+    <message>
+        <source>restore</source>
+        <translation>wiederhergestellt</translation>
+    </message>
+    <message>
+        <source>No backup of %1 could be kept: %2</source>
+        <translation>Von %1 konnte keine Sicherungskopie aufbewahrt werden: %2</translation>
+    </message>
+    <message>
+        <source>Discard the changes and go back to the version saved in %1?</source>
+        <translation>Die Änderungen verwerfen und zur in %1 gespeicherten Fassung zurückkehren?</translation>
+    </message>
+    <message>
+        <source>Open Backup</source>
+        <translation>Sicherungskopie öffnen</translation>
     </message>
 </context>
 <context>
