@@ -63,16 +63,13 @@ Loaded LoadAndSave(const QString& qstrInput, const QString& qstrOutput)
     document.ReplaceText(document.Root(), u"Root Node");
     QString qstrVersion = QStringLiteral("0.8");
     Loaded result;
-    result.bLoaded = FileLoader::Load(qstrInput, &document, &qstrVersion);
+    result.bLoaded = bool(FileLoader::Load(qstrInput, &document, &qstrVersion));
     if (!result.bLoaded)
         return result;
-    XmlWriteVisitor writer;
-    if (!writer.Write(qstrOutput, &document))
-        std::abort(); // a map that loaded must save
+    result.saved = XmlWriteVisitor::ToBytes(&document);
     QFile file(qstrOutput);
-    if (!file.open(QIODevice::ReadOnly))
-        std::abort();
-    result.saved = file.readAll();
+    if (result.saved.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(result.saved) != result.saved.size())
+        std::abort(); // a map that loaded must save
     return result;
 }
 

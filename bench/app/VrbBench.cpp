@@ -8,6 +8,7 @@
 #include "support/MapGenerator.h"
 
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -52,6 +53,14 @@ void FormatEveryNode(Document& document)
     });
 }
 
+// Saves as the window does: through a temporary file that replaces the target.
+bool SaveTo(const QString& qstrFile, Document& document)
+{
+    QSaveFile file(qstrFile);
+    XmlWriteVisitor writer;
+    return file.open(QIODevice::WriteOnly) && writer.Write(file, &document) && file.commit();
+}
+
 void SaveVrb(benchmark::State& state)
 {
     BenchDocument document;
@@ -60,8 +69,7 @@ void SaveVrb(benchmark::State& state)
     QTemporaryDir dir;
     const QString qstrFile = dir.filePath(QStringLiteral("map.vrb"));
     for (auto _ : state) {
-        XmlWriteVisitor writer;
-        if (!writer.Write(qstrFile, &document.Get()))
+        if (!SaveTo(qstrFile, document.Get()))
             state.SkipWithError("saving failed");
     }
     ReportFigures(state, nNodes, qstrFile);
@@ -76,8 +84,7 @@ void LoadVrb(benchmark::State& state)
         BenchDocument source;
         nNodes = GenerateMap(source.Get(), static_cast<std::size_t>(state.range(0)), kSeed);
         FormatEveryNode(source.Get());
-        XmlWriteVisitor writer;
-        if (!writer.Write(qstrFile, &source.Get())) {
+        if (!SaveTo(qstrFile, source.Get())) {
             state.SkipWithError("saving the map to load failed");
             return;
         }

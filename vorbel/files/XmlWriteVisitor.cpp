@@ -9,7 +9,7 @@
 #include "model/Node.h"
 
 #include <QBuffer>
-#include <QSaveFile>
+#include <QFileDevice>
 #include <QXmlStreamWriter>
 
 #include <algorithm>
@@ -55,20 +55,6 @@ void CapIndentation(QByteArray& xml)
 XmlWriteVisitor::XmlWriteVisitor() = default;
 
 XmlWriteVisitor::~XmlWriteVisitor() = default;
-
-bool XmlWriteVisitor::Write(const QString& qstrFileName, Document* pDocument)
-{
-    if (!SAVRIC_CHECK(!qstrFileName.isEmpty()) || !SAVRIC_CHECK(pDocument))
-        return false;
-    // The map goes to a temporary file beside the target, which replaces the
-    // target only when everything was written and flushed: a full disk or a
-    // crash halfway must not cost the user the previous version. An
-    // uncommitted file removes its temporary copy.
-    QSaveFile file(qstrFileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    return Write(file, pDocument) && file.commit();
-}
 
 bool XmlWriteVisitor::Write(QIODevice& out, Document* pDocument)
 {

@@ -23,10 +23,6 @@ public:
     XmlWriteVisitor(const XmlWriteVisitor&) = delete;
     XmlWriteVisitor& operator=(const XmlWriteVisitor&) = delete;
 
-    // Writes the whole document. The target is replaced only once the new
-    // file is complete on disk; on any failure the previous file stays as it
-    // was and the result is false.
-    bool Write(const QString& qstrFileName, Quenmar::Savric::Document* pDocument);
     // Writes the whole document to the device; false when not all of it
     // reached the device (a file device is flushed).
     bool Write(QIODevice& out, Quenmar::Savric::Document* pDocument);

@@ -123,11 +123,9 @@ inline QStringList Outline(Node* pNode, int nLevel = 0)
 // The bytes the writer produces for the document.
 inline QByteArray Saved(Document* pDocument)
 {
-    QTemporaryDir dir;
-    const QString qstrPath = dir.filePath(QStringLiteral("map.vrb"));
-    XmlWriteVisitor writer;
-    EXPECT_TRUE(writer.Write(qstrPath, pDocument));
-    return ReadBytes(qstrPath);
+    const QByteArray bytes = XmlWriteVisitor::ToBytes(pDocument);
+    EXPECT_FALSE(bytes.isEmpty());
+    return bytes;
 }
 
 // Loads the bytes as a .vrb file into the document, after preparing it as the controller does.

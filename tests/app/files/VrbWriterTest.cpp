@@ -10,10 +10,6 @@
 #include <QImage>
 #include <QXmlStreamWriter>
 
-#include <csignal>
-#include <sys/resource.h>
-#include <unistd.h>
-
 using namespace Quenmar::Savric;
 using namespace Quenmar::Savric::Support;
 
@@ -216,17 +212,6 @@ TEST(VrbWriting, ImageIndexCountsTheCharactersAndImagesBeforeIt)
               QStringLiteral("<node id=\"%1\" text=\"abc\"").arg(Id(pNode)));
 }
 
-TEST(VrbWriting, RefusesAMissingNameOrDocument)
-{
-    MapDocument document;
-    AssertRecorder recorder;
-    XmlWriteVisitor writer;
-    EXPECT_FALSE(writer.Write(QString(), document.Get()));
-    EXPECT_FALSE(writer.Write(QStringLiteral("/tmp/never-written.vrb"), nullptr));
-    EXPECT_EQ(recorder.Expressions(), (std::vector<std::string>{"!qstrFileName.isEmpty()", "pDocument"}));
-    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/tmp/never-written.vrb")));
-}
-
 TEST(VrbWriting, VisitorOperationsNeedAnOpenWrite)
 {
     MapDocument document;
@@ -257,88 +242,4 @@ TEST(VrbWriting, ContentVisitorAnswersPerKind)
     EXPECT_EQ(bytes, QByteArray("<run length=\"9\" family=\"Tahoma\" height=\"30\" style=\"1\" color=\"4294967295\"/>"
                                 "<image index=\"9\" width=\"4\" height=\"3\" path=\"/p.png\"/>"
                                 "<image index=\"10\" width=\"4\" height=\"3\" path=\"/p.png\"/>"));
-}
-
-// Saving goes through a temporary file that replaces the target only when
-// complete, so a failed save never costs the previous version.
-class VrbSafeSaving : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir_.isValid());
-        qstrTarget_ = dir_.filePath(QStringLiteral("map.vrb"));
-        ASSERT_TRUE(WriteBytes(qstrTarget_, kOldMap));
-        document_.Add(document_.Root(), WString(100000, u'x'));
-    }
-    QStringList FolderEntries() const { return QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden); }
-
-    static inline const QByteArray kOldMap = "<?xml version=\"1.0\"?>\n<map version=\"0.8\"/>\n";
-    QTemporaryDir dir_;
-    QString qstrTarget_;
-    MapDocument document_;
-};
-
-TEST_F(VrbSafeSaving, ASuccessfulSaveReplacesTheFileAndLeavesNoTemporaryFile)
-{
-    XmlWriteVisitor writer;
-    ASSERT_TRUE(writer.Write(qstrTarget_, document_.Get()));
-    EXPECT_EQ(ReadBytes(qstrTarget_), Saved(document_.Get()));
-    EXPECT_EQ(FolderEntries(), QStringList{QStringLiteral("map.vrb")});
-}
-
-TEST_F(VrbSafeSaving, AMissingFolderFailsWithoutCreatingAnything)
-{
-    XmlWriteVisitor writer;
-    EXPECT_FALSE(writer.Write(dir_.filePath(QStringLiteral("missing/map.vrb")), document_.Get()));
-    EXPECT_FALSE(QFileInfo::exists(dir_.filePath(QStringLiteral("missing"))));
-    EXPECT_EQ(ReadBytes(qstrTarget_), kOldMap);
-}
-
-TEST_F(VrbSafeSaving, AReadOnlyFolderKeepsThePreviousFile)
-{
-    QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    QFile probe(dir_.filePath(QStringLiteral("probe")));
-    if (probe.open(QIODevice::WriteOnly)) {
-        probe.remove();
-        QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        GTEST_SKIP() << "folder permissions do not apply to this user";
-    }
-    XmlWriteVisitor writer;
-    const bool bWritten = writer.Write(qstrTarget_, document_.Get());
-    QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    EXPECT_FALSE(bWritten);
-    EXPECT_EQ(ReadBytes(qstrTarget_), kOldMap);
-}
-
-// A file size limit makes writing fail, as a full disk does, whoever runs the
-// test: both for a map larger than the file's write buffer and for one whose
-// last piece fails only when the buffer is flushed.
-TEST_F(VrbSafeSaving, AWriteFailingHalfwayKeepsThePreviousFile)
-{
-    struct Case {
-        std::size_t nTextLength;
-        rlim_t nLimit;
-    } cases[] = {{100000, 4096}, {1000, 500}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.nTextLength);
-        MapDocument document;
-        document.Add(document.Root(), WString(c.nTextLength, u'x'));
-        rlimit previous{};
-        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
-        rlimit limited = previous;
-        limited.rlim_cur = c.nLimit;
-        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-        bool bWritten = false;
-        {
-            XmlWriteVisitor writer;
-            bWritten = writer.Write(qstrTarget_, document.Get());
-        }
-        setrlimit(RLIMIT_FSIZE, &previous);
-        std::signal(SIGXFSZ, previousHandler);
-
-        EXPECT_FALSE(bWritten);
-        EXPECT_EQ(ReadBytes(qstrTarget_), kOldMap);
-        EXPECT_EQ(FolderEntries(), QStringList{QStringLiteral("map.vrb")});
-    }
 }
