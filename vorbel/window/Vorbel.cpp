@@ -226,6 +226,7 @@ void Vorbel::setupViewActions()
     pViewToolBar_->setAllowedAreas(Qt::AllToolBarAreas);
     addToolBar(Qt::BottomToolBarArea, pViewToolBar_);
     QMenu* pMenu = menuBar()->addMenu(tr("&View"));
+    pMenu->setObjectName(QStringLiteral("viewMenu"));
     setupNavigationActions(pMenu);
     pMenu->addSeparator();
     actionFullscreen = NewAction(this, "monitor.png", tr("&Fullscreen"), QKeySequence::FullScreen, this,
@@ -316,6 +317,7 @@ void Vorbel::setupNodeActions()
         NewAction(this, nullptr, tr("&Folding"), Qt::SHIFT | Qt::Key_Space, widget_, &GLWidget::foldingNode, {pMenu});
     pMenu->addSeparator();
     setupArrowKeyActions(pMenu);
+    setupNotes(findChild<QMenu*>(QStringLiteral("viewMenu")), pMenu);
 }
 
 // The slider, the zoom actions and Control with the wheel stay in step through the view.

@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QFontComboBox>
@@ -321,6 +322,9 @@ TEST_F(Editing, FullScreenShowsOnlyTheMapAndEscapeLeaves)
     EXPECT_FALSE(Window()->statusBar()->isVisible());
     for (QToolBar* pBar : Window()->findChildren<QToolBar*>())
         EXPECT_EQ(pBar->isVisible(), pBar->windowTitle() == QLatin1String("View Actions"));
+    auto* pNotes = Window()->findChild<QDockWidget*>(QStringLiteral("notePanel"));
+    ASSERT_NE(pNotes, nullptr);
+    EXPECT_FALSE(pNotes->isVisible());
 
     QTest::keyClick(Window(), Qt::Key_Escape);
     EXPECT_FALSE(Window()->isFullScreen());
@@ -328,6 +332,7 @@ TEST_F(Editing, FullScreenShowsOnlyTheMapAndEscapeLeaves)
     EXPECT_TRUE(Window()->menuBar()->isVisible());
     for (QToolBar* pBar : Window()->findChildren<QToolBar*>())
         EXPECT_EQ(pBar->isVisible(), pBar->windowTitle() != QLatin1String("View Actions"));
+    EXPECT_TRUE(pNotes->isVisible());
 
     pFull->trigger();
     EXPECT_TRUE(Window()->isFullScreen());

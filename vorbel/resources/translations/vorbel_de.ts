@@ -99,6 +99,14 @@
 <context>
     <name>FindBar</name>
     <message>
+        <source>In notes</source>
+        <translation>In Notizen</translation>
+    </message>
+    <message>
+        <source>Find the text in the nodes&apos; notes too</source>
+        <translation>Den Text auch in den Notizen der Knoten suchen</translation>
+    </message>
+    <message>
         <source>Find:</source>
         <translation>Suchen:</translation>
     </message>
@@ -207,6 +215,37 @@
     <message>
         <source>no file name given</source>
         <translation>kein Dateiname angegeben</translation>
+    </message>
+</context>
+<context>
+    <name>NotePanel</name>
+    <message>
+        <source>Note</source>
+        <translation>Notiz</translation>
+    </message>
+    <message>
+        <source>No note</source>
+        <translation>Keine Notiz</translation>
+    </message>
+    <message>
+        <source>Bold</source>
+        <translation>Fett</translation>
+    </message>
+    <message>
+        <source>Italic</source>
+        <translation>Kursiv</translation>
+    </message>
+    <message>
+        <source>Underline</source>
+        <translation>Unterstrichen</translation>
+    </message>
+    <message>
+        <source>Bullet List</source>
+        <translation>Aufzählung</translation>
+    </message>
+    <message>
+        <source>Numbered List</source>
+        <translation>Nummerierte Liste</translation>
     </message>
 </context>
 <context>
@@ -378,6 +417,14 @@
 </context>
 <context>
     <name>Vorbel</name>
+    <message>
+        <source>&amp;Note Panel</source>
+        <translation>&amp;Notizfeld</translation>
+    </message>
+    <message>
+        <source>Edit &amp;Note</source>
+        <translation>&amp;Notiz bearbeiten</translation>
+    </message>
     <message>
         <source>File Actions</source>
         <translation>Dateiaktionen</translation>
