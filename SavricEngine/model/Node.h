@@ -78,6 +78,9 @@ public:
     // Geometry.
     bool Arrange(Layout* pLayout, bool bUp, bool bDown);
     void Translate(int nDx, int nDy);
+    // The box of the node and all its descendants, folded ones included. Kept
+    // between calls and worked out again only for the subtrees a move, a
+    // resize or a change of children touched since.
     void SubtreeBounds(int& nX, int& nY, int& nWidth, int& nHeight);
     void SelectInRect(int nX1, int nY1, int nX2, int nY2, NodeList& vNodes);
     void CopyFrom(const Node& other);
@@ -136,7 +139,20 @@ public:
     // content change does it, a change of sizes or of the width needs it.
     void RebuildRows();
 
+protected:
+    void GeometryChanged() override { ForgetSubtreeBox(); }
+
 private:
+    // The kept boxes of this node and its ancestors are out of date. A kept
+    // box implies kept boxes in the whole subtree, so the walk up ends at the
+    // first node without one.
+    void ForgetSubtreeBox()
+    {
+        for (Node* pNode = this; pNode && pNode->bBoxKept_; pNode = pNode->pParent_)
+            pNode->bBoxKept_ = false;
+    }
+    // Works out the boxes of the subtree's nodes that have none kept.
+    void KeepSubtreeBoxes();
     void InsertAtCaret(GlyphContent* pContent);
     void MeasureRows();
     // The first position of pChild among the children, or -1.
@@ -153,6 +169,11 @@ private:
     std::uint32_t nMeasuredEpoch_ = 0;
     int nRowsWidth_ = 0;
     int nRowsHeight_ = 0;
+    // The kept subtree box (valid while bBoxKept_).
+    int nBoxLeft_ = 0;
+    int nBoxBottom_ = 0;
+    int nBoxRight_ = 0;
+    int nBoxTop_ = 0;
     Node* pParent_ = nullptr;
     // The children lists holding this node, and its position in its parent's
     // as last found. New nodes are styled and given their connector before
@@ -165,6 +186,7 @@ private:
     std::uint8_t nLineSpacing_ = 20;
     std::uint8_t nEmptyLineHeight_ = 0;
     bool bFolded_ = false;
+    bool bBoxKept_ = false;
     BranchSide side_ = BranchSide::Unset;
     std::uint32_t nStyleChanges_ = 0;
     ShapeStyle border_;
