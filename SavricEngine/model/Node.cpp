@@ -11,6 +11,7 @@
 #include "painter/Painter.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Quenmar::Savric {
 
@@ -426,6 +427,7 @@ void Node::CopyFrom(const Node& other)
     nStyleChanges_ = other.nStyleChanges_;
     border_ = other.border_;
     font_ = other.font_;
+    SetNote(other.Note());
     pDocument_ = other.pDocument_;
     pTopology_ = other.pTopology_;
     for (Node* pChild : children_)
@@ -439,6 +441,22 @@ void Node::CopyFrom(const Node& other)
     RebuildRows();
     bDirty_ = other.bDirty_;
     bBoxKept_ = false;
+}
+
+const WString& Node::Note() const
+{
+    static const WString strNone;
+    return pNote_ ? *pNote_ : strNone;
+}
+
+void Node::SetNote(WString strNote)
+{
+    if (strNote.empty())
+        pNote_.reset();
+    else if (pNote_)
+        *pNote_ = std::move(strNote);
+    else
+        pNote_ = std::make_unique<WString>(std::move(strNote));
 }
 
 void Node::LowerStyleChanges()

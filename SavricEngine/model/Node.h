@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Quenmar::Savric {
@@ -117,6 +118,13 @@ public:
     FontSpec& Font() { return font_; }
     const FontSpec& Font() const { return font_; }
 
+    // The note: longer rich text behind the node, as note markup (see
+    // formats/NoteMarkup.h); empty when the node has none.
+    const WString& Note() const;
+    bool HasNote() const { return pNote_ != nullptr; }
+    // An empty note removes it.
+    void SetNote(WString strNote);
+
     // Content: positions are indices between elements, 0 .. ContentCount().
     std::uint32_t SelectionStart() const { return nSelectionStart_; }
     std::uint32_t SelectionEnd() const { return nSelectionEnd_; }
@@ -193,6 +201,8 @@ private:
     FontSpec font_;
     Document* pDocument_ = nullptr;
     GlyphTopology* pTopology_ = nullptr;
+    // Held apart, as most nodes have no note; null when there is none.
+    std::unique_ptr<WString> pNote_;
     NodeList children_;
     ContentList contents_;
     DecoratorList decorators_;

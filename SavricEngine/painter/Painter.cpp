@@ -31,6 +31,7 @@ void PainterDriver::EndConnector(Connector*) {}
 void PainterDriver::DrawNodeFrame(Node*) {}
 void PainterDriver::DrawActiveMark(Node*) {}
 void PainterDriver::DrawSelectionMark(Node*) {}
+void PainterDriver::DrawNoteMark(Node*) {}
 void PainterDriver::DrawElbowConnector(Node*, Connector*) {}
 void PainterDriver::DrawCurveConnector(Node*, Connector*) {}
 void PainterDriver::DrawCharacter(Glyph*, Character*) {}
@@ -97,6 +98,8 @@ void Painter::DrawNodeOverlay(Node* pGlyph, bool bFlag)
         pDriver_->DrawActiveMark(pGlyph);
     else if (pGlyph->IsSelected())
         pDriver_->DrawSelectionMark(pGlyph);
+    if (pGlyph->HasNote())
+        pDriver_->DrawNoteMark(pGlyph);
 }
 
 void Painter::DrawImage(Glyph* pGlyph, Image* pImage)

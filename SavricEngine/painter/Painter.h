@@ -31,6 +31,8 @@ public:
     virtual void DrawNodeFrame(Node* pNode);
     virtual void DrawActiveMark(Node* pNode);
     virtual void DrawSelectionMark(Node* pNode);
+    // The mark of a node that has a note.
+    virtual void DrawNoteMark(Node* pNode);
     // The node is the connector's end node (the child).
     virtual void DrawElbowConnector(Node* pNode, Connector* pConnector);
     virtual void DrawCurveConnector(Node* pNode, Connector* pConnector);
@@ -52,7 +54,8 @@ public:
     virtual void DrawConnector(Connector* pConnector, bool bFlag);
     // Frame, then every visible content element at its placed position.
     virtual void DrawNode(Node* pGlyph, bool bFlag);
-    // End of the node, its decorators, then the active or selection mark.
+    // End of the node, its decorators, the active or selection mark, then
+    // the note mark.
     virtual void DrawNodeOverlay(Node* pGlyph, bool bFlag);
     virtual void DrawImage(Glyph* pGlyph, Image* pImage);
     virtual void DrawCharacter(Glyph* pGlyph, Character* pChar);

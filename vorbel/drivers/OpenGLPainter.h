@@ -84,6 +84,7 @@ public:
     void DrawNodeFrame(Node* pNode) override;
     void DrawActiveMark(Node* pNode) override;
     void DrawSelectionMark(Node* pNode) override;
+    void DrawNoteMark(Node* pNode) override;
     void DrawElbowConnector(Node* pNode, Quenmar::Savric::Connector* pConnector) override;
     void DrawCurveConnector(Node* pNode, Quenmar::Savric::Connector* pConnector) override;
     void DrawCharacter(Glyph* pGlyph, Quenmar::Savric::Character* pChar) override;
