@@ -35,6 +35,9 @@ namespace {
 
 const QString rsrcPath = QStringLiteral(":/images/win");
 
+// How long the status bar says why an edit was refused.
+constexpr int kRefusalMs = 8000;
+
 // Menus and tool bars an action is placed in, in order.
 using Places = std::initializer_list<QWidget*>;
 
@@ -350,6 +353,10 @@ void Vorbel::connectModel()
     connect(pModel, &Model::activeNodeChanged, this, &Vorbel::activeNodeChanged);
     connect(pModel, &Model::sceneStateChanged, this, &Vorbel::sceneStateChanged);
     connect(pModel, &Model::modificationChanged, this, &QWidget::setWindowModified);
+    connect(pModel, &Model::editRefused, this, [this](const QString& strReason) {
+        statusBar()->showMessage(strReason, kRefusalMs);
+        QApplication::beep();
+    });
 }
 
 void Vorbel::readSettings()

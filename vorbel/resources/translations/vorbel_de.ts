@@ -205,6 +205,10 @@
 <context>
     <name>Model</name>
     <message>
+        <source>This node is at the deepest level a map can hold (%1 levels): nothing can go below it.</source>
+        <translation>Dieser Knoten liegt auf der tiefsten Ebene, die eine Karte haben kann (%1 Ebenen): Darunter kann nichts eingefügt werden.</translation>
+    </message>
+    <message>
         <source>%1 (line %2)</source>
         <translation>%1 (Zeile %2)</translation>
     </message>
