@@ -105,6 +105,12 @@ int XmlWriteVisitor::EnterNode(Node* pNode)
     if (pNode->IsFolded())
         pXmlWriter_->Attribute(QLatin1StringView("folded"), QLatin1StringView("true"));
     contentVisitor.Write(*pXmlWriter_);
+    // An attribute rather than element text: line breaks in it are written as
+    // character references, so they survive reading and the indentation cap.
+    if (pNode->HasNote()) {
+        pXmlWriter_->writeEmptyElement(QStringLiteral("note"));
+        pXmlWriter_->writeAttribute(QStringLiteral("html"), XmlAttributeText(QString::fromStdU16String(pNode->Note())));
+    }
     return 1;
 }
 
