@@ -108,8 +108,9 @@ int XmlWriteVisitor::EnterNode(Node* pNode)
     // An attribute rather than element text: line breaks in it are written as
     // character references, so they survive reading and the indentation cap.
     if (pNode->HasNote()) {
-        pXmlWriter_->writeEmptyElement(QStringLiteral("note"));
-        pXmlWriter_->writeAttribute(QStringLiteral("html"), XmlAttributeText(QString::fromStdU16String(pNode->Note())));
+        pXmlWriter_->StartElement(QLatin1StringView("note"));
+        pXmlWriter_->Attribute(QLatin1StringView("html"), XmlAttributeText(QString::fromStdU16String(pNode->Note())));
+        pXmlWriter_->EndElement();
     }
     return 1;
 }
