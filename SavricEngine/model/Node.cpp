@@ -190,6 +190,7 @@ bool Node::AddChild(Node* pGlyph)
     pGlyph->nPositionHint_ = children_.size() - 1;
     ++pGlyph->nListings_;
     bFolded_ = false;
+    MarkForArrangement();
     return true;
 }
 
@@ -210,6 +211,7 @@ bool Node::InsertChild(Node* pInsertGlyph, Node* pPrevious)
     children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(nPosition), pInsertGlyph);
     pInsertGlyph->nPositionHint_ = nPosition;
     ++pInsertGlyph->nListings_;
+    MarkForArrangement();
     return true;
 }
 
@@ -223,6 +225,7 @@ bool Node::RemoveChild(Node* pGlyph)
     children_.erase(children_.begin() + nPosition);
     --pGlyph->nListings_;
     pGlyph->pParent_ = nullptr;
+    MarkForArrangement();
     return true;
 }
 
@@ -316,6 +319,28 @@ bool Node::Arrange(Layout* pLayout, bool bUp, bool bDown)
     return pTopology_->Arrange(this, bUp, bDown, pLayout);
 }
 
+// Stops at the first marked ancestor: the ones above it are marked already.
+void Node::MarkForArrangement()
+{
+    for (Node* pNode = this; pNode && !pNode->bNeedsArrangement_; pNode = pNode->pParent_)
+        pNode->bNeedsArrangement_ = true;
+}
+
+// The side decides where the whole branch goes.
+void Node::SetSide(BranchSide side)
+{
+    if (side == side_)
+        return;
+    side_ = side;
+    MarkForArrangement();
+}
+
+void Node::SetTopology(GlyphTopology* pTopology)
+{
+    pTopology_ = pTopology;
+    MarkForArrangement();
+}
+
 void Node::Translate(int nDx, int nDy)
 {
     WalkTree(this, [&](Node* pNode, int) {
@@ -395,6 +420,9 @@ void Node::CopyFrom(const Node& other)
     // The copy measures and paints from rows of its own.
     RebuildRows();
     bDirty_ = other.bDirty_;
+    arranged_ = other.arranged_;
+    bNeedsArrangement_ = false;
+    MarkForArrangement();
 }
 
 void Node::LowerStyleChanges()

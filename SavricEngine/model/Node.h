@@ -55,7 +55,7 @@ public:
     Document* GetDocument() const { return pDocument_; }
     void SetDocument(Document* pDocument);
     GlyphTopology* Topology() const { return pTopology_; }
-    void SetTopology(GlyphTopology* pTopology) { pTopology_ = pTopology; }
+    void SetTopology(GlyphTopology* pTopology);
 
     int Level() const;
     bool AddChild(Node* pGlyph);
@@ -82,6 +82,27 @@ public:
     void SelectInRect(int nX1, int nY1, int nX2, int nY2, NodeList& vNodes);
     void CopyFrom(const Node& other);
 
+    // What the last arrangement left: the box of the subtree relative to the
+    // node's corner, and whether the node's children went right.
+    struct Extent {
+        int nLeft = 0;
+        int nBottom = 0;
+        int nRight = 0;
+        int nTop = 0;
+        bool bOuterRight = true;
+    };
+    // Whether the node's size, children, side or steps changed since it was
+    // last arranged; a marked node's ancestors are marked too.
+    bool NeedsArrangement() const { return bNeedsArrangement_; }
+    void MarkForArrangement();
+    const Extent& Arranged() const { return arranged_; }
+    // Records the node's arrangement and clears its mark.
+    void SetArranged(const Extent& extent)
+    {
+        arranged_ = extent;
+        bNeedsArrangement_ = false;
+    }
+
     // Flags and style.
     bool IsSelected() const { return bSelected_; }
     void SetSelected(bool bSelected) { bSelected_ = bSelected; }
@@ -91,7 +112,7 @@ public:
     void SetFolded(bool bFolded) { bFolded_ = bFolded; }
     // Meaningful for first-level nodes only; deeper nodes follow their parent.
     BranchSide Side() const { return side_; }
-    void SetSide(BranchSide side) { side_ = side; }
+    void SetSide(BranchSide side);
     // The side, or for a branch without one the side of its place.
     BranchSide PlacedSide() const { return side_ != BranchSide::Unset ? side_ : SideOfPlace(ChildIndex()); }
     // The side the root's arrangement gives a branch without one at a place
@@ -102,6 +123,7 @@ public:
     {
         nLineSpacing_ = nSpacing;
         nMeasuredEpoch_ = 0;
+        MarkForArrangement();
     }
     std::uint8_t EmptyLineHeight() const { return nEmptyLineHeight_; }
     void SetEmptyLineHeight(std::uint8_t nHeight) { nEmptyLineHeight_ = nHeight; }
@@ -165,7 +187,10 @@ private:
     std::uint8_t nLineSpacing_ = 20;
     std::uint8_t nEmptyLineHeight_ = 0;
     bool bFolded_ = false;
+    // A new node has never been arranged.
+    bool bNeedsArrangement_ = true;
     BranchSide side_ = BranchSide::Unset;
+    Extent arranged_;
     std::uint32_t nStyleChanges_ = 0;
     ShapeStyle border_;
     FontSpec font_;
