@@ -24,9 +24,9 @@ namespace {
 // the moves applied top-down. Each node is measured once.
 //
 // A subtree's arrangement depends on the outside only through its top's
-// place, and on the side its top's children go. So each node keeps the box
-// of its subtree relative to itself and that side; an unmarked subtree whose
-// side stays is not entered again but moved as a whole to its new place.
+// place and the side its top's children go. So an unmarked subtree whose
+// side stays is not entered again: its kept box is read and it moves as a
+// whole to its new place.
 
 // What the standard steps of one composite do.
 struct StepPlan {
@@ -128,7 +128,7 @@ private:
     // Whether the child's subtree is arranged again rather than moved.
     bool Enters(const Node* pChild, bool bOuterRight) const
     {
-        return !bChangesOnly_ || pChild->NeedsArrangement() || pChild->Arranged().bOuterRight != bOuterRight;
+        return !bChangesOnly_ || pChild->NeedsArrangement() || pChild->ArrangedOuterRight() != bOuterRight;
     }
 
     // Breadth first: measures every entered node once and runs the
@@ -173,7 +173,9 @@ private:
                 child.nX = Placement::PlacedX(nX, nWidth, plan.nGap, bRight, child.nWidth);
                 child.bOuterRight = child.nX >= nX;
                 child.bKept = !Enters(pChild, child.bOuterRight);
-                if (!child.bKept) {
+                if (child.bKept) {
+                    KeepBox(child);
+                } else {
                     child.nPlan = PlanIndex(pChild->Topology());
                     if (child.nPlan < 0)
                         return false;
@@ -182,6 +184,18 @@ private:
             }
         }
         return true;
+    }
+
+    // The kept subtree's box where its top is placed, before any move.
+    static void KeepBox(Entry& entry)
+    {
+        Node* pNode = entry.pNode;
+        int nX = 0, nY = 0, nW = 0, nH = 0;
+        pNode->SubtreeBounds(nX, nY, nW, nH);
+        entry.nBoxLeft = entry.nX + nX - pNode->X();
+        entry.nBoxBottom = entry.nY + nY - pNode->Y();
+        entry.nBoxRight = entry.nBoxLeft + nW;
+        entry.nBoxTop = entry.nBoxBottom + nH;
     }
 
     static Entry KeptEntry(Entry entry, const Node* pNode)
@@ -198,14 +212,8 @@ private:
     {
         for (std::size_t i = vEntries_.size(); i-- > 0;) {
             Entry& entry = vEntries_[i];
-            if (entry.bKept) {
-                const Node::Extent& extent = entry.pNode->Arranged();
-                entry.nBoxLeft = entry.nX + extent.nLeft;
-                entry.nBoxBottom = entry.nY + extent.nBottom;
-                entry.nBoxRight = entry.nX + extent.nRight;
-                entry.nBoxTop = entry.nY + extent.nTop;
+            if (entry.bKept)
                 continue;
-            }
             entry.nBoxLeft = entry.nX;
             entry.nBoxBottom = entry.nY;
             entry.nBoxRight = entry.nX + entry.nWidth;
@@ -253,8 +261,7 @@ private:
             }
             if (i > 0)
                 pNode->SetPosition(entry.nX, entry.nY + entry.nMove);
-            pNode->SetArranged(Node::Extent{entry.nBoxLeft - entry.nX, entry.nBoxBottom - entry.nY,
-                                            entry.nBoxRight - entry.nX, entry.nBoxTop - entry.nY, entry.bOuterRight});
+            pNode->SetArranged(entry.bOuterRight);
         }
     }
 

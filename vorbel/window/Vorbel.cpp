@@ -179,13 +179,7 @@ void Vorbel::setupFileActions()
     setupRecovery(pMenu);
     pMenu->addSeparator();
 
-    QMenu* pImportMenu = pMenu->addMenu(tr("Import..."));
-    NewAction(this, nullptr, tr("&Vorbel(v0.5)"), QKeySequence(), this, &Vorbel::importVorbel, {pImportMenu});
-    NewAction(this, nullptr, tr("&FreeMind"), QKeySequence(), this, &Vorbel::importFreeMind, {pImportMenu});
-    QMenu* pExportMenu = pMenu->addMenu(tr("Export..."));
-    NewAction(this, nullptr, tr("&Vorbel(v0.5)"), QKeySequence(), this, &Vorbel::exportVorbel, {pExportMenu});
-    NewAction(this, nullptr, tr("&FreeMind"), QKeySequence(), this, &Vorbel::exportFreeMind, {pExportMenu});
-    setupExchangeActions(pImportMenu, pExportMenu);
+    setupExchangeActions(pMenu);
     pMenu->addSeparator();
 
     NewAction(this, "fileprint.png", tr("&Print..."), QKeySequence::Print, this, &Vorbel::filePrint, both);

@@ -11,6 +11,7 @@
 #include <memory>
 
 class GLWidget;
+class IMapFormat;
 class Model;
 class SceneState;
 class DefaultTemplate;
@@ -95,22 +96,17 @@ private slots:
     void toNormalscreen();
     void checkVersion(bool bError);
     void updateUndoTexts();
-    void importFreeMind();
-    void exportFreeMind();
-    void importVorbel();
     // The map's context menu at the view pixel; Help ▸ Keyboard Shortcuts (VorbelMenus.cpp).
     void showMapMenu(const QPoint& pos);
     void showShortcuts();
-    void exportVorbel();
     void fillRecentMenu();
     void chooseWrapWidth();
 
 private:
     // Construction.
     void setupFileActions();
-    // Outlines (Markdown, OPML, HTML) and pictures (PNG, SVG) in and out.
-    void setupExchangeActions(QMenu* pImportMenu, QMenu* pExportMenu);
-    void exportPng();
+    // File ▸ Import and Export: one entry per format of the list (VorbelExchange.cpp).
+    void setupExchangeActions(QMenu* pFileMenu);
     void setupEditActions();
     void setupViewActions();
     // The map above the find bar, and the Edit menu's find commands (VorbelFind.cpp).
@@ -148,8 +144,11 @@ private:
     bool restoreCopy(const RecoveryCopy& copy);
     // Shows why a file operation on strFileName failed.
     void warnFailure(const QString& strAction, const QString& strFileName, const QString& strReason);
-    void importMap(const QString& strTitle, const QString& strFormatId);
-    void exportMap(const QString& strTitle, const QString& strFormatId);
+    void importMap(const IMapFormat& format);
+    void exportMap(const IMapFormat& format);
+    // Asks what the format lets the user choose (a picture's scale); pChosen
+    // is then the format so set up, else stays empty. False when cancelled.
+    bool askExportOptions(const IMapFormat& format, std::unique_ptr<IMapFormat>& pChosen);
     // Prints the map flowing downwards: with bOwnPage onto a page sized to the
     // map, else onto the printer's pages at the chosen print scale.
     void printMap(QPrinter* pPrinter, bool bOwnPage);

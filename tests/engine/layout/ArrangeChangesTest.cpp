@@ -161,19 +161,11 @@ protected:
         doc.SetActiveNode(pResult ? pResult : pActive);
     }
 
-    // What was arranged is marked as done, and every kept box is the box of
-    // its subtree as it stands.
-    void ExpectArrangementsKept()
+    // What was arranged is no longer marked.
+    void ExpectNothingMarked()
     {
-        for (Node* pNode : Reachable(pRoot)) {
+        for (Node* pNode : Reachable(pRoot))
             ASSERT_FALSE(pNode->NeedsArrangement()) << "node " << pNode->Id() << " left marked";
-            int nX = 0, nY = 0, nW = 0, nH = 0;
-            pNode->SubtreeBounds(nX, nY, nW, nH);
-            const Node::Extent& kept = pNode->Arranged();
-            const Place box{pNode->X() + kept.nLeft, pNode->Y() + kept.nBottom, kept.nRight - kept.nLeft,
-                            kept.nTop - kept.nBottom};
-            ASSERT_EQ(Describe(box), Describe(Place{nX, nY, nW, nH})) << "kept box of node " << pNode->Id();
-        }
     }
 
     // The places after the arrangement of changes against those of a whole
@@ -205,7 +197,7 @@ TEST_P(RandomArrangement, ChangesArrangeAsTheWholeMapWould)
     for (int nStep = 0; nStep < 400; ++nStep) {
         const auto edit = static_cast<Edit>(edits(random));
         Step(edit);
-        ExpectArrangementsKept();
+        ExpectNothingMarked();
         // Now and then, so that kept boxes live through many edits.
         if (!HasFailure() && Pick(6) == 0)
             ExpectWholeArrangementAgrees();
