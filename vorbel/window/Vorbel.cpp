@@ -8,6 +8,7 @@
 #include "view/Model.h"
 #include "window/DefaultTemplate.h"
 #include "window/ProgramVersion.h"
+#include "window/VersionRequest.h"
 
 #include <QAction>
 #include <QApplication>
@@ -354,11 +355,8 @@ void Vorbel::connectModel()
 void Vorbel::readSettings()
 {
     ProgramSettings settings;
-    const QRect stored =
-        settings.contains(QStringLiteral("size"))
-            ? QRect(settings.value(QStringLiteral("pos")).toPoint(), settings.value(QStringLiteral("size")).toSize())
-            : QRect();
-    const QRect placed = PlaceOnScreen(stored);
+    const QRect placed = PlaceOnScreen(
+        StoredPlace(settings.value(QStringLiteral("pos")).toPoint(), settings.value(QStringLiteral("size")).toSize()));
     resize(placed.size());
     move(placed.topLeft());
     backgroundColor = settings.value(QStringLiteral("background-color"), QColor(255, 255, 255, 255)).value<QColor>();

@@ -5,9 +5,9 @@
 
 #include <QColor>
 #include <QMainWindow>
-#include <QNetworkAccessManager>
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class GLWidget;
@@ -24,13 +24,13 @@ class QDropEvent;
 class QMenu;
 class QFontComboBox;
 class QMenu;
-class QNetworkReply;
 class QPrinter;
 class QShortcut;
 class QSlider;
 class QTextCharFormat;
 class QToolBar;
 class RecoveryWriter;
+class VersionRequest;
 struct RecoveryCopy;
 
 namespace Quenmar::Savric {
@@ -52,8 +52,10 @@ public:
     // Opens a map file; false (after a warning) when it cannot be read.
     bool load(const QString& strFileName);
     // Offers the recovery copies that programs no longer running left
-    // behind: restore one into this window, keep them for later or discard.
-    void offerRecovery();
+    // behind: restore one, keep them for later or discard. The restored map
+    // goes into the window windowForRestore gives (called only then), by
+    // default this one.
+    void offerRecovery(const std::function<Vorbel*()>& windowForRestore = {});
     // Opens a map file without asking anything; returns why it could not be
     // read, empty when it opened.
     QString openMap(const QString& strFileName);
@@ -94,7 +96,7 @@ private slots:
     void fullscreen();
     void toFullscreen();
     void toNormalscreen();
-    void checkVersion(bool bError);
+    void checkVersion(bool bOk, const QByteArray& answer);
     void updateUndoTexts();
     // The map's context menu at the view pixel; Help ▸ Keyboard Shortcuts (VorbelMenus.cpp).
     void showMapMenu(const QPoint& pos);
@@ -192,8 +194,7 @@ private:
     QColor backgroundColor = Qt::white;
     QColorDialog* pTextColorDialog_ = nullptr;
     QColorDialog* pBackgroundColorDialog_ = nullptr;
-    QNetworkAccessManager network_;
-    QPointer<QNetworkReply> pVersionReply_;
+    std::unique_ptr<VersionRequest> pVersionRequest_;
     QShortcut* pShortcutF11_ = nullptr;
     QShortcut* pShortcutEscape_ = nullptr;
     int nStoredZoom_ = 50;
