@@ -10,6 +10,11 @@
 
 namespace Quenmar::Savric {
 
+bool PainterDriver::BeginSubtree(Node*, int, int, int, int)
+{
+    return true;
+}
+
 bool PainterDriver::BeginGlyph(Glyph*)
 {
     return true;
@@ -39,6 +44,15 @@ bool Painter::BeginGlyph(Glyph* pGlyph, bool)
     if (!SAVRIC_CHECK(pDriver_) || !SAVRIC_CHECK(pGlyph))
         return false;
     return pDriver_->BeginGlyph(pGlyph);
+}
+
+bool Painter::BeginSubtree(Node* pTop, bool)
+{
+    if (!SAVRIC_CHECK(pDriver_) || !SAVRIC_CHECK(pTop))
+        return false;
+    int nX = 0, nY = 0, nWidth = 0, nHeight = 0;
+    pTop->SubtreeBounds(nX, nY, nWidth, nHeight);
+    return pDriver_->BeginSubtree(pTop, nX, nY, nWidth, nHeight);
 }
 
 void Painter::DrawConnector(Connector* pConnector, bool)

@@ -18,6 +18,10 @@ public:
     virtual ~PainterDriver() = default;
     virtual Node* PickNode(int nX, int nY, Node* pNode) = 0;
     virtual ISelectable* PickGlyph(int nX, int nY) = 0;
+    // The box (x, y, w, h) holds every node below and including pTop. False:
+    // none of them is drawn now, only the connector to pTop (off screen, or
+    // drawn whole by the driver).
+    virtual bool BeginSubtree(Node* pTop, int nX, int nY, int nWidth, int nHeight);
     // False: the node's frame and content need not be drawn now.
     virtual bool BeginGlyph(Glyph* pGlyph);
     virtual void EndGlyph(Glyph* pGlyph);
@@ -45,6 +49,8 @@ public:
     virtual ~Painter() = default;
 
     virtual bool BeginGlyph(Glyph* pGlyph, bool bFlag);
+    // Whether the node and its descendants are drawn one by one.
+    virtual bool BeginSubtree(Node* pTop, bool bFlag);
     virtual void DrawConnector(Connector* pConnector, bool bFlag);
     // Frame, then every visible content element at its placed position.
     virtual void DrawNode(Node* pGlyph, bool bFlag);

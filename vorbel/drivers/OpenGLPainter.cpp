@@ -39,6 +39,9 @@ constexpr Color kNoteMarkOutline = 0xFF7A5A10;
 constexpr double kTinyPixels = 2.0;
 constexpr Quenmar::Savric::Color kTinyNode = 0xFFA8B4C8;
 constexpr double kTinyCurvePixels = 8.0;
+// How far beyond the nodes' boxes their drawing reaches, in map units: folder
+// marks beside a node, selection marks and the width of connector ribbons.
+constexpr int kDecorationReach = 64;
 
 UIntPtr Key(const Glyph* pGlyph)
 {
@@ -273,6 +276,12 @@ void OpenGLPainter::DeleteCache(UIntPtr nKey)
     if (pActiveCacheData_ && pActiveCacheData_ == cache_.Find(nKey))
         pActiveCacheData_ = nullptr;
     cache_.Delete(nKey);
+}
+
+bool OpenGLPainter::BeginSubtree(Node*, int nX, int nY, int nWidth, int nHeight)
+{
+    return IsVisible(nX - kDecorationReach, nY - kDecorationReach, nWidth + 2 * kDecorationReach,
+                     nHeight + 2 * kDecorationReach);
 }
 
 bool OpenGLPainter::BeginGlyph(Glyph* pGlyph)

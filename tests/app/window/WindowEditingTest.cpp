@@ -1,5 +1,6 @@
 // Building and changing a map with keyboard and mouse in the real window.
 #include "WindowTestSupport.h"
+#include "base/Limits.h"
 #include "model/Document.h"
 #include "model/GlyphContent.h"
 #include "states/SceneState.h"
@@ -181,6 +182,35 @@ TEST_F(Editing, CopyAndPasteASubtreeAsIndentedText)
     GLWidget::setSceneState(SelectionSceneState::Instance(), ModelOf());
     Key(Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(Tree(pTwo), QStringLiteral("Two\n\tDeep\n\tIdea\n\t\tOne\n\t\tTwo\n\t\t\tDeep"));
+}
+
+// At the deepest level a map can hold, Insert and pasting nodes are refused
+// with a message that says why, and the map stays as it was.
+TEST_F(Editing, NothingGoesBelowTheDeepestLevelAndTheStatusBarSaysWhy)
+{
+    Document* pDocument = ModelOf()->GetDocument();
+    Node* pDeepest = Root();
+    for (int nLevel = 1; nLevel < kMaxNodeDepth; ++nLevel)
+        pDeepest = pDocument->NewNode(pDeepest);
+    pDocument->UpdateLayout();
+    ModelOf()->SetActiveNode(pDeepest);
+    GLWidget::setSceneState(SelectionSceneState::Instance(), ModelOf());
+    const std::size_t nUndoSteps = pDocument->History().UndoCount();
+    QApplication::clipboard()->setText(QStringLiteral("pasted\n\tbelow"));
+    for (const auto& [key, modifiers] :
+         {std::pair{Qt::Key_Insert, Qt::NoModifier}, std::pair{Qt::Key_V, Qt::ControlModifier}}) {
+        SCOPED_TRACE(QKeySequence(key | modifiers).toString().toStdString());
+        Window()->statusBar()->clearMessage();
+        Key(key, modifiers);
+        EXPECT_FALSE(pDeepest->HasChildren());
+        EXPECT_EQ(pDocument->History().UndoCount(), nUndoSteps);
+        EXPECT_EQ(Window()->statusBar()->currentMessage(),
+                  QStringLiteral(
+                      "This node is at the deepest level a map can hold (2,000 levels): nothing can go below it."));
+    }
+    // A sibling stays within the limit.
+    Key(Qt::Key_Return);
+    EXPECT_EQ(pDeepest->Parent()->Children().size(), 2u);
 }
 
 // A child node: plain black text, unlike the bold white root.
