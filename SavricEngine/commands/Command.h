@@ -15,7 +15,8 @@ enum class CommandKind {
     Paste,
     Format,
     BackgroundColor,
-    Fold
+    Fold,
+    Note
 };
 
 // One undoable edit. Commands hold plain pointers into the glyph factory's

@@ -113,20 +113,25 @@ void Collect(const TiXmlNode* pXml, bool bPreformatted, PlainTextBuilder& text)
 
 } // namespace
 
-bool RichContentText(const TiXmlElement* pNode, std::string& strText)
+std::string HtmlPlainText(const TiXmlElement* pElement)
+{
+    PlainTextBuilder text;
+    for (const TiXmlNode* pChild = pElement->FirstChild(); pChild; pChild = pChild->NextSibling())
+        Collect(pChild, false, text);
+    return text.Result();
+}
+
+bool RichContentText(const TiXmlElement* pNode, std::string& strText, const char* pszType)
 {
     strText.clear();
     if (!pNode)
         return false;
     for (const TiXmlElement* pRich = pNode->FirstChildElement("richcontent"); pRich;
          pRich = pRich->NextSiblingElement("richcontent")) {
-        const char* pszType = pRich->Attribute("TYPE");
-        if (!pszType || std::strcmp(pszType, "NODE") != 0)
+        const char* pszRichType = pRich->Attribute("TYPE");
+        if (!pszRichType || std::strcmp(pszRichType, pszType) != 0)
             continue;
-        PlainTextBuilder text;
-        for (const TiXmlNode* pChild = pRich->FirstChild(); pChild; pChild = pChild->NextSibling())
-            Collect(pChild, false, text);
-        strText = text.Result();
+        strText = HtmlPlainText(pRich);
         return true;
     }
     return false;

@@ -95,6 +95,10 @@ public:
     // Folds (or unfolds) every selected node that has children, as one edit;
     // null when none has.
     Node* FoldSelected(bool bFold);
+    // Gives the node the note (note markup; empty removes it), as one edit
+    // that further note changes of the same node join until the step ends;
+    // null when the note is already that.
+    Node* ChangeNote(Node* pNode, const WString& strNote);
 
     // Primitives (no history).
     Node* NewNode(Node* pParent);

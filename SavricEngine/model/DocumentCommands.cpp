@@ -13,6 +13,7 @@
 #include "commands/MacroCommand.h"
 #include "commands/MoveNodeCommand.h"
 #include "commands/MultiNodeDeleteCommand.h"
+#include "commands/NoteCommand.h"
 #include "commands/PasteCommand.h"
 #include "commands/RemoveContentCommand.h"
 #include "commands/TypingCommand.h"
@@ -174,6 +175,13 @@ Node* Document::FoldSelected(bool bFold)
     if (vNodes.empty())
         return nullptr;
     return history_.Execute(std::make_unique<FoldCommand>(vNodes, bFold, ActiveNode()));
+}
+
+Node* Document::ChangeNote(Node* pNode, const WString& strNote)
+{
+    if (!SAVRIC_CHECK(pNode) || pNode->Note() == strNote)
+        return nullptr;
+    return history_.Execute(std::make_unique<NoteCommand>(pNode, strNote));
 }
 
 } // namespace Quenmar::Savric

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Quenmar::Savric {
@@ -78,6 +79,9 @@ public:
     // Geometry.
     bool Arrange(Layout* pLayout, bool bUp, bool bDown);
     void Translate(int nDx, int nDy);
+    // The box of the node and all its descendants, folded ones included. Kept
+    // between calls and worked out again only for the subtrees a move, a
+    // resize or a change of children touched since.
     void SubtreeBounds(int& nX, int& nY, int& nWidth, int& nHeight);
     void SelectInRect(int nX1, int nY1, int nX2, int nY2, NodeList& vNodes);
     void CopyFrom(const Node& other);
@@ -114,6 +118,13 @@ public:
     FontSpec& Font() { return font_; }
     const FontSpec& Font() const { return font_; }
 
+    // The note: longer rich text behind the node, as note markup (see
+    // formats/NoteMarkup.h); empty when the node has none.
+    const WString& Note() const;
+    bool HasNote() const { return pNote_ != nullptr; }
+    // An empty note removes it.
+    void SetNote(WString strNote);
+
     // Content: positions are indices between elements, 0 .. ContentCount().
     std::uint32_t SelectionStart() const { return nSelectionStart_; }
     std::uint32_t SelectionEnd() const { return nSelectionEnd_; }
@@ -136,7 +147,20 @@ public:
     // content change does it, a change of sizes or of the width needs it.
     void RebuildRows();
 
+protected:
+    void GeometryChanged() override { ForgetSubtreeBox(); }
+
 private:
+    // The kept boxes of this node and its ancestors are out of date. A kept
+    // box implies kept boxes in the whole subtree, so the walk up ends at the
+    // first node without one.
+    void ForgetSubtreeBox()
+    {
+        for (Node* pNode = this; pNode && pNode->bBoxKept_; pNode = pNode->pParent_)
+            pNode->bBoxKept_ = false;
+    }
+    // Works out the boxes of the subtree's nodes that have none kept.
+    void KeepSubtreeBoxes();
     void InsertAtCaret(GlyphContent* pContent);
     void MeasureRows();
     // The first position of pChild among the children, or -1.
@@ -153,6 +177,11 @@ private:
     std::uint32_t nMeasuredEpoch_ = 0;
     int nRowsWidth_ = 0;
     int nRowsHeight_ = 0;
+    // The kept subtree box (valid while bBoxKept_).
+    int nBoxLeft_ = 0;
+    int nBoxBottom_ = 0;
+    int nBoxRight_ = 0;
+    int nBoxTop_ = 0;
     Node* pParent_ = nullptr;
     // The children lists holding this node, and its position in its parent's
     // as last found. New nodes are styled and given their connector before
@@ -165,12 +194,15 @@ private:
     std::uint8_t nLineSpacing_ = 20;
     std::uint8_t nEmptyLineHeight_ = 0;
     bool bFolded_ = false;
+    bool bBoxKept_ = false;
     BranchSide side_ = BranchSide::Unset;
     std::uint32_t nStyleChanges_ = 0;
     ShapeStyle border_;
     FontSpec font_;
     Document* pDocument_ = nullptr;
     GlyphTopology* pTopology_ = nullptr;
+    // Held apart, as most nodes have no note; null when there is none.
+    std::unique_ptr<WString> pNote_;
     NodeList children_;
     ContentList contents_;
     DecoratorList decorators_;

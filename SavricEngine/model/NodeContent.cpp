@@ -17,7 +17,7 @@ void Node::RebuildRows()
     ReturnCompositor compositor(this, pDocument_ ? pDocument_->WrapWidth() : 0);
     compositor.Compose(contents_.begin(), contents_.end(), &glyphContentsComposition_);
     nMeasuredEpoch_ = 0;
-    bDirty_ = true;
+    SetDirty(true);
 }
 
 void Node::InsertAtCaret(GlyphContent* pContent)
@@ -94,7 +94,7 @@ void Node::ClearContent()
     glyphContentsComposition_.Clear();
     contents_.clear();
     nMeasuredEpoch_ = 0;
-    bDirty_ = true;
+    SetDirty(true);
 }
 
 // Positions count elements, the search adds up text lengths; an element

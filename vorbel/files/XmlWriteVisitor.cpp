@@ -134,6 +134,12 @@ int XmlWriteVisitor::EnterNode(Node* pNode)
     if (pNode->IsFolded())
         pXmlWriter_->writeAttribute(QStringLiteral("folded"), QStringLiteral("true"));
     contentVisitor.Write(*pXmlWriter_);
+    // An attribute rather than element text: line breaks in it are written as
+    // character references, so they survive reading and the indentation cap.
+    if (pNode->HasNote()) {
+        pXmlWriter_->writeEmptyElement(QStringLiteral("note"));
+        pXmlWriter_->writeAttribute(QStringLiteral("html"), XmlAttributeText(QString::fromStdU16String(pNode->Note())));
+    }
     return 1;
 }
 

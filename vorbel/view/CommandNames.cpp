@@ -23,6 +23,8 @@ QString CommandNames::Name(CommandKind kind)
         return tr("Background Color");
     case CommandKind::Fold:
         return tr("Fold");
+    case CommandKind::Note:
+        return tr("Note");
     case CommandKind::Edit:
         break;
     }

@@ -132,6 +132,13 @@ public:
     bool ApplyCharFormat(const QTextCharFormat& format);
     // The map's background colour, as an undoable edit.
     bool SetBackgroundColor(Quenmar::Savric::Color color);
+    // Gives the node the note (note markup, empty: none) as an undoable edit;
+    // further changes of the same note join it until EndEditStep. False
+    // when the note was that already.
+    bool ChangeNote(Node* pNode, const Quenmar::Savric::WString& strNote);
+    // The edit in progress (typing, a note) is complete: the next change is
+    // a step of its own.
+    void EndEditStep();
     bool Undo();
     bool Redo();
     bool Cut();

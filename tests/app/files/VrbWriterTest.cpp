@@ -66,7 +66,7 @@ TEST(VrbWriting, WritesTheTreeAsIndentedElementsWithImagesBeforeChildren)
 
     const QString qstrExpected =
         QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                       "<map version=\"0.9\" background-color=\"4294967295\">\n"
+                       "<map version=\"1.0\" background-color=\"4294967295\">\n"
                        "    <picture id=\"1\" width=\"4\" height=\"3\">%4</picture>\n"
                        "    <node id=\"%1\" text=\"Hi\" text-height=\"14\" text-style=\"3\" "
                        "text-color=\"4294901760\">\n"
@@ -139,7 +139,7 @@ TEST(VrbWriting, EmptyRootIsOneEmptyElement)
     document.Root()->ClearContent();
     document->SetBackgroundColor(0);
     EXPECT_EQ(QString::fromUtf8(Saved(document.Get())), QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                                                                       "<map version=\"0.9\" background-color=\"0\">\n"
+                                                                       "<map version=\"1.0\" background-color=\"0\">\n"
                                                                        "    <node id=\"%1\" text=\"\"/>\n"
                                                                        "</map>\n")
                                                             .arg(Id(document.Root())));
