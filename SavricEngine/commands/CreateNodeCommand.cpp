@@ -52,7 +52,7 @@ Node* CreateNodeCommand::Execute()
     } else if (!PutInPlace()) {
         return nullptr;
     }
-    pTargetParent_->Arrange(nullptr, false, place_ != Place::Last);
+    pDocument_->UpdateLayout();
     bApplied_ = true;
     return pTarget_;
 }
@@ -65,7 +65,7 @@ Node* CreateNodeCommand::Unexecute()
         pTargetParent_ = pTarget_->Parent();
     if (!pTargetParent_ || !pDocument_->DetachNode(pTarget_))
         return nullptr;
-    pTargetParent_->Arrange(nullptr, false, false);
+    pDocument_->UpdateLayout();
     bApplied_ = false;
     return pOldActiveNode_;
 }

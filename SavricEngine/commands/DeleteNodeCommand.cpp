@@ -37,7 +37,7 @@ Node* DeleteNodeCommand::Unexecute()
     if (!pDocument_->AttachNode(pGlyph_, pTargetParent_, pPrevious_))
         return nullptr;
     bApplied_ = false;
-    pTargetParent_->Arrange(nullptr, false, false);
+    pDocument_->UpdateLayout();
     pTargetParent_->SetSelected(false);
     pTargetParent_->SetActive(false);
     pGlyph_->SetSelected(true);

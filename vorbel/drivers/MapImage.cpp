@@ -16,11 +16,12 @@
 
 namespace {
 
-// The pixels drawn at once: a band of rows this large takes 16 MiB.
-constexpr qint64 kBandPixels = qint64(1) << 22;
+// The pixels drawn at once: a band of rows this large takes 64 MiB. Each band
+// walks the whole map to find what lies in it, so bands are not small.
+constexpr qint64 kBandPixels = qint64(1) << 24;
 // A row must fit a band; and no picture may take longer to write than a
 // user would wait (about a minute at this size).
-constexpr qint64 kMaxWidth = kBandPixels;
+constexpr qint64 kMaxWidth = qint64(1) << 22;
 constexpr qint64 kMaxPixels = qint64(1) << 34;
 
 QColor Background(Model& model, bool bTransparent)
@@ -72,7 +73,9 @@ bool WriteMapPng(Model& model, const MapImageOptions& options, QIODevice& out, Q
     for (int nTop = 0; nTop < nHeight; nTop += nBandRows) {
         if (nHeight - nTop < nBandRows)
             band = Band(int(nWidth), int(nHeight - nTop), rDpi);
-        band.fill(Qt::transparent);
+        // An opaque background fills the band as the drawing starts.
+        if (options.bTransparent)
+            band.fill(Qt::transparent);
         QTransform transform;
         transform.translate(0, -nTop);
         transform.scale(rScale, rScale);

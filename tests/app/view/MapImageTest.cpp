@@ -102,7 +102,7 @@ TEST_F(MapImageTest, PngIsTheMapCroppedWithAMarginAtTheChosenScale)
     EXPECT_EQ(PaperBounds(), bounds);
 }
 
-// A picture of several bands (4 megapixels each) is the same as the map drawn
+// A picture of several bands (16 megapixels each) is the same as the map drawn
 // onto one image at once: no row lost, doubled or shifted at a band's edge,
 // and no node or connector left out because it lies in another band.
 TEST_F(MapImageTest, PngWrittenInBandsIsTheWholeMap)
@@ -110,11 +110,11 @@ TEST_F(MapImageTest, PngWrittenInBandsIsTheWholeMap)
     for (int i = 0; i < 160; ++i)
         AddChild(Root()->Children()[i % 2], QStringLiteral("Node number %1").arg(i));
     Map().UpdateLayout();
-    constexpr double rScale = 3.0;
+    constexpr double rScale = 5.0;
     // Qt's reader refuses images over 128 MiB unless told otherwise.
     QImageReader::setAllocationLimit(0);
     const QImage banded = Png({rScale, true});
-    ASSERT_GT(qint64(banded.width()) * banded.height(), qint64(3) << 22);
+    ASSERT_GT(qint64(banded.width()) * banded.height(), qint64(2) << 24);
 
     MapPicture picture(Map());
     const QRect area = picture.Bounds().adjusted(-kImageMargin, -kImageMargin, kImageMargin, kImageMargin);
@@ -129,12 +129,11 @@ TEST_F(MapImageTest, PngWrittenInBandsIsTheWholeMap)
     picture.Draw(whole, {transform}, nodePainter);
     // The file holds colours without premultiplied alpha: faint edge pixels
     // come back within a step or two.
-    const QImage a = banded.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    ASSERT_EQ(a.size(), whole.size());
+    ASSERT_EQ(banded.size(), whole.size());
     int nDiffering = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = whole.pixel(x, y);
+    for (int y = 0; y < banded.height(); ++y)
+        for (int x = 0; x < banded.width(); ++x) {
+            const QRgb p = qPremultiply(banded.pixel(x, y)), q = whole.pixel(x, y);
             nDiffering += std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
                                     std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))}) > 2;
         }
