@@ -63,7 +63,8 @@ public:
     // Changes the wrap width and breaks every node's rows again.
     void SetWrapWidth(int nWidth);
 
-    // Layout, painting and geometry.
+    // Layout, painting and geometry. Arranges what changed since the last
+    // arrangement, with the places a whole arrangement gives.
     void UpdateLayout();
     void Paint();
     void Translate(int nDx, int nDy);
@@ -168,6 +169,8 @@ private:
     Painter painter_;
     CommandHistory history_;
     Color backgroundColor_ = 0xFF000000;
+    // The steps revision of the last arrangement (0: none yet).
+    std::uint32_t nArrangedRevision_ = 0;
     NodeList roots_;
     NodeList selectedNodes_;
 };

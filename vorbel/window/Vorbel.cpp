@@ -8,6 +8,7 @@
 #include "view/Model.h"
 #include "window/DefaultTemplate.h"
 #include "window/ProgramVersion.h"
+#include "window/VersionRequest.h"
 
 #include <QAction>
 #include <QApplication>
@@ -179,13 +180,7 @@ void Vorbel::setupFileActions()
     setupRecovery(pMenu);
     pMenu->addSeparator();
 
-    QMenu* pImportMenu = pMenu->addMenu(tr("Import..."));
-    NewAction(this, nullptr, tr("&Vorbel(v0.5)"), QKeySequence(), this, &Vorbel::importVorbel, {pImportMenu});
-    NewAction(this, nullptr, tr("&FreeMind"), QKeySequence(), this, &Vorbel::importFreeMind, {pImportMenu});
-    QMenu* pExportMenu = pMenu->addMenu(tr("Export..."));
-    NewAction(this, nullptr, tr("&Vorbel(v0.5)"), QKeySequence(), this, &Vorbel::exportVorbel, {pExportMenu});
-    NewAction(this, nullptr, tr("&FreeMind"), QKeySequence(), this, &Vorbel::exportFreeMind, {pExportMenu});
-    setupExchangeActions(pImportMenu, pExportMenu);
+    setupExchangeActions(pMenu);
     pMenu->addSeparator();
 
     NewAction(this, "fileprint.png", tr("&Print..."), QKeySequence::Print, this, &Vorbel::filePrint, both);
@@ -360,11 +355,8 @@ void Vorbel::connectModel()
 void Vorbel::readSettings()
 {
     ProgramSettings settings;
-    const QRect stored =
-        settings.contains(QStringLiteral("size"))
-            ? QRect(settings.value(QStringLiteral("pos")).toPoint(), settings.value(QStringLiteral("size")).toSize())
-            : QRect();
-    const QRect placed = PlaceOnScreen(stored);
+    const QRect placed = PlaceOnScreen(
+        StoredPlace(settings.value(QStringLiteral("pos")).toPoint(), settings.value(QStringLiteral("size")).toSize()));
     resize(placed.size());
     move(placed.topLeft());
     backgroundColor = settings.value(QStringLiteral("background-color"), QColor(255, 255, 255, 255)).value<QColor>();

@@ -61,9 +61,10 @@ TEST_F(MainWindow, MenusHoldEveryCommandInOrder)
         EXPECT_EQ(Texts(pMenu->menu()->actions()), menu.entries);
     }
     EXPECT_EQ(Texts(MenuAction({"&File", "Import..."})->menu()->actions()),
-              (QStringList{"&Vorbel(v0.5)", "&FreeMind", "&Markdown", "&OPML"}));
+              (QStringList{"&FreeMind map", "&Vorbel 0.5 map", "&Markdown", "&OPML outline"}));
     EXPECT_EQ(Texts(MenuAction({"&File", "Export..."})->menu()->actions()),
-              (QStringList{"&Vorbel(v0.5)", "&FreeMind", "&Markdown", "&OPML", "&HTML", "&PNG Image", "&SVG Image"}));
+              (QStringList{"&FreeMind map", "&Vorbel 0.5 map", "&Markdown", "&OPML outline", "&HTML page", "&PNG image",
+                           "&SVG image"}));
 }
 
 TEST_F(MainWindow, ActionsCarryTheirShortcutsTipsAndChecks)

@@ -193,6 +193,14 @@
         <source>HTML page</source>
         <translation>HTML-Seite</translation>
     </message>
+    <message>
+        <source>the image could not be compressed</source>
+        <translation>das Bild konnte nicht komprimiert werden</translation>
+    </message>
+    <message>
+        <source>there is not enough memory for the image</source>
+        <translation>für das Bild ist nicht genug Speicher frei</translation>
+    </message>
 </context>
 <context>
     <name>Model</name>
@@ -423,14 +431,6 @@
         <translation>Importieren</translation>
     </message>
     <message>
-        <source>&amp;Vorbel(v0.5)</source>
-        <translation>&amp;Vorbel(v0.5)</translation>
-    </message>
-    <message>
-        <source>&amp;FreeMind</source>
-        <translation>&amp;FreeMind</translation>
-    </message>
-    <message>
         <source>Export...</source>
         <translation>Exportieren</translation>
     </message>
@@ -599,10 +599,6 @@ Möchten Sie die Änderungen speichern?</translation>
         <translation>Datei öffnen …</translation>
     </message>
     <message>
-        <source>vorbel files (*.vrb);;All Files (*)</source>
-        <translation>Vorbel-Dateien (*.vrb);;Alle Dateien (*)</translation>
-    </message>
-    <message>
         <source>open</source>
         <translation>geöffnet</translation>
     </message>
@@ -623,32 +619,12 @@ Möchten Sie die Änderungen speichern?</translation>
         <translation>Speichern unter …</translation>
     </message>
     <message>
-        <source>VRB files (*.vrb);;All Files (*)</source>
-        <translation>VRB-Dateien (*.vrb);;Alle Dateien (*)</translation>
-    </message>
-    <message>
         <source>import</source>
         <translation>importiert</translation>
     </message>
     <message>
         <source>export</source>
         <translation>exportiert</translation>
-    </message>
-    <message>
-        <source>Import FreeMind</source>
-        <translation>FreeMind importieren</translation>
-    </message>
-    <message>
-        <source>Export FreeMind</source>
-        <translation>FreeMind exportieren</translation>
-    </message>
-    <message>
-        <source>Import Vorbel</source>
-        <translation>Vorbel importieren</translation>
-    </message>
-    <message>
-        <source>Export Vorbel</source>
-        <translation>Vorbel exportieren</translation>
     </message>
     <message>
         <source>Print Document</source>
@@ -785,58 +761,6 @@ Möchten Sie die Änderungen speichern?</translation>
         <translation>Knotentexte umbrechen ab einer Breite von (Map-Einheiten in Originalgröße, 0 für nie):</translation>
     </message>
     <message>
-        <source>&amp;Markdown</source>
-        <translation>&amp;Markdown</translation>
-    </message>
-    <message>
-        <source>Import Markdown</source>
-        <translation>Markdown importieren</translation>
-    </message>
-    <message>
-        <source>&amp;OPML</source>
-        <translation>&amp;OPML</translation>
-    </message>
-    <message>
-        <source>Import OPML</source>
-        <translation>OPML importieren</translation>
-    </message>
-    <message>
-        <source>Export Markdown</source>
-        <translation>Markdown exportieren</translation>
-    </message>
-    <message>
-        <source>Export OPML</source>
-        <translation>OPML exportieren</translation>
-    </message>
-    <message>
-        <source>&amp;HTML</source>
-        <translation>&amp;HTML</translation>
-    </message>
-    <message>
-        <source>Export HTML</source>
-        <translation>HTML exportieren</translation>
-    </message>
-    <message>
-        <source>&amp;PNG Image</source>
-        <translation>&amp;PNG-Bild</translation>
-    </message>
-    <message>
-        <source>&amp;SVG Image</source>
-        <translation>&amp;SVG-Bild</translation>
-    </message>
-    <message>
-        <source>Export SVG</source>
-        <translation>SVG exportieren</translation>
-    </message>
-    <message>
-        <source>Export PNG</source>
-        <translation>PNG exportieren</translation>
-    </message>
-    <message>
-        <source>PNG images (*.png)</source>
-        <translation>PNG-Bilder (*.png)</translation>
-    </message>
-    <message>
         <source>&amp;Undo %1</source>
         <translation>%1 &amp;rückgängig machen</translation>
     </message>
@@ -923,6 +847,14 @@ Möchten Sie die Änderungen speichern?</translation>
     <message>
         <source>Open Backup</source>
         <translation>Sicherungskopie öffnen</translation>
+    </message>
+    <message>
+        <source>Import %1</source>
+        <translation>%1 importieren</translation>
+    </message>
+    <message>
+        <source>Export %1</source>
+        <translation>%1 exportieren</translation>
     </message>
 </context>
 <context>
