@@ -16,6 +16,7 @@ class Model;
 class SceneState;
 class DefaultTemplate;
 class FindBar;
+class NotePanel;
 class QAction;
 class QColorDialog;
 class QComboBox;
@@ -125,6 +126,8 @@ private:
     void setupArrowKeyActions(QMenu* pNodeMenu);
     void setupRecentMenu(QMenu* pFileMenu);
     void setupWrapAction(QMenu* pMenu);
+    // The note panel and its entries in the View and Node menus (VorbelNotes.cpp).
+    void setupNotes(QMenu* pViewMenu, QMenu* pNodeMenu);
     void connectModel();
     void setupRecovery(QMenu* pFileMenu);
 
@@ -181,6 +184,9 @@ private:
     std::unique_ptr<DefaultTemplate> pTemplate_;
     GLWidget* widget_ = nullptr;
     FindBar* pFindBar_ = nullptr;
+    NotePanel* pNotePanel_ = nullptr;
+    // Whether the note panel was shown when the window went full screen.
+    bool bNotesBeforeFullscreen_ = true;
     QSlider* pSlider_ = nullptr;
     QMenu* pRecentMenu_ = nullptr;
     QFontComboBox* comboFont = nullptr;
