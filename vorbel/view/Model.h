@@ -178,6 +178,8 @@ signals:
     void sceneStateChanged(const SceneState* pSceneState);
     // IsModified() changed: after an edit, an undo or redo, a save or a load.
     void modificationChanged(bool bModified);
+    // An edit the user asked for was refused; the reason in words.
+    void editRefused(const QString& strReason);
 
 private:
     void Activate(Node* pNode);
@@ -192,6 +194,8 @@ private:
     // The shared steps of the operations that differ only in the document's
     // or the node's call they make: checks, the call, and what follows it.
     bool CreateWith(Node* (Quenmar::Savric::Document::*pCreate)());
+    // False, after saying why, when the active node is at the deepest level.
+    bool RoomForChild();
     bool MoveCaret(void (Quenmar::Savric::Document::*pMove)(Node*));
     bool StepHistory(Node* (Quenmar::Savric::Document::*pStep)());
     bool SelectSibling(Node* (Node::*pSibling)() const);

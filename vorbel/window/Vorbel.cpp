@@ -36,6 +36,9 @@ namespace {
 
 const QString rsrcPath = QStringLiteral(":/images/win");
 
+// How long the status bar says why an edit was refused.
+constexpr int kRefusalMs = 8000;
+
 // Menus and tool bars an action is placed in, in order.
 using Places = std::initializer_list<QWidget*>;
 
@@ -225,6 +228,7 @@ void Vorbel::setupViewActions()
     pViewToolBar_->setAllowedAreas(Qt::AllToolBarAreas);
     addToolBar(Qt::BottomToolBarArea, pViewToolBar_);
     QMenu* pMenu = menuBar()->addMenu(tr("&View"));
+    pMenu->setObjectName(QStringLiteral("viewMenu"));
     setupNavigationActions(pMenu);
     pMenu->addSeparator();
     actionFullscreen = NewAction(this, "monitor.png", tr("&Fullscreen"), QKeySequence::FullScreen, this,
@@ -315,6 +319,7 @@ void Vorbel::setupNodeActions()
         NewAction(this, nullptr, tr("&Folding"), Qt::SHIFT | Qt::Key_Space, widget_, &GLWidget::foldingNode, {pMenu});
     pMenu->addSeparator();
     setupArrowKeyActions(pMenu);
+    setupNotes(findChild<QMenu*>(QStringLiteral("viewMenu")), pMenu);
 }
 
 // The slider, the zoom actions and Control with the wheel stay in step through the view.
@@ -354,6 +359,10 @@ void Vorbel::connectModel()
     connect(pModel, &Model::activeNodeChanged, this, &Vorbel::activeNodeChanged);
     connect(pModel, &Model::sceneStateChanged, this, &Vorbel::sceneStateChanged);
     connect(pModel, &Model::modificationChanged, this, &QWidget::setWindowModified);
+    connect(pModel, &Model::editRefused, this, [this](const QString& strReason) {
+        statusBar()->showMessage(strReason, kRefusalMs);
+        QApplication::beep();
+    });
 }
 
 void Vorbel::readSettings()

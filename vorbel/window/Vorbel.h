@@ -17,6 +17,7 @@ class SceneState;
 class DefaultTemplate;
 class FileProgress;
 class FindBar;
+class NotePanel;
 class QAction;
 class QColorDialog;
 class QComboBox;
@@ -126,6 +127,8 @@ private:
     void setupArrowKeyActions(QMenu* pNodeMenu);
     void setupRecentMenu(QMenu* pFileMenu);
     void setupWrapAction(QMenu* pMenu);
+    // The note panel and its entries in the View and Node menus (VorbelNotes.cpp).
+    void setupNotes(QMenu* pViewMenu, QMenu* pNodeMenu);
     void connectModel();
     void setupRecovery(QMenu* pFileMenu);
 
@@ -182,6 +185,9 @@ private:
     std::unique_ptr<DefaultTemplate> pTemplate_;
     GLWidget* widget_ = nullptr;
     FindBar* pFindBar_ = nullptr;
+    NotePanel* pNotePanel_ = nullptr;
+    // Whether the note panel was shown when the window went full screen.
+    bool bNotesBeforeFullscreen_ = true;
     QSlider* pSlider_ = nullptr;
     QMenu* pRecentMenu_ = nullptr;
     QFontComboBox* comboFont = nullptr;
