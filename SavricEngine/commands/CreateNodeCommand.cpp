@@ -12,6 +12,12 @@ CreateNodeCommand::CreateNodeCommand(Document* pDocument, Node* pOldActiveNode, 
 {
 }
 
+CreateNodeCommand::~CreateNodeCommand()
+{
+    if (pTarget_ && !bApplied_)
+        pDocument_->DestroySubtree(pTarget_);
+}
+
 // Moves the (already linked) new node to its place; true when it is there.
 bool CreateNodeCommand::PutInPlace()
 {
@@ -36,6 +42,7 @@ Node* CreateNodeCommand::Execute()
             return nullptr;
         if (!PutInPlace()) {
             pDocument_->DetachNode(pTarget_);
+            pDocument_->DestroySubtree(pTarget_);
             pTarget_ = nullptr;
             return nullptr;
         }
@@ -45,7 +52,8 @@ Node* CreateNodeCommand::Execute()
     } else if (!PutInPlace()) {
         return nullptr;
     }
-    pTargetParent_->Arrange(nullptr, false, place_ != Place::Last);
+    pDocument_->UpdateLayout();
+    bApplied_ = true;
     return pTarget_;
 }
 
@@ -57,7 +65,8 @@ Node* CreateNodeCommand::Unexecute()
         pTargetParent_ = pTarget_->Parent();
     if (!pTargetParent_ || !pDocument_->DetachNode(pTarget_))
         return nullptr;
-    pTargetParent_->Arrange(nullptr, false, false);
+    pDocument_->UpdateLayout();
+    bApplied_ = false;
     return pOldActiveNode_;
 }
 

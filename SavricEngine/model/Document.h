@@ -51,6 +51,8 @@ public:
     Node* Redo();
     CommandHistory& History() { return history_; }
     const CommandHistory& History() const { return history_; }
+    // Empties the map and its history, and gives back the memory of every
+    // glyph made so far.
     void Clear();
     Color BackgroundColor() const { return backgroundColor_; }
     void SetBackgroundColor(Color color) { backgroundColor_ = color; }
@@ -63,7 +65,8 @@ public:
     // Changes the wrap width and breaks every node's rows again.
     void SetWrapWidth(int nWidth);
 
-    // Layout, painting and geometry.
+    // Layout, painting and geometry. Arranges what changed since the last
+    // arrangement, with the places a whole arrangement gives.
     void UpdateLayout();
     void Paint();
     void Translate(int nDx, int nDy);
@@ -109,6 +112,11 @@ public:
     bool RemoveContent(Node* pGlyph, GlyphContent* pContent);
     bool RemoveContentFromEnd(Node* pGlyph, GlyphContent* pContent);
     bool DestroyContent(GlyphContent* pContent);
+    // Destroys a node on no map with its subtree and content (what a dropped
+    // command held); it leaves the selection too.
+    void DestroySubtree(Node* pTop);
+    // Destroys a copy CloneNode made (see GlyphFactory::DestroyCopy).
+    void DestroyCopy(Node* pCopy);
     Character* CloneCharacter(Character* pChar);
     bool AppendText(Node* pGlyph, const WString& strText);
     Node* AppendTextTo(Node* pParent, const WString& strText);
@@ -168,6 +176,8 @@ private:
     Painter painter_;
     CommandHistory history_;
     Color backgroundColor_ = 0xFF000000;
+    // The steps revision of the last arrangement (0: none yet).
+    std::uint32_t nArrangedRevision_ = 0;
     NodeList roots_;
     NodeList selectedNodes_;
 };

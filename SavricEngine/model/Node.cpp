@@ -206,6 +206,7 @@ bool Node::AddChild(Node* pGlyph)
     ++pGlyph->nListings_;
     bFolded_ = false;
     ForgetSubtreeBox();
+    MarkForArrangement();
     return true;
 }
 
@@ -227,6 +228,7 @@ bool Node::InsertChild(Node* pInsertGlyph, Node* pPrevious)
     pInsertGlyph->nPositionHint_ = nPosition;
     ++pInsertGlyph->nListings_;
     ForgetSubtreeBox();
+    MarkForArrangement();
     return true;
 }
 
@@ -241,6 +243,7 @@ bool Node::RemoveChild(Node* pGlyph)
     ForgetSubtreeBox();
     --pGlyph->nListings_;
     pGlyph->pParent_ = nullptr;
+    MarkForArrangement();
     return true;
 }
 
@@ -332,6 +335,28 @@ bool Node::Arrange(Layout* pLayout, bool bUp, bool bDown)
     if (!SAVRIC_CHECK(pTopology_))
         return false;
     return pTopology_->Arrange(this, bUp, bDown, pLayout);
+}
+
+// Stops at the first marked ancestor: the ones above it are marked already.
+void Node::MarkForArrangement()
+{
+    for (Node* pNode = this; pNode && !pNode->bNeedsArrangement_; pNode = pNode->pParent_)
+        pNode->bNeedsArrangement_ = true;
+}
+
+// The side decides where the whole branch goes.
+void Node::SetSide(BranchSide side)
+{
+    if (side == side_)
+        return;
+    side_ = side;
+    MarkForArrangement();
+}
+
+void Node::SetTopology(GlyphTopology* pTopology)
+{
+    pTopology_ = pTopology;
+    MarkForArrangement();
 }
 
 // A rigid move: kept boxes inside the subtree move along, the ancestors'
@@ -440,6 +465,8 @@ void Node::CopyFrom(const Node& other)
     // The copy measures and paints from rows of its own.
     RebuildRows();
     bDirty_ = other.bDirty_;
+    bNeedsArrangement_ = false;
+    MarkForArrangement();
     bBoxKept_ = false;
 }
 

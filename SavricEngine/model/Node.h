@@ -56,7 +56,7 @@ public:
     Document* GetDocument() const { return pDocument_; }
     void SetDocument(Document* pDocument);
     GlyphTopology* Topology() const { return pTopology_; }
-    void SetTopology(GlyphTopology* pTopology) { pTopology_ = pTopology; }
+    void SetTopology(GlyphTopology* pTopology);
 
     int Level() const;
     bool AddChild(Node* pGlyph);
@@ -86,6 +86,19 @@ public:
     void SelectInRect(int nX1, int nY1, int nX2, int nY2, NodeList& vNodes);
     void CopyFrom(const Node& other);
 
+    // Whether the node's size, children, side or steps changed since it was
+    // last arranged; a marked node's ancestors are marked too.
+    bool NeedsArrangement() const { return bNeedsArrangement_; }
+    void MarkForArrangement();
+    // Whether the node's children went right at its last arrangement.
+    bool ArrangedOuterRight() const { return bArrangedOuterRight_; }
+    // Records the node's arrangement and clears its mark.
+    void SetArranged(bool bOuterRight)
+    {
+        bArrangedOuterRight_ = bOuterRight;
+        bNeedsArrangement_ = false;
+    }
+
     // Flags and style.
     bool IsSelected() const { return bSelected_; }
     void SetSelected(bool bSelected) { bSelected_ = bSelected; }
@@ -95,7 +108,7 @@ public:
     void SetFolded(bool bFolded) { bFolded_ = bFolded; }
     // Meaningful for first-level nodes only; deeper nodes follow their parent.
     BranchSide Side() const { return side_; }
-    void SetSide(BranchSide side) { side_ = side; }
+    void SetSide(BranchSide side);
     // The side, or for a branch without one the side of its place.
     BranchSide PlacedSide() const { return side_ != BranchSide::Unset ? side_ : SideOfPlace(ChildIndex()); }
     // The side the root's arrangement gives a branch without one at a place
@@ -106,6 +119,7 @@ public:
     {
         nLineSpacing_ = nSpacing;
         nMeasuredEpoch_ = 0;
+        MarkForArrangement();
     }
     std::uint8_t EmptyLineHeight() const { return nEmptyLineHeight_; }
     void SetEmptyLineHeight(std::uint8_t nHeight) { nEmptyLineHeight_ = nHeight; }
@@ -194,6 +208,9 @@ private:
     std::uint8_t nLineSpacing_ = 20;
     std::uint8_t nEmptyLineHeight_ = 0;
     bool bFolded_ = false;
+    // A new node has never been arranged.
+    bool bNeedsArrangement_ = true;
+    bool bArrangedOuterRight_ = true;
     bool bBoxKept_ = false;
     BranchSide side_ = BranchSide::Unset;
     std::uint32_t nStyleChanges_ = 0;

@@ -344,4 +344,5 @@ void GLWidget::paintGL()
     if (pMouseInputStrategy_)
         pMouseInputStrategy_->Paint(pOpenGLPainter_.get());
     drawDropMarkers();
+    pOpenGLPainter_->EndFrame();
 }
