@@ -462,20 +462,25 @@ void OpenGLPainter::EndGlyph(Glyph* pGlyph)
     UploadTexture(pActiveCacheData_);
     cache_.Touch(pActiveCacheData_);
 
-    const float fRight = float(pActiveCacheData_->nWidth) / pActiveCacheData_->nTextureWidth;
-    const float fTop = float(pActiveCacheData_->nHeight) / pActiveCacheData_->nTextureHeight;
+    // The node covers nWidth times the scale texels, which the texture's
+    // whole pixels (rounded up) may exceed by a fraction: a texel a pixel.
+    const double fScale = pActiveCacheData_->fScale;
+    const float fRight = float(nWidth * fScale / pActiveCacheData_->nTextureWidth);
+    const float fTop = float(nHeight * fScale / pActiveCacheData_->nTextureHeight);
     glEnable(GL_TEXTURE_2D);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glColor4ub(255, 255, 255, 255);
+    // A texel a device pixel when the texture's scale is the view's.
+    const QPointF corner = OnDevicePixel(x, y);
     glBegin(GL_QUADS);
     glTexCoord2f(0.0f, 0.0f);
-    glVertex2i(x, y);
+    glVertex2d(corner.x(), corner.y());
     glTexCoord2f(fRight, 0.0f);
-    glVertex2i(x + nWidth, y);
+    glVertex2d(corner.x() + nWidth, corner.y());
     glTexCoord2f(fRight, fTop);
-    glVertex2i(x + nWidth, y + nHeight);
+    glVertex2d(corner.x() + nWidth, corner.y() + nHeight);
     glTexCoord2f(0.0f, fTop);
-    glVertex2i(x, y + nHeight);
+    glVertex2d(corner.x(), corner.y() + nHeight);
     glEnd();
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_STENCIL_TEST);
