@@ -6,6 +6,7 @@
 #include "model/GlyphContent.h"
 #include "model/GlyphDecorator.h"
 #include "model/Node.h"
+#include "model/TreeWalk.h"
 #include "style/CharFormatState.h"
 #include "style/Preferences.h"
 #include "style/Theme.h"
@@ -253,6 +254,36 @@ bool GlyphFactory::DestroyContent(GlyphContent* pContent)
     if (!SAVRIC_CHECK(pContent))
         return false;
     return characters_.Destroy(pContent) || images_.Destroy(pContent);
+}
+
+void GlyphFactory::DestroyCopy(Node* pCopy)
+{
+    if (!SAVRIC_CHECK(pCopy))
+        return;
+    if (Connector* pConnector = pCopy->GetConnector())
+        connectors_.Destroy(pConnector);
+    nodes_.Destroy(pCopy);
+}
+
+void GlyphFactory::DestroySubtree(Node* pTop)
+{
+    if (!SAVRIC_CHECK(pTop) || !SAVRIC_CHECK(!pTop->Parent()))
+        return;
+    // Collected first: destroying a node frees the list of its children.
+    std::vector<Node*> vNodes;
+    WalkTree(pTop, [&vNodes](Node* pNode, int) {
+        vNodes.push_back(pNode);
+        return WalkStep::Descend;
+    });
+    for (Node* pNode : vNodes) {
+        for (GlyphContent* pContent : pNode->Contents())
+            DestroyContent(pContent);
+        for (GlyphDecorator* pDecorator : pNode->Decorators())
+            folders_.Destroy(pDecorator);
+        if (Connector* pConnector = pNode->GetConnector())
+            connectors_.Destroy(pConnector);
+        nodes_.Destroy(pNode);
+    }
 }
 
 Int16 GlyphFactory::FontFamilyIndex(const WString& strFamily)

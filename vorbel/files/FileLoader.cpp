@@ -4,6 +4,7 @@
 #include "files/EmbeddedPictures.h"
 #include "files/FormatVersion.h"
 #include "files/NodeContentReader.h"
+#include "io/IProgress.h"
 #include "model/Document.h"
 #include "model/GlyphContent.h"
 #include "model/Node.h"
@@ -18,6 +19,13 @@
 #include <vector>
 
 using namespace Quenmar::Savric;
+
+namespace {
+
+// How many nodes are read between two reports of the progress.
+constexpr std::size_t kNodesPerReport = 256;
+
+} // namespace
 
 FormatResult FileLoader::Load(const QString& qstrFileName, Document* pDocument, QString* pVersion)
 {
@@ -34,7 +42,8 @@ FormatResult FileLoader::Load(const QString& qstrFileName, Document* pDocument, 
     return result;
 }
 
-FormatResult FileLoader::Read(QIODevice& in, Document* pDocument, QString* pVersion, const QString& qstrFolder)
+FormatResult FileLoader::Read(QIODevice& in, Document* pDocument, QString* pVersion, const QString& qstrFolder,
+                              IProgress* pProgress)
 {
     if (!SAVRIC_CHECK(pDocument))
         return FormatResult::Failure(QCoreApplication::translate("FileLoader", "no map given"));
@@ -45,7 +54,7 @@ FormatResult FileLoader::Read(QIODevice& in, Document* pDocument, QString* pVers
         if (reader.isStartElement()) {
             if (reader.name() != QLatin1String("map"))
                 reader.raiseError(QCoreApplication::translate("FileLoader", "not a map file"));
-            else if (!ReadMap(reader, pDocument, pVersion, qstrFolder))
+            else if (!ReadMap(reader, pDocument, pVersion, qstrFolder, pProgress))
                 return FormatResult::Failure(QCoreApplication::translate("FileLoader", "unsupported map version \"%1\"")
                                                  .arg(pVersion ? *pVersion : QString()));
             bMap = true;
@@ -64,7 +73,8 @@ FormatResult FileLoader::Read(QIODevice& in, Document* pDocument, QString* pVers
 // followed with an explicit list of open nodes rather than by recursion, so a
 // hostile file cannot exhaust the stack here; its depth is bounded for the
 // engine's recursive walks after loading.
-bool FileLoader::ReadMap(QXmlStreamReader& reader, Document* pDocument, QString* pVersion, const QString& qstrFolder)
+bool FileLoader::ReadMap(QXmlStreamReader& reader, Document* pDocument, QString* pVersion, const QString& qstrFolder,
+                         IProgress* pProgress)
 {
     if (!pDocument) {
         reader.raiseError(QStringLiteral("Failed to init document"));
@@ -89,6 +99,8 @@ bool FileLoader::ReadMap(QXmlStreamReader& reader, Document* pDocument, QString*
     // as adding a child unfolds a node.
     std::vector<std::pair<NodeContentReader, bool>> vOpenNodes;
     PictureReader pictures;
+    QIODevice* pDevice = reader.device();
+    std::size_t nNodes = 0;
     reader.readNext();
     while (!reader.atEnd()) {
         if (reader.isEndElement()) {
@@ -107,6 +119,10 @@ bool FileLoader::ReadMap(QXmlStreamReader& reader, Document* pDocument, QString*
                 }
                 if (pParent)
                     pParent->Finish();
+                // The parser reads the device ahead in blocks: its position
+                // tells how much of the file is read.
+                if (pProgress && pDevice && ++nNodes % kNodesPerReport == 0)
+                    pProgress->Advance(pDevice->pos(), pDevice->size());
                 if (Node* pNode = ReadNode(reader, pDocument, pParent ? pParent->GetNode() : nullptr)) {
                     const QXmlStreamAttributes nodeAttributes = reader.attributes();
                     vOpenNodes.emplace_back(

@@ -236,6 +236,18 @@
 <context>
     <name>NotePanel</name>
     <message>
+        <source>Link...</source>
+        <translation>Verweis …</translation>
+    </message>
+    <message>
+        <source>Link</source>
+        <translation>Verweis</translation>
+    </message>
+    <message>
+        <source>Address of the link (empty: no link):</source>
+        <translation>Adresse des Verweises (leer: kein Verweis):</translation>
+    </message>
+    <message>
         <source>Note</source>
         <translation>Notiz</translation>
     </message>
