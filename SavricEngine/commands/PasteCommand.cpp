@@ -3,10 +3,17 @@
 #include "base/Assert.h"
 #include "model/Document.h"
 
+#include <utility>
+
 namespace Quenmar::Savric {
 
 PasteCommand::PasteCommand(Document* pDocument, Node* pActive, const WString& strText, bool bAsText)
     : pDocument_(pDocument), pActive_(pActive), strText_(strText), bAsText_(bAsText)
+{
+}
+
+PasteCommand::PasteCommand(Document* pDocument, Node* pActive, NodeBuilder build)
+    : pDocument_(pDocument), pActive_(pActive), bAsText_(false), build_(std::move(build))
 {
 }
 
@@ -54,7 +61,7 @@ Node* PasteCommand::ExecuteAsText()
 Node* PasteCommand::ExecuteAsNodes()
 {
     if (!bExecuted_) {
-        pPasteGlyph_ = pDocument_->ImportText(pActive_, strText_, &vTopNodes_);
+        pPasteGlyph_ = build_ ? build_(pActive_, &vTopNodes_) : pDocument_->ImportText(pActive_, strText_, &vTopNodes_);
         if (!pPasteGlyph_)
             return nullptr;
         bExecuted_ = true;

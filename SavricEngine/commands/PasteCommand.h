@@ -4,6 +4,7 @@
 #include "commands/Command.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace Quenmar::Savric {
@@ -12,10 +13,16 @@ class Document;
 class GlyphContent;
 
 // Pastes text into the active node's content (as text) or as new child nodes
-// built from its indented lines.
+// built from its indented lines, or pastes the nodes a builder makes.
 class PasteCommand : public Command {
 public:
+    // Makes new children of the parent, puts each one it made directly under
+    // the parent into the list and returns the first; on failure it leaves
+    // the parent as it was and returns null.
+    using NodeBuilder = std::function<Node*(Node* pParent, std::vector<Node*>* pTopNodes)>;
+
     PasteCommand(Document* pDocument, Node* pActive, const WString& strText, bool bAsText);
+    PasteCommand(Document* pDocument, Node* pActive, NodeBuilder build);
     // Undone pasted nodes or elements are on no map: they go with the command.
     ~PasteCommand() override;
 
@@ -32,6 +39,7 @@ private:
     Node* pActive_;
     WString strText_;
     bool bAsText_;
+    NodeBuilder build_; // when set, makes the nodes instead of the text
     Node* pPasteGlyph_ = nullptr;
     // Every node the paste created directly under the active node, in order.
     std::vector<Node*> vTopNodes_;

@@ -90,6 +90,8 @@ public:
     // Direction 1 removes backwards, 0 forwards.
     Node* RemoveContent(std::uint8_t nDirection);
     Node* Paste(const WString& strText, bool bAsText);
+    // Pastes the nodes the builder makes under the active node (see PasteCommand).
+    Node* PasteNodes(const std::function<Node*(Node*, NodeList*)>& build);
     Node* SetFont(const WString& strFamily, Int16 nHeight, Int16 nStyle, Color color, Color backColor);
     // The active node stays active (the root when none is).
     Node* ChangeBackgroundColor(Color color);

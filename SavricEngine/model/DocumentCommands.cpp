@@ -125,6 +125,14 @@ Node* Document::Paste(const WString& strText, bool bAsText)
     return history_.Execute(std::make_unique<PasteCommand>(this, pActive, strText, bAsText));
 }
 
+Node* Document::PasteNodes(const std::function<Node*(Node*, NodeList*)>& build)
+{
+    Node* pActive = ActiveNode();
+    if (!pActive || !CanHaveChild(pActive))
+        return nullptr;
+    return history_.Execute(std::make_unique<PasteCommand>(this, pActive, build));
+}
+
 // With several nodes selected, what differs from the active node's format is
 // what the user changed: each node takes that and keeps the rest of its own.
 Node* Document::SetFont(const WString& strFamily, Int16 nHeight, Int16 nStyle, Color color, Color backColor)

@@ -36,11 +36,11 @@ QByteArray Key(const Image* pImage)
 
 } // namespace
 
-PictureWriter::PictureWriter(Document* pDocument)
+PictureWriter::PictureWriter(const std::vector<Node*>& vTops)
 {
     QHash<QByteArray, int> byPixels;
     std::unordered_map<const unsigned char*, int> byData;
-    for (Node* pRoot : pDocument->Roots()) {
+    for (Node* pRoot : vTops) {
         if (!pRoot)
             continue;
         WalkTree(pRoot, [&](Node* pNode, int) {

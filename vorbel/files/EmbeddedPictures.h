@@ -16,6 +16,7 @@ class XmlTextWriter;
 
 namespace Quenmar::Savric {
 class Document;
+class Node;
 } // namespace Quenmar::Savric
 
 // The pictures a .vrb file holds: each distinct picture once, as PNG data in
@@ -23,9 +24,9 @@ class Document;
 // refer to by number.
 class PictureWriter {
 public:
-    // Numbers the distinct pictures of the document's nodes from 1, in the
+    // Numbers the distinct pictures of the subtrees' nodes from 1, in the
     // order the nodes are written; equal pixels are one picture.
-    explicit PictureWriter(Quenmar::Savric::Document* pDocument);
+    explicit PictureWriter(const std::vector<Quenmar::Savric::Node*>& vTops);
 
     // The number of the image's picture; 0 when it has none.
     int Id(Quenmar::Savric::Image* pImage) const;

@@ -9,6 +9,7 @@
 #include "model/GlyphContent.h"
 #include "model/Node.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -45,6 +46,36 @@ FormatResult FileLoader::Load(const QString& qstrFileName, Document* pDocument, 
 FormatResult FileLoader::Read(QIODevice& in, Document* pDocument, QString* pVersion, const QString& qstrFolder,
                               IProgress* pProgress)
 {
+    return ReadInto(in, pDocument, pVersion, qstrFolder, pProgress, Target());
+}
+
+FormatResult FileLoader::ReadFragment(const QByteArray& bytes, Document* pDocument, Node* pUnder,
+                                      std::vector<Node*>* pTopNodes)
+{
+    if (!SAVRIC_CHECK(pUnder) || !SAVRIC_CHECK(pTopNodes))
+        return FormatResult::Failure(QCoreApplication::translate("FileLoader", "no node to paste into"));
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QString qstrVersion;
+    const std::size_t nBefore = pTopNodes->size();
+    FormatResult result = ReadInto(buffer, pDocument, &qstrVersion, QString(), nullptr, Target{pUnder, pTopNodes});
+    if (result && pTopNodes->size() == nBefore)
+        result = FormatResult::Failure(QCoreApplication::translate("FileLoader", "the fragment holds no node"));
+    if (!result) {
+        for (std::size_t i = nBefore; i < pTopNodes->size(); ++i) {
+            pDocument->DetachNode((*pTopNodes)[i]);
+            pDocument->DestroySubtree((*pTopNodes)[i]);
+        }
+        pTopNodes->resize(nBefore);
+        pDocument->UpdateLayout();
+    }
+    return result;
+}
+
+FormatResult FileLoader::ReadInto(QIODevice& in, Document* pDocument, QString* pVersion, const QString& qstrFolder,
+                                  IProgress* pProgress, const Target& target)
+{
     if (!SAVRIC_CHECK(pDocument))
         return FormatResult::Failure(QCoreApplication::translate("FileLoader", "no map given"));
     QXmlStreamReader reader(&in);
@@ -54,7 +85,7 @@ FormatResult FileLoader::Read(QIODevice& in, Document* pDocument, QString* pVers
         if (reader.isStartElement()) {
             if (reader.name() != QLatin1String("map"))
                 reader.raiseError(QCoreApplication::translate("FileLoader", "not a map file"));
-            else if (!ReadMap(reader, pDocument, pVersion, qstrFolder, pProgress))
+            else if (!ReadMap(reader, pDocument, pVersion, qstrFolder, pProgress, target))
                 return FormatResult::Failure(QCoreApplication::translate("FileLoader", "unsupported map version \"%1\"")
                                                  .arg(pVersion ? *pVersion : QString()));
             bMap = true;
@@ -74,7 +105,7 @@ FormatResult FileLoader::Read(QIODevice& in, Document* pDocument, QString* pVers
 // hostile file cannot exhaust the stack here; its depth is bounded for the
 // engine's recursive walks after loading.
 bool FileLoader::ReadMap(QXmlStreamReader& reader, Document* pDocument, QString* pVersion, const QString& qstrFolder,
-                         IProgress* pProgress)
+                         IProgress* pProgress, const Target& target)
 {
     if (!pDocument) {
         reader.raiseError(QStringLiteral("Failed to init document"));
@@ -93,7 +124,10 @@ bool FileLoader::ReadMap(QXmlStreamReader& reader, Document* pDocument, QString*
     const bool bCurrent = qstrVersion >= QLatin1String(FormatVersion::Current);
     bool bOk = false;
     const Color background = attributes.value(QLatin1String("background-color")).toUInt(&bOk);
-    pDocument->SetBackgroundColor(bOk ? background : 0);
+    if (!target.pUnder)
+        pDocument->SetBackgroundColor(bOk ? background : 0);
+    // Nodes read under an existing one start deeper.
+    const int nMaxOpen = target.pUnder ? MaxNodeDepth - target.pUnder->Level() - 1 : MaxNodeDepth;
 
     // Each open node with whether it is folded: set when its element ends,
     // as adding a child unfolds a node.
@@ -113,7 +147,7 @@ bool FileLoader::ReadMap(QXmlStreamReader& reader, Document* pDocument, QString*
         } else if (reader.isStartElement()) {
             NodeContentReader* pParent = vOpenNodes.empty() ? nullptr : &vOpenNodes.back().first;
             if (reader.name() == QLatin1String("node")) {
-                if (static_cast<int>(vOpenNodes.size()) >= MaxNodeDepth) {
+                if (static_cast<int>(vOpenNodes.size()) >= nMaxOpen) {
                     reader.raiseError(QStringLiteral("Node elements nested deeper than %1 levels").arg(MaxNodeDepth));
                     break;
                 }
@@ -123,7 +157,7 @@ bool FileLoader::ReadMap(QXmlStreamReader& reader, Document* pDocument, QString*
                 // tells how much of the file is read.
                 if (pProgress && pDevice && ++nNodes % kNodesPerReport == 0)
                     pProgress->Advance(pDevice->pos(), pDevice->size());
-                if (Node* pNode = ReadNode(reader, pDocument, pParent ? pParent->GetNode() : nullptr)) {
+                if (Node* pNode = ReadNode(reader, pDocument, pParent ? pParent->GetNode() : nullptr, target)) {
                     const QXmlStreamAttributes nodeAttributes = reader.attributes();
                     vOpenNodes.emplace_back(
                         NodeContentReader(pDocument, pNode, nodeAttributes.value(QLatin1String("text")).toString()),
@@ -155,12 +189,17 @@ bool FileLoader::ReadMap(QXmlStreamReader& reader, Document* pDocument, QString*
 }
 
 // Starts a node element: a new last child of the parent, or the root (both
-// top-level elements of a map address the one root). Its text is put in by
-// the node's content reader.
-Node* FileLoader::ReadNode(QXmlStreamReader& reader, Document* pDocument, Node* pParent)
+// top-level elements of a map address the one root), or a new last child of
+// the target's node. Its text is put in by the node's content reader.
+Node* FileLoader::ReadNode(QXmlStreamReader& reader, Document* pDocument, Node* pParent, const Target& target)
 {
     Node* pNode = nullptr;
-    if (pParent) {
+    if (!pParent && target.pUnder) {
+        pParent = target.pUnder;
+        pNode = pDocument->NewNode(pParent);
+        if (pNode)
+            target.pTopNodes->push_back(pNode);
+    } else if (pParent) {
         pNode = pDocument->NewNode(pParent);
     } else {
         pNode = pDocument->Root();
@@ -197,7 +236,7 @@ void FileLoader::ReadImage(QXmlStreamReader& reader, Document* pDocument, NodeCo
     if (nIndex < 0)
         return;
     SharedPicture picture = nPicture > 0 ? pictures.Picture(nPicture) : SharedPicture();
-    if (picture.IsNull() && !qstrPath.isEmpty() && !pictures.OverBudget())
+    if (picture.IsNull() && !qstrPath.isEmpty() && !qstrFolder.isNull() && !pictures.OverBudget())
         picture = pictures.File(QDir(qstrFolder).filePath(qstrPath));
     if (pictures.OverBudget()) {
         reader.raiseError(

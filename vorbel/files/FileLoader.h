@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <vector>
+
 class IProgress;
 class QIODevice;
 class QXmlStreamReader;
@@ -35,11 +37,27 @@ public:
     static FormatResult Read(QIODevice& in, Quenmar::Savric::Document* pDocument, QString* pVersion,
                              const QString& qstrFolder, IProgress* pProgress = nullptr);
 
+    // Reads a fragment (the bytes of a map whose top-level node elements are
+    // subtrees, as the clipboard holds them) into new last children of
+    // pUnder, each put into *pTopNodes. Pictures come only from the fragment
+    // itself, never from files it names. On failure the nodes read so far go
+    // again and pUnder is as it was.
+    static FormatResult ReadFragment(const QByteArray& bytes, Quenmar::Savric::Document* pDocument,
+                                     Quenmar::Savric::Node* pUnder, std::vector<Quenmar::Savric::Node*>* pTopNodes);
+
 private:
+    // Where the top-level node elements go: with pUnder null, the root.
+    struct Target {
+        Quenmar::Savric::Node* pUnder = nullptr;
+        std::vector<Quenmar::Savric::Node*>* pTopNodes = nullptr;
+    };
+
+    static FormatResult ReadInto(QIODevice& in, Quenmar::Savric::Document* pDocument, QString* pVersion,
+                                 const QString& qstrFolder, IProgress* pProgress, const Target& target);
     static bool ReadMap(QXmlStreamReader& reader, Quenmar::Savric::Document* pDocument, QString* pVersion,
-                        const QString& qstrFolder, IProgress* pProgress);
+                        const QString& qstrFolder, IProgress* pProgress, const Target& target);
     static Quenmar::Savric::Node* ReadNode(QXmlStreamReader& reader, Quenmar::Savric::Document* pDocument,
-                                           Quenmar::Savric::Node* pParent);
+                                           Quenmar::Savric::Node* pParent, const Target& target);
     static void ReadImage(QXmlStreamReader& reader, Quenmar::Savric::Document* pDocument, NodeContentReader& content,
                           PictureReader& pictures, const QString& qstrFolder);
 };

@@ -38,12 +38,27 @@ bool XmlWriteVisitor::Write(QIODevice& out, Document* pDocument, IProgress* pPro
 {
     if (!SAVRIC_CHECK(pDocument))
         return false;
+    return WriteTrees(out, pDocument, pDocument->Roots(), pProgress);
+}
+
+QByteArray XmlWriteVisitor::FragmentBytes(Document* pDocument, const std::vector<Node*>& vTops)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    XmlWriteVisitor writer;
+    return writer.WriteTrees(buffer, pDocument, vTops, nullptr) ? bytes : QByteArray();
+}
+
+bool XmlWriteVisitor::WriteTrees(QIODevice& out, Document* pDocument, const std::vector<Node*>& vTops,
+                                 IProgress* pProgress)
+{
     pDocument_ = pDocument;
     pProgress_ = pProgress;
     nNodes_ = 0;
     nWritten_ = 0;
     if (pProgress_)
-        for (Node* pRoot : pDocument->Roots())
+        for (Node* pRoot : vTops)
             if (pRoot)
                 WalkTree(pRoot, [this](Node*, int) {
                     ++nNodes_;
@@ -59,10 +74,10 @@ bool XmlWriteVisitor::Write(QIODevice& out, Document* pDocument, IProgress* pPro
     pXmlWriter_->Attribute(QLatin1StringView("version"), QLatin1StringView(FormatVersion::Current));
     pXmlWriter_->Attribute(QLatin1StringView("background-color"), pDocument->BackgroundColor());
     // The pictures come first, so a reader has them when a node refers to one.
-    PictureWriter pictures(pDocument);
+    PictureWriter pictures(vTops);
     pictures.Write(*pXmlWriter_);
     pPictures_ = &pictures;
-    for (Node* pRoot : pDocument->Roots())
+    for (Node* pRoot : vTops)
         if (pRoot)
             pRoot->Traverse(this, true);
     pXmlWriter_->EndDocument(); // closes map, ends with a line feed

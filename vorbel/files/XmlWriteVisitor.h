@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <memory>
+#include <vector>
 
 class IProgress;
 class PictureWriter;
@@ -13,7 +14,8 @@ class XmlTextWriter;
 
 namespace Quenmar::Savric {
 class Document;
-}
+class Node;
+} // namespace Quenmar::Savric
 
 // Writes a document as a .vrb file: walks the node tree and writes one node
 // element per node, its images first and its children nested inside.
@@ -31,6 +33,11 @@ public:
     // The whole document as the bytes such a file holds, made in memory (for
     // a copy written elsewhere, on another thread). Empty on failure.
     static QByteArray ToBytes(Quenmar::Savric::Document* pDocument);
+    // The subtrees (nodes of the document, none under another) as a map whose
+    // top-level node elements they are: what the clipboard carries. Empty on
+    // failure.
+    static QByteArray FragmentBytes(Quenmar::Savric::Document* pDocument,
+                                    const std::vector<Quenmar::Savric::Node*>& vTops);
 
     int EnterNode(Quenmar::Savric::Node* pNode) override;
     int LeaveNode(Quenmar::Savric::Node* pNode) override;
@@ -38,6 +45,8 @@ public:
     int LeaveConnector(Quenmar::Savric::Connector* pConnector) override;
 
 private:
+    bool WriteTrees(QIODevice& out, Quenmar::Savric::Document* pDocument,
+                    const std::vector<Quenmar::Savric::Node*>& vTops, IProgress* pProgress);
     // Moves the text written so far into xml_ as UTF-8.
     void EncodeText();
 

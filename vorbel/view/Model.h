@@ -142,6 +142,9 @@ public:
     void EndEditStep();
     bool Undo();
     bool Redo();
+    // Copy puts the selected subtrees on the clipboard as tab-indented text
+    // and as a map fragment of this type; pasting nodes prefers the fragment.
+    static constexpr char FragmentMimeType[] = "application/x-vorbel-fragment";
     bool Cut();
     bool Copy();
     bool Paste(bool bText);
@@ -196,6 +199,9 @@ private:
     bool CreateWith(Node* (Quenmar::Savric::Document::*pCreate)());
     // False, after saying why, when the active node is at the deepest level.
     bool RoomForChild();
+    // Pastes the fragment's subtrees under the active node; a fragment that
+    // cannot be read is refused with its reason and changes nothing.
+    bool PasteFragment(const QByteArray& fragment);
     bool MoveCaret(void (Quenmar::Savric::Document::*pMove)(Node*));
     bool StepHistory(Node* (Quenmar::Savric::Document::*pStep)());
     bool SelectSibling(Node* (Node::*pSibling)() const);

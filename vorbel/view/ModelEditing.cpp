@@ -5,6 +5,8 @@
 #include "base/Assert.h"
 #include "base/Limits.h"
 #include "base/Utf.h"
+#include "files/FileLoader.h"
+#include "files/XmlWriteVisitor.h"
 #include "model/Document.h"
 #include "style/CharFormatState.h"
 #include "style/Preferences.h"
@@ -12,9 +14,11 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLocale>
+#include <QMimeData>
 #include <QTextCharFormat>
 
 #include <algorithm>
+#include <memory>
 
 using namespace Quenmar::Savric;
 
@@ -235,24 +239,34 @@ bool Model::Copy()
     QClipboard* pClipboard = QGuiApplication::clipboard();
     if (!SAVRIC_CHECK(pClipboard))
         return false;
-    WString strText;
+    NodeList vTops;
     const NodeList& vSelected = SelectedNodes();
     for (Node* pNode : vSelected) {
         // A node under another selected one comes with that one's subtree.
         const bool bUnderSelected = std::any_of(vSelected.begin(), vSelected.end(), [pNode](const Node* pOther) {
             return pOther != pNode && pNode->IsAncestor(pOther);
         });
-        if (bUnderSelected)
-            continue;
+        if (!bUnderSelected)
+            vTops.push_back(pNode);
+    }
+    if (vTops.empty())
+        vTops.push_back(pActive);
+    WString strText;
+    for (Node* pNode : vTops) {
         WString strNode;
         pNode->CollectText(strNode, true, 0);
         if (!strText.empty())
             strText += u'\n';
         strText += strNode;
     }
-    if (vSelected.empty())
-        pActive->CollectText(strText, true, 0);
-    pClipboard->setText(QString::fromStdU16String(WithLineFeeds(strText)), QClipboard::Clipboard);
+    // The text for other programs, the fragment for this one: it keeps
+    // formats, notes, folds and pictures.
+    auto pMimeData = std::make_unique<QMimeData>();
+    pMimeData->setText(QString::fromStdU16String(WithLineFeeds(strText)));
+    const QByteArray fragment = XmlWriteVisitor::FragmentBytes(pDocument_.get(), vTops);
+    if (!fragment.isEmpty())
+        pMimeData->setData(QLatin1String(FragmentMimeType), fragment);
+    pClipboard->setMimeData(pMimeData.release(), QClipboard::Clipboard);
     return true;
 }
 
@@ -263,10 +277,28 @@ bool Model::Paste(bool bText)
     QClipboard* pClipboard = QGuiApplication::clipboard();
     if (!SAVRIC_CHECK(pClipboard))
         return false;
+    const QMimeData* pMimeData = pClipboard->mimeData(QClipboard::Clipboard);
+    if (!bText && pMimeData && pMimeData->hasFormat(QLatin1String(FragmentMimeType))) {
+        if (!RoomForChild())
+            return false;
+        return PasteFragment(pMimeData->data(QLatin1String(FragmentMimeType)));
+    }
     const QString qstrText = pClipboard->text(QClipboard::Clipboard);
     if (qstrText.isEmpty())
         return false;
     if (!bText && !RoomForChild())
         return false;
     return Commit(pDocument_->Paste(qstrText.toStdU16String(), bText));
+}
+
+bool Model::PasteFragment(const QByteArray& fragment)
+{
+    FormatResult result = FormatResult::Success();
+    Node* pPasted = pDocument_->PasteNodes([this, &fragment, &result](Node* pParent, NodeList* pTopNodes) -> Node* {
+        result = FileLoader::ReadFragment(fragment, pDocument_.get(), pParent, pTopNodes);
+        return result && !pTopNodes->empty() ? pTopNodes->front() : nullptr;
+    });
+    if (!pPasted && !result)
+        emit editRefused(tr("The nodes on the clipboard cannot be pasted: %1").arg(result.qstrReason));
+    return Commit(pPasted);
 }

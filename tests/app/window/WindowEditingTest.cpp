@@ -184,6 +184,75 @@ TEST_F(Editing, CopyAndPasteASubtreeAsIndentedText)
     EXPECT_EQ(Tree(pTwo), QStringLiteral("Two\n\tDeep\n\tIdea\n\t\tOne\n\t\tTwo\n\t\t\tDeep"));
 }
 
+// Cut, paste somewhere else and undo with the keys: the node comes back
+// with its note and format each time; copy pastes a second one.
+TEST_F(Editing, CutCopyAndPasteKeepTheNoteAndFormatOfANode)
+{
+    BuildIdea();
+    Node* pTwo = Active();
+    Node* pOne = Root()->Children().at(0);
+    ASSERT_TRUE(ModelOf()->ChangeNote(pOne, u"<p>note of one</p>"));
+    ModelOf()->GetDocument()->ApplyFont(pOne, u"Tahoma", 14, 3, 0xFF0000FF, 0xFFFFFFFF);
+    ModelOf()->SetActiveNode(pOne);
+    GLWidget::setSceneState(SelectionSceneState::Instance(), ModelOf());
+    Key(Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(Tree(Root()), QStringLiteral("Idea\n\tTwo"));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("One"));
+
+    ModelOf()->SetActiveNode(pTwo);
+    GLWidget::setSceneState(SelectionSceneState::Instance(), ModelOf());
+    Key(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(Tree(Root()), QStringLiteral("Idea\n\tTwo\n\t\tOne"));
+    Node* pPasted = pTwo->FirstChild();
+    EXPECT_EQ(pPasted->Note(), u"<p>note of one</p>");
+    ASSERT_NE(pPasted->FirstCharacter(), nullptr);
+    EXPECT_EQ(pPasted->FirstCharacter()->Style(), 3);
+    EXPECT_EQ(pPasted->FirstCharacter()->GetColor(), 0xFF0000FFu);
+
+    // Copy of the pasted node, pasted on the root: a second one, note and all.
+    GLWidget::setSceneState(SelectionSceneState::Instance(), ModelOf());
+    Key(Qt::Key_C, Qt::ControlModifier);
+    ModelOf()->SetActiveNode(Root());
+    GLWidget::setSceneState(SelectionSceneState::Instance(), ModelOf());
+    Key(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(Tree(Root()), QStringLiteral("Idea\n\tTwo\n\t\tOne\n\tOne"));
+    EXPECT_EQ(Root()->Children().back()->Note(), u"<p>note of one</p>");
+
+    // Undo takes back both pastes, then the cut: the original node is back.
+    GLWidget::setSceneState(SelectionSceneState::Instance(), ModelOf());
+    for (int i = 0; i < 3; ++i)
+        Key(Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(Root()->Children().size(), 2u);
+    Node* pBack = Root()->Children().at(0);
+    EXPECT_EQ(Text(pBack), QStringLiteral("One"));
+    EXPECT_EQ(pBack->Note(), u"<p>note of one</p>");
+    EXPECT_FALSE(pTwo->HasChildren());
+}
+
+// The fragment is what another instance of the program reads: a clipboard
+// holding only it (and the text) pastes the same nodes.
+TEST_F(Editing, AFragmentFromAnotherInstancePastesTheNodes)
+{
+    BuildIdea();
+    Node* pOne = Root()->Children().at(0);
+    ASSERT_TRUE(ModelOf()->ChangeNote(pOne, u"<p>n</p>"));
+    ModelOf()->SetActiveNode(pOne);
+    GLWidget::setSceneState(SelectionSceneState::Instance(), ModelOf());
+    Key(Qt::Key_C, Qt::ControlModifier);
+    const QMimeData* pCopied = QApplication::clipboard()->mimeData();
+    ASSERT_NE(pCopied, nullptr);
+    auto* pElsewhere = new QMimeData;
+    pElsewhere->setText(pCopied->text());
+    pElsewhere->setData(QLatin1String(Model::FragmentMimeType), pCopied->data(QLatin1String(Model::FragmentMimeType)));
+    QApplication::clipboard()->setMimeData(pElsewhere);
+
+    ModelOf()->SetActiveNode(Root()->Children().at(1));
+    GLWidget::setSceneState(SelectionSceneState::Instance(), ModelOf());
+    Key(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(Tree(Root()), QStringLiteral("Idea\n\tOne\n\tTwo\n\t\tOne"));
+    EXPECT_EQ(Root()->Children().at(1)->FirstChild()->Note(), u"<p>n</p>");
+}
+
 // At the deepest level a map can hold, Insert and pasting nodes are refused
 // with a message that says why, and the map stays as it was.
 TEST_F(Editing, NothingGoesBelowTheDeepestLevelAndTheStatusBarSaysWhy)
