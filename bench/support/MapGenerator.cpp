@@ -81,9 +81,8 @@ WString Words(Random& random)
 
 } // namespace
 
-std::size_t GenerateMap(Document& document, std::size_t nNodes, unsigned nSeed)
+std::size_t GenerateMap(Document& document, std::size_t nNodes, unsigned nSeed, int nMaxDepth)
 {
-    constexpr int nMaxDepth = 7;
     Random random(nSeed);
     Node* pRoot = document.Root();
     if (!pRoot || nNodes == 0)

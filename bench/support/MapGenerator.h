@@ -53,11 +53,11 @@ private:
 // Builds a map of nNodes nodes (the root included) into the document, through
 // the document's own primitives (Root, NewNode, ReplaceText), breadth first:
 // the root gets 10 children, every other node 4 to 6, and no node lies deeper
-// than 7 levels below the root. Each node holds one text of one to four
+// than nMaxDepth (by default 7) levels below the root. Each node holds one text of one to four
 // words. The same seed gives the same map. Returns the number of nodes made,
 // which is less than asked only beyond the capacity of that shape (about
-// 466,000 nodes).
-std::size_t GenerateMap(Document& document, std::size_t nNodes, unsigned nSeed);
+// 466,000 nodes at the default depth).
+std::size_t GenerateMap(Document& document, std::size_t nNodes, unsigned nSeed, int nMaxDepth = 7);
 
 // Bytes currently allocated on the heap and in the factory's large blocks
 // outside it (for memory figures).
