@@ -1,7 +1,9 @@
 #include "formats/HtmlOutlineFormat.h"
 
 #include "base/Assert.h"
+#include "formats/NoteMarkup.h"
 #include "formats/Outline.h"
+#include "formats/XmlText.h"
 
 #include <string>
 
@@ -9,24 +11,11 @@ namespace Quenmar::Savric {
 
 namespace {
 
-void AppendEscaped(WString& strOut, const WString& strText)
-{
-    for (const WChar c : strText) {
-        if (c == u'&')
-            strOut += u"&amp;";
-        else if (c == u'<')
-            strOut += u"&lt;";
-        else if (c == u'>')
-            strOut += u"&gt;";
-        else
-            strOut += c;
-    }
-}
-
 // Node texts (the spans) keep their spaces and tabs as the map shows them.
 constexpr const char16_t* kHead = u"<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>";
 constexpr const char16_t* kStyle =
-    u"</title>\n<style>\nli > span { white-space: pre-wrap; }\n</style>\n</head>\n<body>\n";
+    u"</title>\n<style>\nli > span { white-space: pre-wrap; }\ndiv.note { color: #555; margin: 0.2em 0 0.4em 1em; }\n"
+    u"</style>\n</head>\n<body>\n";
 
 } // namespace
 
@@ -36,7 +25,7 @@ bool HtmlOutlineFormat::Export(std::ostream& out, Document* pDocument)
         return false;
     WString strText = kHead;
     if (!pDocument->Roots().empty())
-        AppendEscaped(strText, SplitLines(NodeText(pDocument->Roots().front())).front());
+        AppendMarkupEscaped(strText, SplitLines(NodeText(pDocument->Roots().front())).front());
     strText += kStyle;
     strText += u"<ul>\n";
     WalkOutline(
@@ -47,10 +36,15 @@ bool HtmlOutlineFormat::Export(std::ostream& out, Document* pDocument)
             for (const WString& strLine : SplitLines(NodeText(pNode))) {
                 if (!bFirst)
                     strText += u"<br>";
-                AppendEscaped(strText, strLine);
+                AppendMarkupEscaped(strText, strLine);
                 bFirst = false;
             }
             strText += u"</span>";
+            if (pNode->HasNote()) {
+                strText += u"\n<div class=\"note\">";
+                strText += NoteSafeHtml(pNode->Note());
+                strText += u"</div>";
+            }
             if (pNode->HasChildren())
                 strText += u"\n<ul>\n";
         },

@@ -113,6 +113,33 @@ void Collect(const TiXmlNode* pXml, bool bPreformatted, PlainTextBuilder& text)
 
 } // namespace
 
+WString TrimmedRichText(const WString& strText)
+{
+    const WChar* pszSpace = u" \t\n\r\u00a0";
+    const std::size_t nFirst = strText.find_first_not_of(pszSpace);
+    if (nFirst == WString::npos)
+        return WString();
+    return strText.substr(nFirst, strText.find_last_not_of(pszSpace) + 1 - nFirst);
+}
+
+void AppendRichEscaped(std::string& strOut, std::string_view text)
+{
+    for (const char c : text) {
+        if (c == kRichTextBlankMark)
+            continue;
+        if (c == '&')
+            strOut += "&amp;";
+        else if (c == '<')
+            strOut += "&lt;";
+        else if (c == '>')
+            strOut += "&gt;";
+        else if (c == '"')
+            strOut += "&quot;";
+        else
+            strOut += c;
+    }
+}
+
 std::string HtmlPlainText(const TiXmlElement* pElement)
 {
     PlainTextBuilder text;

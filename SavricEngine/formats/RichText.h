@@ -1,6 +1,9 @@
 #pragma once
 
+#include "base/Types.h"
+
 #include <string>
+#include <string_view>
 
 class TiXmlElement;
 
@@ -17,5 +20,13 @@ namespace Quenmar::Savric {
 bool RichContentText(const TiXmlElement* pNode, std::string& strText, const char* pszType = "NODE");
 // The plain text of the XHTML inside the element, by the same rules.
 std::string HtmlPlainText(const TiXmlElement* pElement);
+
+// Rich texts are padded with spaces and no-break spaces that show as
+// nothing: the text without them at either end.
+WString TrimmedRichText(const WString& strText);
+
+// Appends the text of rich content escaped for XML text and attribute values
+// (&, <, > and "), without kRichTextBlankMark.
+void AppendRichEscaped(std::string& strOut, std::string_view text);
 
 } // namespace Quenmar::Savric

@@ -116,7 +116,7 @@ void BM_LayoutAfterTyping(benchmark::State& state)
     Quenmar::Savric::Node* pEdited = map.Root();
     const auto nArg = state.range(0);
     if (nArg > 0) {
-        GenerateMap(map, static_cast<std::size_t>(nArg), kSeed, nArg > 400000 ? 8 : 7);
+        GenerateMap(map, static_cast<std::size_t>(nArg), kSeed);
         for (int i = 0; i < 4 && pEdited->HasChildren(); ++i)
             pEdited = pEdited->Children()[pEdited->Children().size() / 2];
     } else {

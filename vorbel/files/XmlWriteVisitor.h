@@ -6,9 +6,10 @@
 #include <QString>
 #include <memory>
 
+class IProgress;
 class PictureWriter;
 class QIODevice;
-class QXmlStreamWriter;
+class XmlTextWriter;
 
 namespace Quenmar::Savric {
 class Document;
@@ -24,8 +25,9 @@ public:
     XmlWriteVisitor& operator=(const XmlWriteVisitor&) = delete;
 
     // Writes the whole document to the device; false when not all of it
-    // reached the device (a file device is flushed).
-    bool Write(QIODevice& out, Quenmar::Savric::Document* pDocument);
+    // reached the device (a file device is flushed). pProgress (may be null)
+    // is told how many of the nodes are written.
+    bool Write(QIODevice& out, Quenmar::Savric::Document* pDocument, IProgress* pProgress = nullptr);
     // The whole document as the bytes such a file holds, made in memory (for
     // a copy written elsewhere, on another thread). Empty on failure.
     static QByteArray ToBytes(Quenmar::Savric::Document* pDocument);
@@ -36,13 +38,21 @@ public:
     int LeaveConnector(Quenmar::Savric::Connector* pConnector) override;
 
 private:
+    // Moves the text written so far into xml_ as UTF-8.
+    void EncodeText();
+
     // Declared in this order so the writer goes before what it writes to.
     // The XML is built in memory and goes to the file in one write: writing
     // each small piece through the file device took most of the save time.
+    // The writer writes into text_, which is encoded into xml_ a large piece
+    // at a time: writing to bytes would encode and copy every small piece
+    // through a buffer device.
     QByteArray xml_;
-    std::unique_ptr<QXmlStreamWriter> pXmlWriter_;
+    QString text_;
+    std::unique_ptr<XmlTextWriter> pXmlWriter_;
     Quenmar::Savric::Document* pDocument_ = nullptr; // the one being written
-    const PictureWriter* pPictures_ = nullptr;
-    int nDepth_ = 0;   // of the node being written (the root's is 1)
-    int nDeepest_ = 0; // the deepest so far       // its pictures, while written
+    const PictureWriter* pPictures_ = nullptr;       // its pictures, while written
+    IProgress* pProgress_ = nullptr;
+    qint64 nNodes_ = 0;   // in the document, when progress is told
+    qint64 nWritten_ = 0; // of them
 };

@@ -14,6 +14,7 @@
 #include <memory>
 
 class IMapFormat;
+class IProgress;
 class QTextCharFormat;
 
 namespace Quenmar::Savric {
@@ -161,6 +162,8 @@ public:
     bool Export(const IMapFormat& format, const QString& qstrFile);
     // The reason, with its line when there is one: "... (line 3)".
     QString LastError() const;
+    // Told how far each Open, Import, Save and Export has come; null: none.
+    void SetProgress(IProgress* pProgress) { pProgress_ = pProgress; }
     const FormatResult& LastResult() const { return lastResult_; }
 
 signals:
@@ -175,6 +178,8 @@ signals:
     void sceneStateChanged(const SceneState* pSceneState);
     // IsModified() changed: after an edit, an undo or redo, a save or a load.
     void modificationChanged(bool bModified);
+    // An edit the user asked for was refused; the reason in words.
+    void editRefused(const QString& strReason);
 
 private:
     void Activate(Node* pNode);
@@ -189,6 +194,8 @@ private:
     // The shared steps of the operations that differ only in the document's
     // or the node's call they make: checks, the call, and what follows it.
     bool CreateWith(Node* (Quenmar::Savric::Document::*pCreate)());
+    // False, after saying why, when the active node is at the deepest level.
+    bool RoomForChild();
     bool MoveCaret(void (Quenmar::Savric::Document::*pMove)(Node*));
     bool StepHistory(Node* (Quenmar::Savric::Document::*pStep)());
     bool SelectSibling(Node* (Node::*pSibling)() const);
@@ -217,6 +224,7 @@ private:
     bool bModified_ = false;
     bool bArrowKeysOnScreen_ = true;
     FormatResult lastResult_;
+    IProgress* pProgress_ = nullptr; // borrowed
     // What modificationChanged last announced.
     bool bAnnouncedModified_ = false;
 };

@@ -7,6 +7,7 @@
 #include "view/GLWidget.h"
 #include "view/Model.h"
 #include "window/DefaultTemplate.h"
+#include "window/FileProgress.h"
 #include "window/ProgramVersion.h"
 #include "window/VersionRequest.h"
 
@@ -34,6 +35,9 @@
 namespace {
 
 const QString rsrcPath = QStringLiteral(":/images/win");
+
+// How long the status bar says why an edit was refused.
+constexpr int kRefusalMs = 8000;
 
 // Menus and tool bars an action is placed in, in order.
 using Places = std::initializer_list<QWidget*>;
@@ -133,6 +137,9 @@ Vorbel::Vorbel(QWidget* pParent) : QMainWindow(pParent)
     setupTextActions();
     setupNodeActions();
     setupZoomSlider();
+    pFileProgress_ = std::make_unique<FileProgress>(statusBar());
+    if (Model* pModel = model())
+        pModel->SetProgress(pFileProgress_.get());
     setupHelpMenu();
     setupContextMenu();
 
@@ -221,6 +228,7 @@ void Vorbel::setupViewActions()
     pViewToolBar_->setAllowedAreas(Qt::AllToolBarAreas);
     addToolBar(Qt::BottomToolBarArea, pViewToolBar_);
     QMenu* pMenu = menuBar()->addMenu(tr("&View"));
+    pMenu->setObjectName(QStringLiteral("viewMenu"));
     setupNavigationActions(pMenu);
     pMenu->addSeparator();
     actionFullscreen = NewAction(this, "monitor.png", tr("&Fullscreen"), QKeySequence::FullScreen, this,
@@ -311,6 +319,7 @@ void Vorbel::setupNodeActions()
         NewAction(this, nullptr, tr("&Folding"), Qt::SHIFT | Qt::Key_Space, widget_, &GLWidget::foldingNode, {pMenu});
     pMenu->addSeparator();
     setupArrowKeyActions(pMenu);
+    setupNotes(findChild<QMenu*>(QStringLiteral("viewMenu")), pMenu);
 }
 
 // The slider, the zoom actions and Control with the wheel stay in step through the view.
@@ -350,6 +359,10 @@ void Vorbel::connectModel()
     connect(pModel, &Model::activeNodeChanged, this, &Vorbel::activeNodeChanged);
     connect(pModel, &Model::sceneStateChanged, this, &Vorbel::sceneStateChanged);
     connect(pModel, &Model::modificationChanged, this, &QWidget::setWindowModified);
+    connect(pModel, &Model::editRefused, this, [this](const QString& strReason) {
+        statusBar()->showMessage(strReason, kRefusalMs);
+        QApplication::beep();
+    });
 }
 
 void Vorbel::readSettings()
@@ -380,7 +393,8 @@ void Vorbel::writeSettings()
 
 void Vorbel::closeEvent(QCloseEvent* event)
 {
-    if (!maybeSave()) {
+    // A map being read or written is on the stack below this event.
+    if (pFileProgress_->IsBusy() || !maybeSave()) {
         event->ignore();
         return;
     }

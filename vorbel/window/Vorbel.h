@@ -15,7 +15,9 @@ class IMapFormat;
 class Model;
 class SceneState;
 class DefaultTemplate;
+class FileProgress;
 class FindBar;
+class NotePanel;
 class QAction;
 class QColorDialog;
 class QComboBox;
@@ -125,6 +127,8 @@ private:
     void setupArrowKeyActions(QMenu* pNodeMenu);
     void setupRecentMenu(QMenu* pFileMenu);
     void setupWrapAction(QMenu* pMenu);
+    // The note panel and its entries in the View and Node menus (VorbelNotes.cpp).
+    void setupNotes(QMenu* pViewMenu, QMenu* pNodeMenu);
     void connectModel();
     void setupRecovery(QMenu* pFileMenu);
 
@@ -181,6 +185,9 @@ private:
     std::unique_ptr<DefaultTemplate> pTemplate_;
     GLWidget* widget_ = nullptr;
     FindBar* pFindBar_ = nullptr;
+    NotePanel* pNotePanel_ = nullptr;
+    // Whether the note panel was shown when the window went full screen.
+    bool bNotesBeforeFullscreen_ = true;
     QSlider* pSlider_ = nullptr;
     QMenu* pRecentMenu_ = nullptr;
     QFontComboBox* comboFont = nullptr;
@@ -203,6 +210,8 @@ private:
     int nBackups_ = 5;
     bool bBackupBeside_ = false;
     std::unique_ptr<RecoveryWriter> pRecovery_;
+    // Shows long reads and writes; while one goes on the window stays open.
+    std::unique_ptr<FileProgress> pFileProgress_;
     // The print scale: 0 fits the map onto one page, else a share of its size.
     double rPrintScale_ = 0.0;
     // The last PNG export's choices, offered again.

@@ -59,7 +59,7 @@ public:
         if (nNodes == nNodes_)
             return;
         Map().Clear();
-        nNodes_ = Bench::GenerateMap(*Map().GetDocument(), nNodes, 17, nNodes > 400000 ? 8 : 7);
+        nNodes_ = Bench::GenerateMap(*Map().GetDocument(), nNodes, 17);
         Map().UpdateLayout();
     }
     std::size_t Nodes() const { return nNodes_; }

@@ -1,5 +1,6 @@
 #include "VrbTestSupport.h"
 
+#include "files/XmlTextWriter.h"
 #include "files/XmlWriteContentVisitor.h"
 #include "files/XmlWriteVisitor.h"
 #include "model/GlyphContent.h"
@@ -8,7 +9,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
-#include <QXmlStreamWriter>
 
 using namespace Quenmar::Savric;
 using namespace Quenmar::Savric::Support;
@@ -231,15 +231,16 @@ TEST(VrbWriting, VisitorOperationsNeedAnOpenWrite)
 TEST(VrbWriting, ContentVisitorAnswersPerKind)
 {
     MapDocument document;
-    QByteArray bytes;
-    QXmlStreamWriter xmlWriter(&bytes);
+    QString text;
+    XmlTextWriter xmlWriter(text);
     XmlWriteContentVisitor contentVisitor(document.Get(), {});
     Image image(document.Root(), u"/p.png", kPixels, sizeof(kPixels), 4, 3);
     EXPECT_EQ(contentVisitor.VisitCharacter(document.Root()->FirstCharacter()), 1);
     EXPECT_EQ(contentVisitor.VisitImage(&image), 0);
     EXPECT_EQ(contentVisitor.VisitImage(&image), 0);
     contentVisitor.Write(xmlWriter);
-    EXPECT_EQ(bytes, QByteArray("<run length=\"9\" family=\"Tahoma\" height=\"30\" style=\"1\" color=\"4294967295\"/>"
-                                "<image index=\"9\" width=\"4\" height=\"3\" path=\"/p.png\"/>"
-                                "<image index=\"10\" width=\"4\" height=\"3\" path=\"/p.png\"/>"));
+    EXPECT_EQ(text,
+              QStringLiteral("\n<run length=\"9\" family=\"Tahoma\" height=\"30\" style=\"1\" color=\"4294967295\"/>"
+                             "\n<image index=\"9\" width=\"4\" height=\"3\" path=\"/p.png\"/>"
+                             "\n<image index=\"10\" width=\"4\" height=\"3\" path=\"/p.png\"/>"));
 }

@@ -44,10 +44,11 @@ TEST_F(MainWindow, MenusHoldEveryCommandInOrder)
         {"&Edit", {"&Undo", "&Redo", "-", "Cu&t", "&Copy", "&Paste", "-", "&Find...", "Find &Next", "Find Pre&vious"}},
         {"&View",
          {"Zoom &In", "Zoom &Out", "Zoom to &Fit", "Zoom to &Selection", "&Actual Size", "&Centre on Node", "-",
-          "&Fullscreen", "-", "&Wrap Width..."}},
+          "&Fullscreen", "-", "&Wrap Width...", "-", "&Note Panel"}},
         {"F&ormat", {"&Bold", "&Italic", "&Underline", "-", "&Color...", "-", "&Image", "-", "Back&ground Color..."}},
         {"&Node",
-         {"&Node", "Node &before", "-", "&Child node", "-", "&Delete node", "-", "&Folding", "-", "&Arrow Keys"}},
+         {"&Node", "Node &before", "-", "&Child node", "-", "&Delete node", "-", "&Folding", "-", "&Arrow Keys", "-",
+          "Edit &Note"}},
         {"Help", {"&Keyboard Shortcuts", "About"}},
     };
     QStringList menuTitles;

@@ -22,6 +22,8 @@ TEST(NoteMarkup, PlainTextFollowsTheBlocksOfTheMarkup)
         {u"plain text", u"plain text"},
         // Not well-formed: the text without the tags.
         {u"<p>open <b>never closed</p>", u"open never closed"},
+        {u"<p>a</p></div><p>b</p>", u"ab"},
+        {u"<p>one<br>two</p>", u"one\ntwo"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(NotePlainText(c.pszNote), c.pszText) << std::u16string(c.pszNote).size();

@@ -76,6 +76,10 @@
 <context>
     <name>FileLoader</name>
     <message>
+        <source>the map&apos;s pictures need more than %1 MiB of memory</source>
+        <translation>die Bilder der Karte brauchen mehr als %1 MiB Speicher</translation>
+    </message>
+    <message>
         <source>no file or map given</source>
         <translation>keine Datei und keine Map angegeben</translation>
     </message>
@@ -98,6 +102,14 @@
 </context>
 <context>
     <name>FindBar</name>
+    <message>
+        <source>In notes</source>
+        <translation>In Notizen</translation>
+    </message>
+    <message>
+        <source>Find the text in the nodes&apos; notes too</source>
+        <translation>Den Text auch in den Notizen der Knoten suchen</translation>
+    </message>
     <message>
         <source>Find:</source>
         <translation>Suchen:</translation>
@@ -194,16 +206,16 @@
         <translation>HTML-Seite</translation>
     </message>
     <message>
-        <source>the image could not be compressed</source>
-        <translation>das Bild konnte nicht komprimiert werden</translation>
-    </message>
-    <message>
         <source>there is not enough memory for the image</source>
         <translation>für das Bild ist nicht genug Speicher frei</translation>
     </message>
 </context>
 <context>
     <name>Model</name>
+    <message>
+        <source>This node is at the deepest level a map can hold (%1 levels): nothing can go below it.</source>
+        <translation>Dieser Knoten liegt auf der tiefsten Ebene, die eine Karte haben kann (%1 Ebenen): Darunter kann nichts eingefügt werden.</translation>
+    </message>
     <message>
         <source>%1 (line %2)</source>
         <translation>%1 (Zeile %2)</translation>
@@ -215,6 +227,49 @@
     <message>
         <source>no file name given</source>
         <translation>kein Dateiname angegeben</translation>
+    </message>
+</context>
+<context>
+    <name>NotePanel</name>
+    <message>
+        <source>Link...</source>
+        <translation>Verweis …</translation>
+    </message>
+    <message>
+        <source>Link</source>
+        <translation>Verweis</translation>
+    </message>
+    <message>
+        <source>Address of the link (empty: no link):</source>
+        <translation>Adresse des Verweises (leer: kein Verweis):</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Notiz</translation>
+    </message>
+    <message>
+        <source>No note</source>
+        <translation>Keine Notiz</translation>
+    </message>
+    <message>
+        <source>Bold</source>
+        <translation>Fett</translation>
+    </message>
+    <message>
+        <source>Italic</source>
+        <translation>Kursiv</translation>
+    </message>
+    <message>
+        <source>Underline</source>
+        <translation>Unterstrichen</translation>
+    </message>
+    <message>
+        <source>Bullet List</source>
+        <translation>Aufzählung</translation>
+    </message>
+    <message>
+        <source>Numbered List</source>
+        <translation>Nummerierte Liste</translation>
     </message>
 </context>
 <context>
@@ -386,6 +441,14 @@
 </context>
 <context>
     <name>Vorbel</name>
+    <message>
+        <source>&amp;Note Panel</source>
+        <translation>&amp;Notizfeld</translation>
+    </message>
+    <message>
+        <source>Edit &amp;Note</source>
+        <translation>&amp;Notiz bearbeiten</translation>
+    </message>
     <message>
         <source>File Actions</source>
         <translation>Dateiaktionen</translation>
