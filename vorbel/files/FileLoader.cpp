@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImage>
 #include <QXmlStreamReader>
 
 #include <utility>
@@ -184,7 +183,9 @@ Node* FileLoader::ReadNode(QXmlStreamReader& reader, Document* pDocument, Node* 
 
 // Reads an image element into the node's content and skips to its end. The
 // picture is the one the file holds; without it, the picture file named by
-// the path (relative to the map's folder), as files of 0.8 give it.
+// the path (relative to the map's folder), as files of 0.8 give it. Pictures
+// beyond the memory budget end the reading with an error: leaving them out
+// would lose them at the next save.
 void FileLoader::ReadImage(QXmlStreamReader& reader, Document* pDocument, NodeContentReader& content,
                            PictureReader& pictures, const QString& qstrFolder)
 {
@@ -195,25 +196,20 @@ void FileLoader::ReadImage(QXmlStreamReader& reader, Document* pDocument, NodeCo
     reader.skipCurrentElement();
     if (nIndex < 0)
         return;
-    QImage image = nPicture > 0 ? pictures.Picture(nPicture) : QImage();
-    if (image.isNull()) {
-        if (qstrPath.isEmpty())
-            return;
-        const QString qstrFile = QDir(qstrFolder).filePath(qstrPath);
-        // Only regular files: reading a named pipe or a device named by a
-        // hostile file would block the program or never end.
-        if (!QFileInfo(qstrFile).isFile())
-            return;
-        image = QImage(qstrFile);
-        if (image.isNull())
-            return;
-        image = image.convertToFormat(QImage::Format_ARGB32);
-        if (image.isNull())
-            return;
+    SharedPicture picture = nPicture > 0 ? pictures.Picture(nPicture) : SharedPicture();
+    if (picture.IsNull() && !qstrPath.isEmpty() && !pictures.OverBudget())
+        picture = pictures.File(QDir(qstrFolder).filePath(qstrPath));
+    if (pictures.OverBudget()) {
+        reader.raiseError(
+            QCoreApplication::translate("FileLoader", "the map's pictures need more than %1 MiB of memory")
+                .arg(PictureReader::BudgetBytes >> 20));
+        return;
     }
+    if (picture.IsNull())
+        return;
     if (qstrPath.isEmpty())
         qstrPath = QStringLiteral("picture-%1.png").arg(nPicture);
-    content.AddImage(pDocument->NewImage(content.GetNode(), qstrPath.toStdU16String(), image.constBits(),
-                                         static_cast<int>(image.sizeInBytes()), image.width(), image.height()),
+    content.AddImage(pDocument->NewImage(content.GetNode(), qstrPath.toStdU16String(), picture.pixels, picture.nWidth,
+                                         picture.nHeight),
                      nIndex);
 }

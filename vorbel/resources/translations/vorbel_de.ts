@@ -76,6 +76,10 @@
 <context>
     <name>FileLoader</name>
     <message>
+        <source>the map&apos;s pictures need more than %1 MiB of memory</source>
+        <translation>die Bilder der Karte brauchen mehr als %1 MiB Speicher</translation>
+    </message>
+    <message>
         <source>no file or map given</source>
         <translation>keine Datei und keine Map angegeben</translation>
     </message>
@@ -200,10 +204,6 @@
     <message>
         <source>HTML page</source>
         <translation>HTML-Seite</translation>
-    </message>
-    <message>
-        <source>the image could not be compressed</source>
-        <translation>das Bild konnte nicht komprimiert werden</translation>
     </message>
     <message>
         <source>there is not enough memory for the image</source>
