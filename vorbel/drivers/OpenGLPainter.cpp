@@ -105,6 +105,9 @@ void OpenGLPainter::BeginFrame()
         pCachedStore_ = pStore;
         pCachedRoot_ = pRoot;
     }
+    for (UIntPtr nKey : vForgotten_)
+        cache_.Delete(nKey);
+    vForgotten_.clear();
     cache_.NextFrame();
     pActiveCacheData_ = nullptr;
     pVisibleGlyph_ = nullptr;
@@ -119,6 +122,12 @@ void OpenGLPainter::BeginFrame()
 void OpenGLPainter::EndFrame()
 {
     FlushFlat();
+}
+
+void OpenGLPainter::ForgetNode(Node* pNode)
+{
+    if (cache_.Find(Key(pNode)))
+        vForgotten_.push_back(Key(pNode));
 }
 
 void OpenGLPainter::MarkChangedNodes()
