@@ -107,6 +107,8 @@ public:
     Character* NewCharacter(Node* pParent, WChar nChar);
     Image* NewImage(Node* pParent, const WString& strPath, const unsigned char* pImageData, int nBytes, int nWidth,
                     int nHeight);
+    // An image sharing the pixels given (a picture used by many nodes).
+    Image* NewImage(Node* pParent, const WString& strPath, Image::Pixels pixels, int nWidth, int nHeight);
     Character* AddCharacter(Node* pGlyph, WChar nChar);
     bool AddContent(Node* pGlyph, GlyphContent* pContent);
     bool RemoveContent(Node* pGlyph, GlyphContent* pContent);

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 namespace Quenmar::Savric {
 
@@ -227,6 +228,22 @@ Image* GlyphFactory::CreateImage(Node* pParent, const WString& strFilePath, cons
     if (!bValid)
         return nullptr;
     Image* pImage = images_.Make(pParent, strFilePath, pImageData, nBytes, nWidth, nHeight);
+    if (!SAVRIC_CHECK(pImage))
+        return nullptr;
+    return pImage;
+}
+
+Image* GlyphFactory::CreateImage(Node* pParent, const WString& strFilePath, Image::Pixels pixels, int nWidth,
+                                 int nHeight)
+{
+    // The same checks as for copied data, and the pixels must fill the picture.
+    if (!SAVRIC_CHECK(pixels) ||
+        !SAVRIC_CHECK(nWidth > 0 && nHeight > 0 &&
+                      pixels->size() / 4 / static_cast<std::size_t>(nWidth) >= static_cast<std::size_t>(nHeight)))
+        return nullptr;
+    if (!SAVRIC_CHECK(pParent) || !SAVRIC_CHECK(!strFilePath.empty()))
+        return nullptr;
+    Image* pImage = images_.Make(pParent, strFilePath, std::move(pixels), nWidth, nHeight);
     if (!SAVRIC_CHECK(pImage))
         return nullptr;
     return pImage;

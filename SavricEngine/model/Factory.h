@@ -49,6 +49,8 @@ public:
     Character* CloneCharacter(Character* pChar);
     Image* CreateImage(Node* pParent, const WString& strFilePath, const unsigned char* pImageData, int nBytes,
                        int nWidth, int nHeight);
+    // An image holding the pixels given, shared with whatever else holds them.
+    Image* CreateImage(Node* pParent, const WString& strFilePath, Image::Pixels pixels, int nWidth, int nHeight);
     bool DestroyContent(GlyphContent* pContent);
     // Destroys a node that is on no map, with its subtree: every node, its
     // connector, its folder and its content elements. The slots are reused.

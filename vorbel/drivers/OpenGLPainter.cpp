@@ -37,8 +37,10 @@ constexpr double kLeastMarkPixels = 6.0;
 constexpr int kNoteMarkSize = 8;
 constexpr Color kNoteMarkFill = 0xFFF5C842;
 constexpr Color kNoteMarkOutline = 0xFF7A5A10;
-// Nodes lower than this on screen are drawn as boxes of this colour.
+// Nodes lower than this on screen, or with text lower than kReadablePixels,
+// are drawn as boxes: of their fill's darkest colour, or of kTinyNode.
 constexpr double kTinyPixels = 2.0;
+constexpr double kReadablePixels = 4.0;
 constexpr Quenmar::Savric::Color kTinyNode = 0xFFA8B4C8;
 constexpr double kTinyCurvePixels = 8.0;
 // How far beyond the nodes' boxes their drawing reaches, in map units: folder
@@ -46,6 +48,12 @@ constexpr double kTinyCurvePixels = 8.0;
 constexpr int kDecorationReach = 64;
 // How many pixels around a picked point are searched for what is under it.
 constexpr double kPickSlackPixels = 8.0;
+
+Color BoxColor(const Node* pNode)
+{
+    const ShapeStyle& border = pNode->Border();
+    return border.fillStyle != 0 && !border.stopColors.empty() ? border.stopColors.back() : kTinyNode;
+}
 
 UIntPtr Key(const Glyph* pGlyph)
 {
@@ -313,7 +321,7 @@ bool OpenGLPainter::BeginSubtree(Node* pTop, int nX, int nY, int nWidth, int nHe
         return true;
     // A click on the box picks the subtree's top.
     LoadName(pTop);
-    DrawFlatBox(nX, nY, nWidth, nHeight, kTinyNode);
+    DrawFlatBox(nX, nY, nWidth, nHeight, BoxColor(pTop));
     return false;
 }
 
@@ -385,9 +393,10 @@ bool OpenGLPainter::BeginGlyph(Glyph* pGlyph)
     int x = 0, y = 0, nWidth = 0, nHeight = 0;
     pGlyph->GetBounds(x, y, nWidth, nHeight);
     LoadName(pGlyph);
-    // A node a few pixels high shows as a plain box: far out, a large map
-    // needs no node images, and its text could not be read anyway.
-    bTinyGlyph_ = nHeight < kTinyPixels * UnitsPerPixel();
+    // A node a few pixels high, or with text too small to read, shows as a
+    // plain box: far out, a large map needs no node images.
+    const double fUnits = UnitsPerPixel();
+    bTinyGlyph_ = nHeight < kTinyPixels * fUnits || nHeight - 2 * pGlyph->PaddingTop() < kReadablePixels * fUnits;
     if (bTinyGlyph_) {
         if (pGlyph->IsDirty())
             if (CacheData* pData = cache_.Find(Key(pGlyph)))
@@ -446,7 +455,8 @@ void OpenGLPainter::EndGlyph(Glyph* pGlyph)
     pGlyph->GetBounds(x, y, nWidth, nHeight);
     if (bTinyGlyph_ && pGlyph == pVisibleGlyph_) {
         // Gathered: every call and state change costs on a large map.
-        DrawFlatBox(x, y, nWidth, nHeight, kTinyNode);
+        const auto* pNode = dynamic_cast<const Node*>(pGlyph);
+        DrawFlatBox(x, y, nWidth, nHeight, pNode ? BoxColor(pNode) : kTinyNode);
         return;
     }
     if (!SAVRIC_CHECK(HasCache((UIntPtr)pGlyph, nWidth, nHeight)))
@@ -461,20 +471,25 @@ void OpenGLPainter::EndGlyph(Glyph* pGlyph)
     UploadTexture(pActiveCacheData_);
     cache_.Touch(pActiveCacheData_);
 
-    const float fRight = float(pActiveCacheData_->nWidth) / pActiveCacheData_->nTextureWidth;
-    const float fTop = float(pActiveCacheData_->nHeight) / pActiveCacheData_->nTextureHeight;
+    // The node covers nWidth times the scale texels, which the texture's
+    // whole pixels (rounded up) may exceed by a fraction: a texel a pixel.
+    const double fScale = pActiveCacheData_->fScale;
+    const float fRight = float(nWidth * fScale / pActiveCacheData_->nTextureWidth);
+    const float fTop = float(nHeight * fScale / pActiveCacheData_->nTextureHeight);
     glEnable(GL_TEXTURE_2D);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glColor4ub(255, 255, 255, 255);
+    // A texel a device pixel when the texture's scale is the view's.
+    const QPointF corner = OnDevicePixel(x, y);
     glBegin(GL_QUADS);
     glTexCoord2f(0.0f, 0.0f);
-    glVertex2i(x, y);
+    glVertex2d(corner.x(), corner.y());
     glTexCoord2f(fRight, 0.0f);
-    glVertex2i(x + nWidth, y);
+    glVertex2d(corner.x() + nWidth, corner.y());
     glTexCoord2f(fRight, fTop);
-    glVertex2i(x + nWidth, y + nHeight);
+    glVertex2d(corner.x() + nWidth, corner.y() + nHeight);
     glTexCoord2f(0.0f, fTop);
-    glVertex2i(x, y + nHeight);
+    glVertex2d(corner.x(), corner.y() + nHeight);
     glEnd();
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_STENCIL_TEST);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPointF>
+
 #include "base/Types.h"
 #include "drivers/FlatBatch.h"
 #include "drivers/TextureCache.h"
@@ -124,6 +126,9 @@ private:
     void SetPickArea(int nX, int nY);
     // Map units a pixel of the view spans, from the kept camera.
     double UnitsPerPixel() const;
+    // The map point moved by less than a device pixel so that it falls on a
+    // whole device pixel: node textures drawn there are not resampled.
+    QPointF OnDevicePixel(int x, int y) const;
     // Visibility of the node between its BeginGlyph and EndGlyph.
     bool NodeVisible(Glyph* pGlyph);
     // Whether the box can hold something drawn now: inside the view, or
@@ -152,6 +157,10 @@ private:
     // Half extents of the visible map area, from the kept camera.
     double fHalfWidth_ = 0.0;
     double fHalfHeight_ = 0.0;
+    // Where the map's origin and its unit steps fall on the device (window
+    // pixels), from the matrices of the last camera set in a context.
+    QPointF deviceOrigin_;
+    QPointF devicePerUnit_{1.0, 1.0};
     Node* pEditedNode_ = nullptr;
     bool bCaretShown_ = false;
     Glyph* pVisibleGlyph_ = nullptr;

@@ -18,28 +18,31 @@ QString VrbFormat::Name() const
     return QCoreApplication::translate("VrbFormat", "Vorbel map");
 }
 
-FormatResult VrbFormat::Read(const QByteArray& bytes, const QString& qstrFileName, Document& document) const
+FormatResult VrbFormat::Read(const QByteArray& bytes, const QString& qstrFileName, Document& document,
+                             IProgress* pProgress) const
 {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QString qstrVersion = QString::fromLatin1(FormatVersion::Current);
     const FormatResult result =
-        FileLoader::Read(buffer, &document, &qstrVersion, QFileInfo(qstrFileName).absolutePath());
+        FileLoader::Read(buffer, &document, &qstrVersion, QFileInfo(qstrFileName).absolutePath(), pProgress);
     if (result || qstrVersion != QLatin1String(FormatVersion::Legacy))
         return result;
     // The reader stops at the version, before touching the document.
     return ExchangeFormat::Import(
-        [](std::istream& in, Document* pDocument, ImportProblem& problem) {
-            return VorbelExportImport().Import(in, pDocument, &problem);
+        [](std::istream& in, Document* pDocument, ImportProblem& problem, IProgress* pLegacyProgress) {
+            VorbelExportImport legacy;
+            legacy.SetProgress(ExchangeFormat::ProgressFor(pLegacyProgress));
+            return legacy.Import(in, pDocument, &problem);
         },
-        bytes, document);
+        bytes, document, pProgress);
 }
 
-FormatResult VrbFormat::Write(QIODevice& out, Model& model) const
+FormatResult VrbFormat::Write(QIODevice& out, Model& model, IProgress* pProgress) const
 {
     XmlWriteVisitor writer;
-    if (!writer.Write(out, model.GetDocument()))
+    if (!writer.Write(out, model.GetDocument(), pProgress))
         return FormatResult::Failure(out.errorString());
     return FormatResult::Success();
 }

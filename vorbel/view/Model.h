@@ -14,6 +14,7 @@
 #include <memory>
 
 class IMapFormat;
+class IProgress;
 class QTextCharFormat;
 
 namespace Quenmar::Savric {
@@ -161,6 +162,8 @@ public:
     bool Export(const IMapFormat& format, const QString& qstrFile);
     // The reason, with its line when there is one: "... (line 3)".
     QString LastError() const;
+    // Told how far each Open, Import, Save and Export has come; null: none.
+    void SetProgress(IProgress* pProgress) { pProgress_ = pProgress; }
     const FormatResult& LastResult() const { return lastResult_; }
 
 signals:
@@ -221,6 +224,7 @@ private:
     bool bModified_ = false;
     bool bArrowKeysOnScreen_ = true;
     FormatResult lastResult_;
+    IProgress* pProgress_ = nullptr; // borrowed
     // What modificationChanged last announced.
     bool bAnnouncedModified_ = false;
 };

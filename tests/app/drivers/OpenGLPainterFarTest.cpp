@@ -1,8 +1,10 @@
-// A long map far out and near: nodes a pixel or two high are still drawn (as
-// plain boxes, gathered into one draw call), a selected one keeps its mark,
+// A long map far out and near: nodes a pixel or two high, or with text too
+// small to read, are still drawn (as plain boxes, gathered into one draw
+// call), a selected one keeps its mark,
 // and picking, which looks only near the picked point, finds every node on
 // screen wherever the camera is.
 #include "app/view/GLWidgetTestSupport.h"
+#include "support/SettleCamera.h"
 
 #include <cstdlib>
 #include <vector>
@@ -52,6 +54,37 @@ TEST_F(FarTest, WholeMapShowsEveryTinyNode)
     // Between the column and the root's other side there is only background.
     const Box column = BoundsOf(pLong_);
     EXPECT_TRUE(IsBackground(Pixel(image, ToView(column.x + column.w + 400, column.y))));
+}
+
+// Text a pixel or two high cannot be read: the nodes are boxes in the colour
+// of their fill, and no node image is rendered until they are near again.
+TEST_F(FarTest, UnreadableNodesAreBoxesWithoutImages)
+{
+    MakeMap();
+    Map().SetActiveNode(vLeaves_.back()); // the root unmarked
+    View().zoom(0);
+    SettleCamera(View());
+    View().openGLPainter()->Cache().Clear();
+    const QImage image = Frame();
+    TextureCache& cache = View().openGLPainter()->Cache();
+    auto rendered = [&](Node* pNode) { return cache.Find(reinterpret_cast<UIntPtr>(pNode)) != nullptr; };
+    EXPECT_TRUE(rendered(Root())) << "the root's larger text is still readable";
+    EXPECT_FALSE(rendered(pLong_));
+    for (Node* pLeaf : vLeaves_)
+        ASSERT_FALSE(rendered(pLeaf));
+    // The branch's box has its fill's darkest grey, not the bluish grey of unfilled nodes.
+    const QColor branch = Pixel(image, CenterOf(pLong_));
+    EXPECT_TRUE(branch.red() < 200 && std::abs(branch.blue() - branch.red()) < 12) << branch.name().toStdString();
+    int nShown = 0;
+    for (Node* pLeaf : vLeaves_)
+        if (OnScreen(CenterOf(pLeaf)) && !IsBackground(Pixel(image, CenterOf(pLeaf))))
+            ++nShown;
+    EXPECT_GT(nShown, 10);
+    View().zoom(50);
+    SettleCamera(View());
+    View().ensureVisible(vLeaves_.front());
+    Frame();
+    EXPECT_TRUE(rendered(vLeaves_.front()));
 }
 
 // So far out that each leaf is less than a pixel each way: drawn as the box

@@ -76,6 +76,10 @@
 <context>
     <name>FileLoader</name>
     <message>
+        <source>the map&apos;s pictures need more than %1 MiB of memory</source>
+        <translation>die Bilder der Karte brauchen mehr als %1 MiB Speicher</translation>
+    </message>
+    <message>
         <source>no file or map given</source>
         <translation>keine Datei und keine Map angegeben</translation>
     </message>
@@ -202,10 +206,6 @@
         <translation>HTML-Seite</translation>
     </message>
     <message>
-        <source>the image could not be compressed</source>
-        <translation>das Bild konnte nicht komprimiert werden</translation>
-    </message>
-    <message>
         <source>there is not enough memory for the image</source>
         <translation>für das Bild ist nicht genug Speicher frei</translation>
     </message>
@@ -231,6 +231,18 @@
 </context>
 <context>
     <name>NotePanel</name>
+    <message>
+        <source>Link...</source>
+        <translation>Verweis …</translation>
+    </message>
+    <message>
+        <source>Link</source>
+        <translation>Verweis</translation>
+    </message>
+    <message>
+        <source>Address of the link (empty: no link):</source>
+        <translation>Adresse des Verweises (leer: kein Verweis):</translation>
+    </message>
     <message>
         <source>Note</source>
         <translation>Notiz</translation>
