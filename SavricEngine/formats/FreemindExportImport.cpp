@@ -277,37 +277,41 @@ void ReadPosition(const TiXmlElement* pElement, Node* pNode)
         pNode->SetSide(BranchSide::Right);
 }
 
-bool ImportParsed(const TiXmlDocument& xml, Document* pDocument, ICharacterConverter* pConverter)
+bool ImportParsed(const TiXmlDocument& xml, Document* pDocument, ICharacterConverter* pConverter,
+                  const ImportProgress& progress)
 {
     // Folded once the tree is complete: adding a child unfolds a node.
     std::vector<Node*> vFolded;
-    WalkMapElements(xml, pConverter, [&](const TiXmlElement* pElement, Node* pParent) -> Node* {
-        if (pElement->ValueStr() == "font") {
-            // A node's own font, not HTML's font element in its rich content.
-            const TiXmlElement* pOwner = pElement->Parent() ? pElement->Parent()->ToElement() : nullptr;
-            if (pParent && pOwner && pOwner->ValueStr() == "node")
-                ReadFont(pElement, pDocument, pParent, pConverter);
-            return pParent;
-        }
-        if (pElement->ValueStr() != "node")
-            return pParent;
-        Node* pNode = pParent ? pDocument->NewNode(pParent) : pDocument->Root();
-        if (!pNode)
-            return pParent;
-        std::string strRich;
-        if (const char* pszText = pElement->Attribute("TEXT"); pszText && !HtmlTextAttribute(pszText, strRich))
-            pDocument->ReplaceText(pNode, DecodeText(pConverter, pszText));
-        else if (pszText || RichContentText(pElement, strRich))
-            pDocument->ReplaceText(pNode, TrimmedRichText(DecodeText(pConverter, strRich.c_str())));
-        ReadNodeColors(pElement, pDocument, pNode);
-        if (WString strNote; ReadFreemindNote(pElement, pConverter, strNote))
-            pNode->SetNote(std::move(strNote));
-        if (pParent && pDocument->IsRoot(pParent))
-            ReadPosition(pElement, pNode);
-        if (const char* pszFolded = pElement->Attribute("FOLDED"); pszFolded && std::strcmp(pszFolded, "true") == 0)
-            vFolded.push_back(pNode);
-        return pNode;
-    });
+    WalkMapElements(
+        xml, pConverter,
+        [&](const TiXmlElement* pElement, Node* pParent) -> Node* {
+            if (pElement->ValueStr() == "font") {
+                // A node's own font, not HTML's font element in its rich content.
+                const TiXmlElement* pOwner = pElement->Parent() ? pElement->Parent()->ToElement() : nullptr;
+                if (pParent && pOwner && pOwner->ValueStr() == "node")
+                    ReadFont(pElement, pDocument, pParent, pConverter);
+                return pParent;
+            }
+            if (pElement->ValueStr() != "node")
+                return pParent;
+            Node* pNode = pParent ? pDocument->NewNode(pParent) : pDocument->Root();
+            if (!pNode)
+                return pParent;
+            std::string strRich;
+            if (const char* pszText = pElement->Attribute("TEXT"); pszText && !HtmlTextAttribute(pszText, strRich))
+                pDocument->ReplaceText(pNode, DecodeText(pConverter, pszText));
+            else if (pszText || RichContentText(pElement, strRich))
+                pDocument->ReplaceText(pNode, TrimmedRichText(DecodeText(pConverter, strRich.c_str())));
+            ReadNodeColors(pElement, pDocument, pNode);
+            if (WString strNote; ReadFreemindNote(pElement, pConverter, strNote))
+                pNode->SetNote(std::move(strNote));
+            if (pParent && pDocument->IsRoot(pParent))
+                ReadPosition(pElement, pNode);
+            if (const char* pszFolded = pElement->Attribute("FOLDED"); pszFolded && std::strcmp(pszFolded, "true") == 0)
+                vFolded.push_back(pNode);
+            return pNode;
+        },
+        progress);
     for (Node* pNode : vFolded)
         pNode->SetFolded(true);
     return true;
@@ -323,7 +327,7 @@ constexpr KeptAttributes kKept{"node", kNodeAttributesRead};
 
 bool FreemindExportImport::Import(std::istream& in, Document* pDocument, ImportProblem* pProblem)
 {
-    return ImportXmlStream(in, pDocument, ImportParsed, pProblem, &kKept);
+    return ImportXmlStream(in, pDocument, ImportParsed, pProblem, &kKept, progress_);
 }
 
 bool FreemindExportImport::ImportFile(const char* pszFile, Document* pDocument, ImportProblem* pProblem)
