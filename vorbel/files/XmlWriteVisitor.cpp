@@ -77,6 +77,8 @@ bool XmlWriteVisitor::WriteTrees(QIODevice& out, Document* pDocument, const std:
     PictureWriter pictures(vTops);
     pictures.Write(*pXmlWriter_);
     pPictures_ = &pictures;
+    pContent_ =
+        std::make_unique<XmlWriteContentVisitor>(pDocument, [&pictures](Image* pImage) { return pictures.Id(pImage); });
     for (Node* pRoot : vTops)
         if (pRoot)
             pRoot->Traverse(this, true);
@@ -84,6 +86,7 @@ bool XmlWriteVisitor::WriteTrees(QIODevice& out, Document* pDocument, const std:
     EncodeText();
     pPictures_ = nullptr;
     pProgress_ = nullptr;
+    pContent_.reset();
 
     // A file device's buffer hides a short write (a full disk, a file size
     // limit) until it is flushed; checking the write's count and flushing
@@ -110,9 +113,10 @@ int XmlWriteVisitor::EnterNode(Node* pNode)
     if (!SAVRIC_CHECK(pNode) || !SAVRIC_CHECK(pXmlWriter_))
         return -1;
 
-    const PictureWriter* pPictures = pPictures_;
-    XmlWriteContentVisitor contentVisitor(pDocument_,
-                                          [pPictures](Image* pImage) { return pPictures ? pPictures->Id(pImage) : 0; });
+    // One content visitor for all nodes: it keeps its room and the family
+    // it last looked up.
+    XmlWriteContentVisitor& contentVisitor = *pContent_;
+    contentVisitor.Clear();
     for (GlyphContent* pContent : pNode->Contents())
         if (pContent)
             pContent->Accept(&contentVisitor);
