@@ -15,7 +15,9 @@ enum class CommandKind {
     Paste,
     Format,
     BackgroundColor,
-    Fold
+    Fold,
+    Link,
+    Icons
 };
 
 // One undoable edit. Commands hold plain pointers into the glyph factory's

@@ -2,6 +2,7 @@
 
 #include "base/Assert.h"
 #include "base/Utf.h"
+#include "formats/FreemindIcons.h"
 #include "formats/ICharacterConverter.h"
 #include "formats/RichText.h"
 #include "formats/XmlInput.h"
@@ -13,6 +14,7 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +22,7 @@
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace Quenmar::Savric {
@@ -78,8 +81,10 @@ bool WriteNodeStart(XmlStreamWriter& writer, Node* pGlyph, ICharacterConverter* 
     const bool bStyled = pGlyph->StyleChanges() > 0;
     const FontSpec font = NodeFormat(pGlyph);
     std::string strFamily;
+    std::string strLink;
     if (!EncodeText(pConverter, WithLineFeeds(strText), strBytes) ||
-        (bStyled && !EncodeText(pConverter, font.family, strFamily))) {
+        (bStyled && !EncodeText(pConverter, font.family, strFamily)) ||
+        !EncodeText(pConverter, pGlyph->Link(), strLink)) {
         std::cerr << "Error: Failed to convert the text of node " << pGlyph->Id() << " to UTF-8" << std::endl;
         bFailed = true;
         return false;
@@ -95,8 +100,18 @@ bool WriteNodeStart(XmlStreamWriter& writer, Node* pGlyph, ICharacterConverter* 
         writer.Attribute("COLOR", ColorText(font.color));
     if (bStyled && font.backColor != kOpaqueWhite)
         writer.Attribute("BACKGROUND_COLOR", ColorText(font.backColor));
-    const bool bHasContent = bStyled || pGlyph->HasChildren();
+    if (!strLink.empty())
+        writer.Attribute("LINK", strLink);
+    const bool bHasContent = bStyled || pGlyph->HasChildren() || !pGlyph->Icons().empty();
     writer.EndStart(bHasContent);
+    for (const WString& strIcon : pGlyph->Icons()) {
+        std::string strName;
+        if (!EncodeText(pConverter, FreemindIconName(strIcon), strName))
+            continue;
+        writer.Start("icon");
+        writer.Attribute("BUILTIN", strName);
+        writer.EndStart(false);
+    }
     if (bStyled && !strFamily.empty()) {
         writer.Start("font");
         writer.Attribute("NAME", strFamily);
@@ -203,14 +218,59 @@ void ReadPosition(const TiXmlElement* pElement, Node* pNode)
         pNode->SetSide(BranchSide::Right);
 }
 
+void AddIcon(Node* pNode, WString strIcon)
+{
+    NodeMarks marks = pNode->Marks();
+    marks.vIcons.push_back(std::move(strIcon));
+    pNode->SetMarks(std::move(marks));
+}
+
+// Links to nodes of the file name them by the file's IDs; the imported nodes
+// have ids of their own, which the links take. Links to IDs the file does
+// not hold stay as they are (and show as broken).
+void RelinkNodes(const std::vector<Node*>& vLinked, const std::unordered_map<std::string, Node*>& byId)
+{
+    for (Node* pNode : vLinked) {
+        const WString& strLink = pNode->Link();
+        const auto it = byId.find(std::string(strLink.begin() + 1, strLink.end()));
+        if (it == byId.end())
+            continue;
+        NodeMarks marks = pNode->Marks();
+        marks.strLink = NodeLink(it->second->Id());
+        pNode->SetMarks(std::move(marks));
+    }
+}
+
+void ReadLink(const TiXmlElement* pElement, Node* pNode, ICharacterConverter* pConverter,
+              std::vector<Node*>& vNodeLinks)
+{
+    const char* pszLink = pElement->Attribute("LINK");
+    if (!pszLink || !*pszLink)
+        return;
+    NodeMarks marks = pNode->Marks();
+    marks.strLink = DecodeText(pConverter, pszLink);
+    const bool bNodeLink = marks.strLink[0] == u'#' &&
+                           std::all_of(marks.strLink.begin(), marks.strLink.end(), [](char16_t c) { return c < 0x80; });
+    pNode->SetMarks(std::move(marks));
+    if (bNodeLink)
+        vNodeLinks.push_back(pNode);
+}
+
 bool ImportParsed(const TiXmlDocument& xml, Document* pDocument, ICharacterConverter* pConverter)
 {
     // Folded once the tree is complete: adding a child unfolds a node.
     std::vector<Node*> vFolded;
+    std::vector<Node*> vNodeLinks;
+    std::unordered_map<std::string, Node*> byId;
     WalkMapElements(xml, pConverter, [&](const TiXmlElement* pElement, Node* pParent) -> Node* {
         if (pElement->ValueStr() == "font") {
             if (pParent)
                 ReadFont(pElement, pDocument, pParent, pConverter);
+            return pParent;
+        }
+        if (pElement->ValueStr() == "icon") {
+            if (const char* pszName = pElement->Attribute("BUILTIN"); pParent && pszName && *pszName)
+                AddIcon(pParent, IconFromFreemind(DecodeText(pConverter, pszName)));
             return pParent;
         }
         if (pElement->ValueStr() != "node")
@@ -228,17 +288,22 @@ bool ImportParsed(const TiXmlDocument& xml, Document* pDocument, ICharacterConve
             ReadPosition(pElement, pNode);
         if (const char* pszFolded = pElement->Attribute("FOLDED"); pszFolded && std::strcmp(pszFolded, "true") == 0)
             vFolded.push_back(pNode);
+        if (const char* pszId = pElement->Attribute("ID"); pszId && *pszId)
+            byId.emplace(pszId, pNode);
+        ReadLink(pElement, pNode, pConverter, vNodeLinks);
         return pNode;
     });
     for (Node* pNode : vFolded)
         pNode->SetFolded(true);
+    RelinkNodes(vNodeLinks, byId);
     return true;
 }
 
 // All the reader takes from a node element's attributes; FreeMind's files
-// carry several more on every node (ID, CREATED, MODIFIED, ...), which are
-// left out before parsing.
-constexpr std::string_view kNodeAttributesRead[] = {"TEXT", "FOLDED", "POSITION", "COLOR", "BACKGROUND_COLOR"};
+// carry several more on every node (CREATED, MODIFIED, ...), which are left
+// out before parsing.
+constexpr std::string_view kNodeAttributesRead[] = {"TEXT", "FOLDED", "POSITION", "COLOR", "BACKGROUND_COLOR",
+                                                    "LINK", "ID"};
 constexpr KeptAttributes kKept{"node", kNodeAttributesRead};
 
 } // namespace

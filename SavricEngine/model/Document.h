@@ -93,6 +93,13 @@ public:
     // Folds (or unfolds) every selected node that has children, as one edit;
     // null when none has.
     Node* FoldSelected(bool bFold);
+    // Gives the active node the link (empty: none); null when it has it already.
+    Node* SetLink(const WString& strLink);
+    // Appends the icon to every selected node's icons, as one edit.
+    Node* AddIcon(const WString& strIcon);
+    // Takes the last icon (or, bAll, every icon) from each selected node
+    // that has any, as one edit; null when none has.
+    Node* RemoveIcons(bool bAll);
 
     // Primitives (no history).
     Node* NewNode(Node* pParent);

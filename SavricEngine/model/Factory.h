@@ -8,6 +8,7 @@
 #include "model/ObjectPool.h"
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace Quenmar::Savric {
@@ -50,6 +51,10 @@ public:
     Image* CreateImage(Node* pParent, const WString& strFilePath, const unsigned char* pImageData, int nBytes,
                        int nWidth, int nHeight);
     bool DestroyContent(GlyphContent* pContent);
+    // Gives nodes the ids a file stored for them, so links to them keep
+    // leading there: each id above 0 that no earlier node of the list took;
+    // the other nodes get new ids, and new nodes from then on ids above all.
+    void AdoptIds(const std::vector<std::pair<Node*, int>>& vIds);
     Int16 FontFamilyIndex(const WString& strFamily);
     WString FontFamily(Int16 nIndex) const;
 

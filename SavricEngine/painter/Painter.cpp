@@ -32,6 +32,7 @@ void PainterDriver::DrawCharacter(Glyph*, Character*) {}
 void PainterDriver::DrawImage(Glyph*, Image*) {}
 void PainterDriver::DrawFolder(Node*, Folder*) {}
 void PainterDriver::DrawCaret(Glyph*, GlyphContent*) {}
+void PainterDriver::DrawMarks(Node*) {}
 
 bool Painter::BeginGlyph(Glyph* pGlyph, bool)
 {
@@ -67,6 +68,8 @@ void Painter::DrawNode(Node* pGlyph, bool bFlag)
     if (!SAVRIC_CHECK(pDriver_) || !SAVRIC_CHECK(pGlyph))
         return;
     pDriver_->DrawNodeFrame(pGlyph);
+    if (!pGlyph->Marks().IsEmpty())
+        pDriver_->DrawMarks(pGlyph);
     PlaceContent(pGlyph, bFlag);
 }
 
@@ -120,7 +123,7 @@ void Painter::PlaceContent(Node* pGlyph, bool bFlag)
         return;
     int nNodeX = 0, nNodeY = 0, nNodeWidth = 0, nNodeHeight = 0;
     pGlyph->GetBounds(nNodeX, nNodeY, nNodeWidth, nNodeHeight);
-    const int nPaddingLeft = pGlyph->PaddingLeft();
+    const int nContentLeft = pGlyph->ContentLeft();
     const int nPaddingTop = pGlyph->PaddingTop();
     const int nSpacing = pGlyph->LineSpacing();
     const int nEmpty = pGlyph->EmptyLineHeight();
@@ -148,7 +151,7 @@ void Painter::PlaceContent(Node* pGlyph, bool bFlag)
         nPrevHeight = 0;
         nPrevTextHeight = 0;
 
-        int nX = nPaddingLeft;
+        int nX = nContentLeft;
         for (GlyphContent* pElement : vElements) {
             if (!pElement)
                 continue;

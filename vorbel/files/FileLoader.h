@@ -38,6 +38,7 @@ private:
                         const QString& qstrFolder);
     static Quenmar::Savric::Node* ReadNode(QXmlStreamReader& reader, Quenmar::Savric::Document* pDocument,
                                            Quenmar::Savric::Node* pParent);
+    static void ReadIcon(QXmlStreamReader& reader, Quenmar::Savric::Node* pNode);
     static void ReadImage(QXmlStreamReader& reader, Quenmar::Savric::Document* pDocument, NodeContentReader& content,
                           PictureReader& pictures, const QString& qstrFolder);
 };

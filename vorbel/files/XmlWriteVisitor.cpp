@@ -133,7 +133,13 @@ int XmlWriteVisitor::EnterNode(Node* pNode)
                                                                 : QStringLiteral("right"));
     if (pNode->IsFolded())
         pXmlWriter_->writeAttribute(QStringLiteral("folded"), QStringLiteral("true"));
+    if (!pNode->Link().empty())
+        pXmlWriter_->writeAttribute(QStringLiteral("link"), XmlAttributeText(QString::fromStdU16String(pNode->Link())));
     contentVisitor.Write(*pXmlWriter_);
+    for (const WString& strIcon : pNode->Icons()) {
+        pXmlWriter_->writeEmptyElement(QStringLiteral("icon"));
+        pXmlWriter_->writeAttribute(QStringLiteral("name"), XmlAttributeText(QString::fromStdU16String(strIcon)));
+    }
     return 1;
 }
 

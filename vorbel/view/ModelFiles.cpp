@@ -9,6 +9,8 @@
 #include "model/Document.h"
 #include "style/CharFormatState.h"
 
+#include <QFileInfo>
+
 using namespace Quenmar::Savric;
 
 namespace {
@@ -31,6 +33,8 @@ void Model::Clear()
         return;
     pDocument_->Clear();
     pPreeditChar_ = nullptr;
+    qstrMapFile_.clear();
+    vBack_.clear();
     // A new, empty history is the map as made: nothing to save.
     SetModified(false);
     EmitUndoRedoState();
@@ -69,6 +73,8 @@ bool Model::ReadInto(const IMapFormat& format, const QString& qstrFile)
         RemovePreedit();
     pDocument_->Clear();
     pDocument_ = std::move(pRead);
+    qstrMapFile_ = QFileInfo(qstrFile).absoluteFilePath();
+    vBack_.clear();
     if (pDriver_)
         pDocument_->SetDriver(pDriver_);
     pPreeditChar_ = nullptr;
@@ -96,7 +102,10 @@ bool Model::Open(const QString& qstrFileName)
 bool Model::Save(const QString& qstrFileName)
 {
     const IMapFormat* pNative = MapFormats::Standard().Native();
-    return SAVRIC_CHECK(pNative) && Export(*pNative, qstrFileName);
+    if (!SAVRIC_CHECK(pNative) || !Export(*pNative, qstrFileName))
+        return false;
+    qstrMapFile_ = QFileInfo(qstrFileName).absoluteFilePath();
+    return true;
 }
 
 bool Model::Import(const IMapFormat& format, const QString& qstrFile)

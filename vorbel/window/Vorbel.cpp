@@ -316,6 +316,8 @@ void Vorbel::setupNodeActions()
         NewAction(this, nullptr, tr("&Folding"), Qt::SHIFT | Qt::Key_Space, widget_, &GLWidget::foldingNode, {pMenu});
     pMenu->addSeparator();
     setupArrowKeyActions(pMenu);
+    pMenu->addSeparator();
+    setupMarkActions(pMenu);
 }
 
 // The slider, the zoom actions and Control with the wheel stay in step through the view.

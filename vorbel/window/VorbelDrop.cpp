@@ -38,6 +38,11 @@ void Vorbel::dropEvent(QDropEvent* event)
     if (strFile.isEmpty())
         return event->ignore();
     event->acceptProposedAction();
+    openDroppedMap(strFile);
+}
+
+void Vorbel::openDroppedMap(const QString& strFile)
+{
     // Asking to save the open map must wait until the drag has ended.
     QTimer::singleShot(0, this, [this, strFile] {
         if (maybeSave())
