@@ -79,6 +79,22 @@ void AppendUtf8(std::string& strOut, char32_t c)
     }
 }
 
+std::string Utf8Of(const WString& strText)
+{
+    std::string strBytes;
+    strBytes.reserve(strText.size());
+    for (std::size_t i = 0; i < strText.size(); ++i) {
+        char32_t nCode = strText[i];
+        const bool bHigh = nCode >= 0xD800 && nCode < 0xDC00;
+        if (bHigh && i + 1 < strText.size() && strText[i + 1] >= 0xDC00 && strText[i + 1] < 0xE000)
+            nCode = 0x10000 + ((nCode - 0xD800) << 10) + (strText[++i] - 0xDC00);
+        else if (nCode >= 0xD800 && nCode < 0xE000)
+            nCode = 0xFFFD;
+        AppendUtf8(strBytes, nCode);
+    }
+    return strBytes;
+}
+
 std::size_t LineBreakLength(const WString& strText, std::size_t nIndex)
 {
     if (nIndex >= strText.size())

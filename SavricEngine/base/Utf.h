@@ -16,6 +16,8 @@ std::size_t Utf8Sequence(std::string_view bytes, char32_t& nCodePoint);
 std::size_t Utf16Sequence(std::u16string_view text, char32_t& nCodePoint);
 void AppendUtf8(std::string& strOut, char32_t nCodePoint);
 void AppendUtf16(WString& strOut, char32_t nCodePoint);
+// The text in UTF-8; an unpaired surrogate becomes U+FFFD.
+std::string Utf8Of(const WString& strText);
 
 // Units of the line break at nIndex: 2 for CR LF, 1 for a lone CR or LF, 0
 // when there is none.

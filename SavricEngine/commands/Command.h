@@ -17,7 +17,8 @@ enum class CommandKind {
     BackgroundColor,
     Fold,
     Link,
-    Icons
+    Icons,
+    Note
 };
 
 // One undoable edit. Commands hold plain pointers into the glyph factory's

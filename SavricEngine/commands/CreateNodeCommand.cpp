@@ -45,7 +45,7 @@ Node* CreateNodeCommand::Execute()
     } else if (!PutInPlace()) {
         return nullptr;
     }
-    pTargetParent_->Arrange(nullptr, false, place_ != Place::Last);
+    pDocument_->UpdateLayout();
     return pTarget_;
 }
 
@@ -57,7 +57,7 @@ Node* CreateNodeCommand::Unexecute()
         pTargetParent_ = pTarget_->Parent();
     if (!pTargetParent_ || !pDocument_->DetachNode(pTarget_))
         return nullptr;
-    pTargetParent_->Arrange(nullptr, false, false);
+    pDocument_->UpdateLayout();
     return pOldActiveNode_;
 }
 

@@ -29,7 +29,7 @@ Node* DeleteNodeCommand::Unexecute()
         return nullptr;
     if (!pDocument_->AttachNode(pGlyph_, pTargetParent_, pPrevious_))
         return nullptr;
-    pTargetParent_->Arrange(nullptr, false, false);
+    pDocument_->UpdateLayout();
     pTargetParent_->SetSelected(false);
     pTargetParent_->SetActive(false);
     pGlyph_->SetSelected(true);

@@ -42,7 +42,7 @@ Node* MoveNodeCommand::Execute()
     if (bToRoot)
         pGlyph_->SetSide(side);
     pGlyph_->RaiseStyleChanges();
-    pGlyph_->Arrange(nullptr, false, false);
+    pDocument_->UpdateLayout();
     pGlyph_->SetSelected(true);
     return pGlyph_;
 }
@@ -55,7 +55,7 @@ Node* MoveNodeCommand::Unexecute()
         return nullptr;
     pGlyph_->SetSide(sourceSide_);
     pGlyph_->LowerStyleChanges();
-    pGlyph_->Arrange(nullptr, false, false);
+    pDocument_->UpdateLayout();
     pGlyph_->SetSelected(true);
     return pGlyph_;
 }

@@ -4,6 +4,7 @@
 #include "base/Utf.h"
 #include "formats/FreemindIcons.h"
 #include "formats/ICharacterConverter.h"
+#include "formats/NoteXml.h"
 #include "formats/RichText.h"
 #include "formats/XmlInput.h"
 #include "formats/XmlOutput.h"
@@ -23,6 +24,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Quenmar::Savric {
@@ -71,6 +73,25 @@ bool ParseColor(const char* pszValue, Color& color)
     return true;
 }
 
+// The note as FreeMind 0.9 and later hold it: XHTML in a rich content element.
+bool WriteNote(XmlStreamWriter& writer, const Node* pGlyph, ICharacterConverter* pConverter)
+{
+    writer.Start("richcontent");
+    writer.Attribute("TYPE", "NOTE");
+    writer.EndStart(true);
+    writer.Start("html");
+    writer.EndStart(true);
+    writer.Start("head");
+    writer.EndStart(false);
+    writer.Start("body");
+    writer.EndStart(true);
+    const bool bOk = WriteNoteElements(writer, pConverter, pGlyph->Note());
+    writer.End("body");
+    writer.End("html");
+    writer.End("richcontent");
+    return bOk;
+}
+
 // Writes the start of pGlyph's node element: its attributes and, for a node
 // whose look the user set, its font. Answers whether the element has content.
 bool WriteNodeStart(XmlStreamWriter& writer, Node* pGlyph, ICharacterConverter* pConverter, bool& bFailed)
@@ -102,7 +123,7 @@ bool WriteNodeStart(XmlStreamWriter& writer, Node* pGlyph, ICharacterConverter* 
         writer.Attribute("BACKGROUND_COLOR", ColorText(font.backColor));
     if (!strLink.empty())
         writer.Attribute("LINK", strLink);
-    const bool bHasContent = bStyled || pGlyph->HasChildren() || !pGlyph->Icons().empty();
+    const bool bHasContent = bStyled || pGlyph->HasChildren() || !pGlyph->Icons().empty() || pGlyph->HasNote();
     writer.EndStart(bHasContent);
     for (const WString& strIcon : pGlyph->Icons()) {
         std::string strName;
@@ -121,6 +142,10 @@ bool WriteNodeStart(XmlStreamWriter& writer, Node* pGlyph, ICharacterConverter* 
         if (font.style & kItalic)
             writer.Attribute("ITALIC", "true");
         writer.EndStart(false);
+    }
+    if (pGlyph->HasNote() && !WriteNote(writer, pGlyph, pConverter)) {
+        std::cerr << "Error: Failed to convert the note of node " << pGlyph->Id() << " to UTF-8" << std::endl;
+        bFailed = true;
     }
     return bHasContent;
 }
@@ -143,16 +168,6 @@ bool WriteNode(XmlStreamWriter& writer, Node* pGlyph, ICharacterConverter* pConv
             vOpen.pop_back();
         });
     return !bFailed;
-}
-
-// Rich texts are padded with spaces and no-break spaces that show as nothing.
-WString Trimmed(const WString& strText)
-{
-    const WChar* pszSpace = u" \t\n\r\u00a0";
-    const std::size_t nFirst = strText.find_first_not_of(pszSpace);
-    if (nFirst == WString::npos)
-        return WString();
-    return strText.substr(nFirst, strText.find_last_not_of(pszSpace) + 1 - nFirst);
 }
 
 // Gives the node's text and font the format, and marks the node's look as
@@ -264,7 +279,9 @@ bool ImportParsed(const TiXmlDocument& xml, Document* pDocument, ICharacterConve
     std::unordered_map<std::string, Node*> byId;
     WalkMapElements(xml, pConverter, [&](const TiXmlElement* pElement, Node* pParent) -> Node* {
         if (pElement->ValueStr() == "font") {
-            if (pParent)
+            // A node's own font, not HTML's font element in its rich content.
+            const TiXmlElement* pOwner = pElement->Parent() ? pElement->Parent()->ToElement() : nullptr;
+            if (pParent && pOwner && pOwner->ValueStr() == "node")
                 ReadFont(pElement, pDocument, pParent, pConverter);
             return pParent;
         }
@@ -282,8 +299,10 @@ bool ImportParsed(const TiXmlDocument& xml, Document* pDocument, ICharacterConve
         if (const char* pszText = pElement->Attribute("TEXT"))
             pDocument->ReplaceText(pNode, DecodeText(pConverter, pszText));
         else if (RichContentText(pElement, strRich))
-            pDocument->ReplaceText(pNode, Trimmed(DecodeText(pConverter, strRich.c_str())));
+            pDocument->ReplaceText(pNode, TrimmedRichText(DecodeText(pConverter, strRich.c_str())));
         ReadNodeColors(pElement, pDocument, pNode);
+        if (WString strNote; ReadFreemindNote(pElement, pConverter, strNote))
+            pNode->SetNote(std::move(strNote));
         if (pParent && pDocument->IsRoot(pParent))
             ReadPosition(pElement, pNode);
         if (const char* pszFolded = pElement->Attribute("FOLDED"); pszFolded && std::strcmp(pszFolded, "true") == 0)

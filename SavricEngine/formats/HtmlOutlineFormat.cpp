@@ -1,7 +1,9 @@
 #include "formats/HtmlOutlineFormat.h"
 
 #include "base/Assert.h"
+#include "formats/NoteMarkup.h"
 #include "formats/Outline.h"
+#include "formats/XmlText.h"
 #include "model/NodeMarks.h"
 
 #include <string>
@@ -11,20 +13,6 @@ namespace Quenmar::Savric {
 
 namespace {
 
-void AppendEscaped(WString& strOut, const WString& strText)
-{
-    for (const WChar c : strText) {
-        if (c == u'&')
-            strOut += u"&amp;";
-        else if (c == u'<')
-            strOut += u"&lt;";
-        else if (c == u'>')
-            strOut += u"&gt;";
-        else
-            strOut += c;
-    }
-}
-
 // Also for attribute values in double quotes.
 void AppendAttribute(WString& strOut, const WString& strText)
 {
@@ -32,7 +20,7 @@ void AppendAttribute(WString& strOut, const WString& strText)
         if (c == u'"')
             strOut += u"&quot;";
         else
-            AppendEscaped(strOut, WString(1, c));
+            AppendMarkupEscaped(strOut, WString(1, c));
     }
 }
 
@@ -90,7 +78,8 @@ std::unordered_set<int> LinkedIds(const Document& document)
 // Node texts (the spans) keep their spaces and tabs as the map shows them.
 constexpr const char16_t* kHead = u"<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>";
 constexpr const char16_t* kStyle =
-    u"</title>\n<style>\nli > span { white-space: pre-wrap; }\n</style>\n</head>\n<body>\n";
+    u"</title>\n<style>\nli > span { white-space: pre-wrap; }\ndiv.note { color: #555; margin: 0.2em 0 0.4em 1em; }\n"
+    u"</style>\n</head>\n<body>\n";
 
 } // namespace
 
@@ -100,7 +89,7 @@ bool HtmlOutlineFormat::Export(std::ostream& out, Document* pDocument)
         return false;
     WString strText = kHead;
     if (!pDocument->Roots().empty())
-        AppendEscaped(strText, SplitLines(NodeText(pDocument->Roots().front())).front());
+        AppendMarkupEscaped(strText, SplitLines(NodeText(pDocument->Roots().front())).front());
     strText += kStyle;
     strText += u"<ul>\n";
     const std::unordered_set<int> linked = LinkedIds(*pDocument);
@@ -126,12 +115,17 @@ bool HtmlOutlineFormat::Export(std::ostream& out, Document* pDocument)
             for (const WString& strLine : SplitLines(NodeText(pNode))) {
                 if (!bFirst)
                     strText += u"<br>";
-                AppendEscaped(strText, strLine);
+                AppendMarkupEscaped(strText, strLine);
                 bFirst = false;
             }
             strText += u"</span>";
             if (bLink)
                 strText += u"</a>";
+            if (pNode->HasNote()) {
+                strText += u"\n<div class=\"note\">";
+                strText += NoteSafeHtml(pNode->Note());
+                strText += u"</div>";
+            }
             if (pNode->HasChildren())
                 strText += u"\n<ul>\n";
         },

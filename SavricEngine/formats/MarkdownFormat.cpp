@@ -3,6 +3,7 @@
 #include "base/Assert.h"
 #include "formats/MarkdownReader.h"
 #include "formats/MarkdownText.h"
+#include "formats/NoteMarkup.h"
 #include "formats/Outline.h"
 #include "formats/XmlText.h"
 
@@ -27,6 +28,22 @@ WString InlineText(const Node* pNode)
     return strOut;
 }
 
+// The node's note as paragraphs under its heading or item: one a line of its
+// text, each after an empty line and indented by nIndent spaces.
+void AppendNote(WString& strOut, const Node* pNode, std::size_t nIndent)
+{
+    if (!pNode->HasNote())
+        return;
+    for (const WString& strLine : SplitLines(NotePlainText(pNode->Note()))) {
+        if (strLine.find_first_not_of(u" \t") == WString::npos)
+            continue;
+        strOut += u'\n';
+        strOut.append(nIndent, u' ');
+        strOut += EscapeMarkdownLine(strLine, true);
+        strOut += u'\n';
+    }
+}
+
 } // namespace
 
 bool MarkdownFormat::Export(std::ostream& out, Document* pDocument)
@@ -44,12 +61,17 @@ bool MarkdownFormat::Export(std::ostream& out, Document* pDocument)
                 strText.append(static_cast<std::size_t>(nDepth + 1), u'#');
                 strText += u' ';
                 strText += InlineText(pNode);
-                strText += u"\n\n";
+                strText += u'\n';
+                AppendNote(strText, pNode, 0);
+                strText += u'\n';
             } else {
-                strText.append(static_cast<std::size_t>(4 * (nDepth - kHeadingLevels)), u' ');
+                const auto nIndent = static_cast<std::size_t>(4 * (nDepth - kHeadingLevels));
+                strText.append(nIndent, u' ');
                 strText += u"- ";
                 strText += InlineText(pNode);
                 strText += u'\n';
+                // Indented past the item's marker, the paragraphs belong to the item.
+                AppendNote(strText, pNode, nIndent + 4);
             }
         },
         [](Node*, int) {});

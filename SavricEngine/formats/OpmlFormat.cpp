@@ -1,6 +1,7 @@
 #include "formats/OpmlFormat.h"
 
 #include "base/Assert.h"
+#include "formats/NoteMarkup.h"
 #include "formats/Outline.h"
 #include "formats/XmlInput.h"
 #include "formats/XmlOutput.h"
@@ -54,6 +55,9 @@ bool OpmlFormat::Export(std::ostream& out, Document* pDocument)
             writer.NewLine(nBodyIndent + 2 * nDepth);
             writer.Start("outline");
             writer.Attribute("text", utf8(NodeText(pNode)));
+            // Outliners hold a note as plain text.
+            if (pNode->HasNote())
+                writer.Attribute("_note", utf8(NotePlainText(pNode->Note())));
             writer.EndStart(pNode->HasChildren());
         },
         [&](Node* pNode, int nDepth) {
@@ -102,8 +106,8 @@ bool OpmlFormat::Import(std::istream& in, Document* pDocument)
     TiXmlDocument xml;
     ImportProblem problem;
     if (!ParseXml(strBytes, xml, problem)) {
-        strError_ = "the file is not well-formed XML: " + problem.strReason + " (line " +
-                    std::to_string(problem.nLine) + ")";
+        strError_ =
+            "the file is not well-formed XML: " + problem.strReason + " (line " + std::to_string(problem.nLine) + ")";
         return false;
     }
     const TiXmlElement* pOpml = xml.RootElement();
@@ -133,7 +137,9 @@ bool OpmlFormat::Import(std::istream& in, Document* pDocument)
     while (!vPending.empty()) {
         const auto [pElement, nParent] = vPending.back();
         vPending.pop_back();
-        pushChildren(pElement, tree.Add(nParent, AttributeText(pElement, "text", pConverter)));
+        const std::size_t nEntry = tree.Add(nParent, AttributeText(pElement, "text", pConverter));
+        tree.SetNote(nEntry, NoteFromPlainText(AttributeText(pElement, "_note", pConverter)));
+        pushChildren(pElement, nEntry);
     }
     return tree.Build(pDocument, strTitle, strError_);
 }

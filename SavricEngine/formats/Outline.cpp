@@ -36,7 +36,7 @@ WString NodeText(const Node* pNode)
 std::size_t OutlineTree::Add(std::size_t nParent, WString strText)
 {
     const int nDepth = nParent == kTop ? 0 : entries_[nParent].nDepth + 1;
-    entries_.push_back(Entry{nParent, nDepth, std::move(strText)});
+    entries_.push_back(Entry{nParent, nDepth, std::move(strText), WString()});
     return entries_.size() - 1;
 }
 
@@ -71,6 +71,7 @@ bool OutlineTree::Build(Document* pDocument, const WString& strTitle, std::strin
             return false;
         }
         pDocument->ReplaceText(pNode, entry.strText);
+        pNode->SetNote(entry.strNote);
         vNodes[i] = pNode;
     }
     return true;

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Quenmar::Savric {
@@ -48,6 +49,8 @@ public:
     // Takes the last entry out again.
     void RemoveLast() { entries_.pop_back(); }
     WString& Text(std::size_t nEntry) { return entries_[nEntry].strText; }
+    // The entry's note (note markup; empty: none).
+    void SetNote(std::size_t nEntry, WString strNote) { entries_[nEntry].strNote = std::move(strNote); }
     std::size_t Parent(std::size_t nEntry) const { return entries_[nEntry].nParent; }
     std::size_t Size() const { return entries_.size(); }
     // Levels below the top (0 for a top-level entry).
@@ -63,6 +66,7 @@ private:
         std::size_t nParent;
         int nDepth;
         WString strText;
+        WString strNote;
     };
     std::vector<Entry> entries_;
 };

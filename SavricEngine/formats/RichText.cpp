@@ -113,20 +113,52 @@ void Collect(const TiXmlNode* pXml, bool bPreformatted, PlainTextBuilder& text)
 
 } // namespace
 
-bool RichContentText(const TiXmlElement* pNode, std::string& strText)
+WString TrimmedRichText(const WString& strText)
+{
+    const WChar* pszSpace = u" \t\n\r\u00a0";
+    const std::size_t nFirst = strText.find_first_not_of(pszSpace);
+    if (nFirst == WString::npos)
+        return WString();
+    return strText.substr(nFirst, strText.find_last_not_of(pszSpace) + 1 - nFirst);
+}
+
+void AppendRichEscaped(std::string& strOut, std::string_view text)
+{
+    for (const char c : text) {
+        if (c == kRichTextBlankMark)
+            continue;
+        if (c == '&')
+            strOut += "&amp;";
+        else if (c == '<')
+            strOut += "&lt;";
+        else if (c == '>')
+            strOut += "&gt;";
+        else if (c == '"')
+            strOut += "&quot;";
+        else
+            strOut += c;
+    }
+}
+
+std::string HtmlPlainText(const TiXmlElement* pElement)
+{
+    PlainTextBuilder text;
+    for (const TiXmlNode* pChild = pElement->FirstChild(); pChild; pChild = pChild->NextSibling())
+        Collect(pChild, false, text);
+    return text.Result();
+}
+
+bool RichContentText(const TiXmlElement* pNode, std::string& strText, const char* pszType)
 {
     strText.clear();
     if (!pNode)
         return false;
     for (const TiXmlElement* pRich = pNode->FirstChildElement("richcontent"); pRich;
          pRich = pRich->NextSiblingElement("richcontent")) {
-        const char* pszType = pRich->Attribute("TYPE");
-        if (!pszType || std::strcmp(pszType, "NODE") != 0)
+        const char* pszRichType = pRich->Attribute("TYPE");
+        if (!pszRichType || std::strcmp(pszRichType, pszType) != 0)
             continue;
-        PlainTextBuilder text;
-        for (const TiXmlNode* pChild = pRich->FirstChild(); pChild; pChild = pChild->NextSibling())
-            Collect(pChild, false, text);
-        strText = text.Result();
+        strText = HtmlPlainText(pRich);
         return true;
     }
     return false;

@@ -8,6 +8,7 @@
 #include "formats/XmlText.h"
 #include "model/Document.h"
 #include "model/Node.h"
+#include "model/TreeWalk.h"
 #include "style/Theme.h"
 
 #include <tinyxml.h>
@@ -88,9 +89,9 @@ void WriteStyle(XmlStreamWriter& writer, Node* pGlyph, const std::string& strFam
     }
 }
 
-// Writes pGlyph's node element and its subtree; bStyle selects the font and
-// border attributes for pGlyph itself (its descendants always get them).
-bool WriteNode(XmlStreamWriter& writer, Node* pGlyph, ICharacterConverter* pConverter, bool bStyle)
+// Writes the start of pGlyph's node element; bStyle selects the font and
+// border attributes. False when its text cannot be encoded.
+bool WriteNodeStart(XmlStreamWriter& writer, Node* pGlyph, ICharacterConverter* pConverter, bool bStyle)
 {
     WString strText;
     pGlyph->CollectText(strText, false, 0);
@@ -107,12 +108,26 @@ bool WriteNode(XmlStreamWriter& writer, Node* pGlyph, ICharacterConverter* pConv
     if (bStyle && pGlyph->StyleChanges() > 0)
         WriteStyle(writer, pGlyph, strFamily);
     writer.EndStart(pGlyph->HasChildren());
-    for (Node* pChild : pGlyph->Children())
-        if (!WriteNode(writer, pChild, pConverter, true))
-            return false;
-    if (pGlyph->HasChildren())
-        writer.End("node");
     return true;
+}
+
+// Writes pGlyph's node element and its subtree, walking the tree without
+// recursion, so that no depth exhausts the stack; bStyle selects the font and
+// border attributes for pGlyph itself (its descendants always get them).
+bool WriteNode(XmlStreamWriter& writer, Node* pGlyph, ICharacterConverter* pConverter, bool bStyle)
+{
+    bool bFailed = false;
+    WalkTree(
+        pGlyph,
+        [&](Node* pNode, int nLevel) {
+            bFailed = !WriteNodeStart(writer, pNode, pConverter, bStyle || nLevel > 0);
+            return bFailed ? WalkStep::Stop : WalkStep::Descend;
+        },
+        [&](Node* pNode, int) {
+            if (pNode->HasChildren())
+                writer.End("node");
+        });
+    return !bFailed;
 }
 
 void ReadStyle(const TiXmlElement* pElement, Node* pNode, Document* pDocument, ICharacterConverter* pConverter)

@@ -73,6 +73,13 @@ void XmlStreamWriter::NewLine(int nIndent)
     strText_.append(static_cast<std::size_t>(nIndent), ' ');
 }
 
+void XmlStreamWriter::Blanks(std::string_view blanks)
+{
+    for (const char c : blanks)
+        if (c == ' ' || c == '\t' || c == '\n')
+            strText_ += c;
+}
+
 // Text without markup characters and control characters is written as it is;
 // anything else goes through TinyXML's own escaping.
 void XmlStreamWriter::AppendEscaped(std::string_view text)

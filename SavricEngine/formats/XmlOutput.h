@@ -38,6 +38,9 @@ public:
     void Characters(std::string_view text);
     // A line break and nIndent spaces between elements, for files people read.
     void NewLine(int nIndent);
+    // White space between elements as it is (spaces, tabs, line breaks):
+    // readers of rich text keep it, where they drop it written as references.
+    void Blanks(std::string_view blanks);
 
     const std::string& Text() const { return strText_; }
 

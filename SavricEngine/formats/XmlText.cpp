@@ -129,6 +129,20 @@ bool EncodeText(ICharacterConverter* pConverter, const WString& strText, std::st
     return true;
 }
 
+void AppendMarkupEscaped(WString& strOut, const WString& strText)
+{
+    for (const WChar c : strText) {
+        if (c == u'&')
+            strOut += u"&amp;";
+        else if (c == u'<')
+            strOut += u"&lt;";
+        else if (c == u'>')
+            strOut += u"&gt;";
+        else
+            strOut += c;
+    }
+}
+
 const char* CodePageForDeclaration(const char* pszEncoding)
 {
     if (!pszEncoding || !*pszEncoding || strcasecmp(pszEncoding, "utf-8") == 0 || strcasecmp(pszEncoding, "utf8") == 0)

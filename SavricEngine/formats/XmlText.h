@@ -28,6 +28,9 @@ WString DecodeText(ICharacterConverter* pConverter, const char* pszBytes);
 // surrogates, U+FFFE, U+FFFF). False when the converter fails.
 bool EncodeText(ICharacterConverter* pConverter, const WString& strText, std::string& strBytes);
 
+// Appends the text with &, < and > escaped, for text between HTML or XML tags.
+void AppendMarkupEscaped(WString& strOut, const WString& strText);
+
 // The code page to select for the encoding named by an XML declaration. XML
 // names encodings case-insensitively and a declaration without encoding means
 // UTF-8, so every spelling of UTF-8 selects "utf-8"; other names are passed on.

@@ -97,6 +97,8 @@ public:
     bool Arrange(Node* pGlyph, bool bUp, bool bDown, Layout* pLayout) override;
     bool Replace(GlyphTopologyImp* pOldTopology, GlyphTopologyImp* pNewTopology);
     const std::vector<GlyphTopologyImp*>& Steps() const { return vTopologies_; }
+    // Changes whenever the steps of any composite change.
+    static std::uint32_t StepsRevision();
 
 private:
     std::vector<GlyphTopologyImp*> vTopologies_;

@@ -2,6 +2,8 @@
 
 #include "base/Assert.h"
 #include "layout/Layout.h"
+#include "layout/SubtreeArrangement.h"
+#include "layout/Topology.h"
 #include "model/Connector.h"
 #include "model/Factory.h"
 #include "model/GlyphContent.h"
@@ -132,8 +134,13 @@ void Document::UpdateLayout()
 {
     if (!SAVRIC_CHECK(pLayout_))
         return;
+    // New steps rearrange every node that uses them, marked or not.
+    const std::uint32_t nRevision = CompositeGlyphTopologyImp::StepsRevision();
+    const bool bWhole = nRevision != nArrangedRevision_;
+    nArrangedRevision_ = nRevision;
     for (Node* pRoot : roots_)
-        pRoot->Arrange(pLayout_.get(), true, true);
+        if (bWhole || !ArrangeChanges(pRoot))
+            pRoot->Arrange(pLayout_.get(), true, true);
 }
 
 void Document::Paint()

@@ -63,7 +63,8 @@ public:
     // Changes the wrap width and breaks every node's rows again.
     void SetWrapWidth(int nWidth);
 
-    // Layout, painting and geometry.
+    // Layout, painting and geometry. Arranges what changed since the last
+    // arrangement, with the places a whole arrangement gives.
     void UpdateLayout();
     void Paint();
     void Translate(int nDx, int nDy);
@@ -100,6 +101,10 @@ public:
     // Takes the last icon (or, bAll, every icon) from each selected node
     // that has any, as one edit; null when none has.
     Node* RemoveIcons(bool bAll);
+    // Gives the node the note (note markup; empty removes it), as one edit
+    // that further note changes of the same node join until the step ends;
+    // null when the note is already that.
+    Node* ChangeNote(Node* pNode, const WString& strNote);
 
     // Primitives (no history).
     Node* NewNode(Node* pParent);
@@ -171,6 +176,8 @@ private:
     Painter painter_;
     CommandHistory history_;
     Color backgroundColor_ = 0xFF000000;
+    // The steps revision of the last arrangement (0: none yet).
+    std::uint32_t nArrangedRevision_ = 0;
     NodeList roots_;
     NodeList selectedNodes_;
 };

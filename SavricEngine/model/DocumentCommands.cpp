@@ -14,6 +14,7 @@
 #include "commands/MarksCommand.h"
 #include "commands/MoveNodeCommand.h"
 #include "commands/MultiNodeDeleteCommand.h"
+#include "commands/NoteCommand.h"
 #include "commands/PasteCommand.h"
 #include "commands/RemoveContentCommand.h"
 #include "commands/TypingCommand.h"
@@ -220,6 +221,13 @@ Node* Document::RemoveIcons(bool bAll)
     if (!pActive || vChanges.empty())
         return nullptr;
     return history_.Execute(std::make_unique<MarksCommand>(std::move(vChanges), CommandKind::Icons, pActive));
+}
+
+Node* Document::ChangeNote(Node* pNode, const WString& strNote)
+{
+    if (!SAVRIC_CHECK(pNode) || pNode->Note() == strNote)
+        return nullptr;
+    return history_.Execute(std::make_unique<NoteCommand>(pNode, strNote));
 }
 
 } // namespace Quenmar::Savric

@@ -39,12 +39,15 @@ public:
     void SetId(int nId) { nId_ = nId; }
     int X() const { return nX_; }
     int Y() const { return nY_; }
-    void SetX(int nX) { nX_ = nX; }
-    void SetY(int nY) { nY_ = nY; }
+    void SetX(int nX) { SetPosition(nX, nY_); }
+    void SetY(int nY) { SetPosition(nX_, nY); }
     void SetPosition(int nX, int nY)
     {
+        if (nX == nX_ && nY == nY_)
+            return;
         nX_ = nX;
         nY_ = nY;
+        GeometryChanged();
     }
     // Size cached by the last measuring.
     int Width() const { return nWidth_; }
@@ -57,9 +60,17 @@ public:
         nPaddingTop_ = nTop;
     }
     bool IsDirty() const { return bDirty_; }
-    void SetDirty(bool bDirty) { bDirty_ = bDirty; }
+    void SetDirty(bool bDirty)
+    {
+        bDirty_ = bDirty;
+        if (bDirty)
+            GeometryChanged();
+    }
 
 protected:
+    // The glyph moved, or its size may change at the next measuring.
+    virtual void GeometryChanged() {}
+
     // Copies every field of the glyph part (the clones of nodes and connectors).
     void CopyGlyphFrom(const Glyph& other) { *this = other; }
 

@@ -11,6 +11,7 @@
 #include "painter/Painter.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Quenmar::Savric {
 
@@ -47,8 +48,13 @@ void Node::GetBounds(int& nX, int& nY, int& nWidth, int& nHeight)
     }
     if (pMarks_)
         nH = std::max(nH, MarkSize());
-    nWidth_ = nW + 2 * nPaddingLeft_ + IconsWidth() + LinkMarkWidth();
-    nHeight_ = nH + 2 * nPaddingTop_;
+    nW += 2 * nPaddingLeft_ + IconsWidth() + LinkMarkWidth();
+    nH += 2 * nPaddingTop_;
+    if (nW != nWidth_ || nH != nHeight_) {
+        nWidth_ = nW;
+        nHeight_ = nH;
+        ForgetSubtreeBox();
+    }
     nWidth = nWidth_;
     nHeight = nHeight_;
 }
@@ -121,19 +127,28 @@ void Node::Select()
 }
 
 // Children first (unless folded), then the connector, then the node itself, so
-// that ancestors cover their descendants.
+// that ancestors cover their descendants. A subtree the painter passes over is
+// not walked; the connector to its top can cross the view all the same. Its
+// nodes keep their dirty marks until they are drawn.
 bool Node::Paint(Painter* pPainter, bool bFlag)
 {
     if (!SAVRIC_CHECK(pPainter))
         return false;
+    const Node* pPassedOver = nullptr;
     WalkTree(
         this,
-        [](Node* pNode, int) {
+        [&](Node* pNode, int) {
+            if (!pPainter->BeginSubtree(pNode, bFlag)) {
+                pPassedOver = pNode;
+                return WalkStep::Skip;
+            }
             return pNode->bFolded_ || pNode->children_.empty() ? WalkStep::Skip : WalkStep::Descend;
         },
         [&](Node* pNode, int) {
             if (pNode->pConnector_)
                 pNode->pConnector_->Paint(pPainter, bFlag);
+            if (pNode == pPassedOver)
+                return;
             if (pPainter->BeginGlyph(pNode, bFlag))
                 pPainter->DrawNode(pNode, bFlag);
             pPainter->DrawNodeOverlay(pNode, bFlag);
@@ -192,6 +207,8 @@ bool Node::AddChild(Node* pGlyph)
     pGlyph->nPositionHint_ = children_.size() - 1;
     ++pGlyph->nListings_;
     bFolded_ = false;
+    ForgetSubtreeBox();
+    MarkForArrangement();
     return true;
 }
 
@@ -212,6 +229,8 @@ bool Node::InsertChild(Node* pInsertGlyph, Node* pPrevious)
     children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(nPosition), pInsertGlyph);
     pInsertGlyph->nPositionHint_ = nPosition;
     ++pInsertGlyph->nListings_;
+    ForgetSubtreeBox();
+    MarkForArrangement();
     return true;
 }
 
@@ -223,8 +242,10 @@ bool Node::RemoveChild(Node* pGlyph)
     if (nPosition < 0)
         return false;
     children_.erase(children_.begin() + nPosition);
+    ForgetSubtreeBox();
     --pGlyph->nListings_;
     pGlyph->pParent_ = nullptr;
+    MarkForArrangement();
     return true;
 }
 
@@ -318,35 +339,83 @@ bool Node::Arrange(Layout* pLayout, bool bUp, bool bDown)
     return pTopology_->Arrange(this, bUp, bDown, pLayout);
 }
 
+// Stops at the first marked ancestor: the ones above it are marked already.
+void Node::MarkForArrangement()
+{
+    for (Node* pNode = this; pNode && !pNode->bNeedsArrangement_; pNode = pNode->pParent_)
+        pNode->bNeedsArrangement_ = true;
+}
+
+// The side decides where the whole branch goes.
+void Node::SetSide(BranchSide side)
+{
+    if (side == side_)
+        return;
+    side_ = side;
+    MarkForArrangement();
+}
+
+void Node::SetTopology(GlyphTopology* pTopology)
+{
+    pTopology_ = pTopology;
+    MarkForArrangement();
+}
+
+// A rigid move: kept boxes inside the subtree move along, the ancestors'
+// boxes are worked out again.
 void Node::Translate(int nDx, int nDy)
 {
+    if (nDx == 0 && nDy == 0)
+        return;
     WalkTree(this, [&](Node* pNode, int) {
         pNode->nX_ += nDx;
         pNode->nY_ += nDy;
+        if (pNode->bBoxKept_) {
+            pNode->nBoxLeft_ += nDx;
+            pNode->nBoxRight_ += nDx;
+            pNode->nBoxBottom_ += nDy;
+            pNode->nBoxTop_ += nDy;
+        }
         return WalkStep::Descend;
     });
+    if (pParent_)
+        pParent_->ForgetSubtreeBox();
 }
 
 void Node::SubtreeBounds(int& nX, int& nY, int& nWidth, int& nHeight)
 {
-    GetBounds(nX, nY, nWidth, nHeight);
-    if (children_.empty())
-        return;
-    int nRight = nX + nWidth;
-    int nTop = nY + nHeight;
-    WalkTree(this, [&](Node* pNode, int nLevel) {
-        if (nLevel > 0) {
-            int nBx = 0, nBy = 0, nBw = 0, nBh = 0;
-            pNode->GetBounds(nBx, nBy, nBw, nBh);
-            nX = std::min(nX, nBx);
-            nY = std::min(nY, nBy);
-            nRight = std::max(nRight, nBx + nBw);
-            nTop = std::max(nTop, nBy + nBh);
-        }
-        return WalkStep::Descend;
-    });
-    nWidth = nRight - nX;
-    nHeight = nTop - nY;
+    if (!bBoxKept_)
+        KeepSubtreeBoxes();
+    nX = nBoxLeft_;
+    nY = nBoxBottom_;
+    nWidth = nBoxRight_ - nBoxLeft_;
+    nHeight = nBoxTop_ - nBoxBottom_;
+}
+
+// Children before their parent; subtrees with a kept box are not entered.
+// Measuring a node here can only forget boxes that are not kept yet.
+void Node::KeepSubtreeBoxes()
+{
+    WalkTree(
+        this, [](Node* pNode, int) { return pNode->bBoxKept_ ? WalkStep::Skip : WalkStep::Descend; },
+        [](Node* pNode, int) {
+            if (pNode->bBoxKept_)
+                return;
+            int nX = 0, nY = 0, nW = 0, nH = 0;
+            pNode->GetBounds(nX, nY, nW, nH);
+            int nLeft = nX, nBottom = nY, nRight = nX + nW, nTop = nY + nH;
+            for (const Node* pChild : pNode->children_) {
+                nLeft = std::min(nLeft, pChild->nBoxLeft_);
+                nBottom = std::min(nBottom, pChild->nBoxBottom_);
+                nRight = std::max(nRight, pChild->nBoxRight_);
+                nTop = std::max(nTop, pChild->nBoxTop_);
+            }
+            pNode->nBoxLeft_ = nLeft;
+            pNode->nBoxBottom_ = nBottom;
+            pNode->nBoxRight_ = nRight;
+            pNode->nBoxTop_ = nTop;
+            pNode->bBoxKept_ = true;
+        });
 }
 
 void Node::SelectInRect(int nX1, int nY1, int nX2, int nY2, NodeList& vNodes)
@@ -385,6 +454,7 @@ void Node::CopyFrom(const Node& other)
     nStyleChanges_ = other.nStyleChanges_;
     border_ = other.border_;
     font_ = other.font_;
+    SetNote(other.Note());
     pDocument_ = other.pDocument_;
     pTopology_ = other.pTopology_;
     for (Node* pChild : children_)
@@ -398,6 +468,25 @@ void Node::CopyFrom(const Node& other)
     // The copy measures and paints from rows of its own.
     RebuildRows();
     bDirty_ = other.bDirty_;
+    bNeedsArrangement_ = false;
+    MarkForArrangement();
+    bBoxKept_ = false;
+}
+
+const WString& Node::Note() const
+{
+    static const WString strNone;
+    return pNote_ ? *pNote_ : strNone;
+}
+
+void Node::SetNote(WString strNote)
+{
+    if (strNote.empty())
+        pNote_.reset();
+    else if (pNote_)
+        *pNote_ = std::move(strNote);
+    else
+        pNote_ = std::make_unique<WString>(std::move(strNote));
 }
 
 namespace {

@@ -57,7 +57,7 @@ public:
     Document* GetDocument() const { return pDocument_; }
     void SetDocument(Document* pDocument);
     GlyphTopology* Topology() const { return pTopology_; }
-    void SetTopology(GlyphTopology* pTopology) { pTopology_ = pTopology; }
+    void SetTopology(GlyphTopology* pTopology);
 
     int Level() const;
     bool AddChild(Node* pGlyph);
@@ -80,9 +80,25 @@ public:
     // Geometry.
     bool Arrange(Layout* pLayout, bool bUp, bool bDown);
     void Translate(int nDx, int nDy);
+    // The box of the node and all its descendants, folded ones included. Kept
+    // between calls and worked out again only for the subtrees a move, a
+    // resize or a change of children touched since.
     void SubtreeBounds(int& nX, int& nY, int& nWidth, int& nHeight);
     void SelectInRect(int nX1, int nY1, int nX2, int nY2, NodeList& vNodes);
     void CopyFrom(const Node& other);
+
+    // Whether the node's size, children, side or steps changed since it was
+    // last arranged; a marked node's ancestors are marked too.
+    bool NeedsArrangement() const { return bNeedsArrangement_; }
+    void MarkForArrangement();
+    // Whether the node's children went right at its last arrangement.
+    bool ArrangedOuterRight() const { return bArrangedOuterRight_; }
+    // Records the node's arrangement and clears its mark.
+    void SetArranged(bool bOuterRight)
+    {
+        bArrangedOuterRight_ = bOuterRight;
+        bNeedsArrangement_ = false;
+    }
 
     // Flags and style.
     bool IsSelected() const { return bSelected_; }
@@ -93,7 +109,7 @@ public:
     void SetFolded(bool bFolded) { bFolded_ = bFolded; }
     // Meaningful for first-level nodes only; deeper nodes follow their parent.
     BranchSide Side() const { return side_; }
-    void SetSide(BranchSide side) { side_ = side; }
+    void SetSide(BranchSide side);
     // The side, or for a branch without one the side of its place.
     BranchSide PlacedSide() const { return side_ != BranchSide::Unset ? side_ : SideOfPlace(ChildIndex()); }
     // The side the root's arrangement gives a branch without one at a place
@@ -104,6 +120,7 @@ public:
     {
         nLineSpacing_ = nSpacing;
         nMeasuredEpoch_ = 0;
+        MarkForArrangement();
     }
     std::uint8_t EmptyLineHeight() const { return nEmptyLineHeight_; }
     void SetEmptyLineHeight(std::uint8_t nHeight) { nEmptyLineHeight_ = nHeight; }
@@ -132,6 +149,12 @@ public:
     // The link marker's box in the node's own frame (x from the left edge,
     // y down from the top edge); empty without a link.
     void LinkMarkBox(int& nX, int& nY, int& nSize) const;
+    // The note: longer rich text behind the node, as note markup (see
+    // formats/NoteMarkup.h); empty when the node has none.
+    const WString& Note() const;
+    bool HasNote() const { return pNote_ != nullptr; }
+    // An empty note removes it.
+    void SetNote(WString strNote);
 
     // Content: positions are indices between elements, 0 .. ContentCount().
     std::uint32_t SelectionStart() const { return nSelectionStart_; }
@@ -155,7 +178,20 @@ public:
     // content change does it, a change of sizes or of the width needs it.
     void RebuildRows();
 
+protected:
+    void GeometryChanged() override { ForgetSubtreeBox(); }
+
 private:
+    // The kept boxes of this node and its ancestors are out of date. A kept
+    // box implies kept boxes in the whole subtree, so the walk up ends at the
+    // first node without one.
+    void ForgetSubtreeBox()
+    {
+        for (Node* pNode = this; pNode && pNode->bBoxKept_; pNode = pNode->pParent_)
+            pNode->bBoxKept_ = false;
+    }
+    // Works out the boxes of the subtree's nodes that have none kept.
+    void KeepSubtreeBoxes();
     void InsertAtCaret(GlyphContent* pContent);
     // The room the icons take before the content and the marker after it.
     int IconsWidth() const;
@@ -175,6 +211,11 @@ private:
     std::uint32_t nMeasuredEpoch_ = 0;
     int nRowsWidth_ = 0;
     int nRowsHeight_ = 0;
+    // The kept subtree box (valid while bBoxKept_).
+    int nBoxLeft_ = 0;
+    int nBoxBottom_ = 0;
+    int nBoxRight_ = 0;
+    int nBoxTop_ = 0;
     Node* pParent_ = nullptr;
     // The children lists holding this node, and its position in its parent's
     // as last found. New nodes are styled and given their connector before
@@ -187,12 +228,18 @@ private:
     std::uint8_t nLineSpacing_ = 20;
     std::uint8_t nEmptyLineHeight_ = 0;
     bool bFolded_ = false;
+    // A new node has never been arranged.
+    bool bNeedsArrangement_ = true;
+    bool bArrangedOuterRight_ = true;
+    bool bBoxKept_ = false;
     BranchSide side_ = BranchSide::Unset;
     std::uint32_t nStyleChanges_ = 0;
     ShapeStyle border_;
     FontSpec font_;
     Document* pDocument_ = nullptr;
     GlyphTopology* pTopology_ = nullptr;
+    // Held apart, as most nodes have no note; null when there is none.
+    std::unique_ptr<WString> pNote_;
     NodeList children_;
     ContentList contents_;
     // Null while the node has neither link nor icons, as most nodes.

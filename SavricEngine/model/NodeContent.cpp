@@ -1,6 +1,7 @@
 // The content operations of Node: insertion at the caret, removal, the text
 // selection and the text export.
 #include "base/Assert.h"
+#include "base/Limits.h"
 #include "model/Document.h"
 #include "model/GlyphContent.h"
 #include "model/GlyphVisitor.h"
@@ -17,7 +18,8 @@ void Node::RebuildRows()
     ReturnCompositor compositor(this, pDocument_ ? pDocument_->WrapWidth() : 0);
     compositor.Compose(contents_.begin(), contents_.end(), &glyphContentsComposition_);
     nMeasuredEpoch_ = 0;
-    bDirty_ = true;
+    SetDirty(true);
+    MarkForArrangement();
 }
 
 void Node::InsertAtCaret(GlyphContent* pContent)
@@ -94,7 +96,8 @@ void Node::ClearContent()
     glyphContentsComposition_.Clear();
     contents_.clear();
     nMeasuredEpoch_ = 0;
-    bDirty_ = true;
+    SetDirty(true);
+    MarkForArrangement();
 }
 
 // Positions count elements, the search adds up text lengths; an element
@@ -145,7 +148,10 @@ void Node::CollectText(WString& strOut, bool bRecursive, int nDepth) const
     WalkTree(const_cast<Node*>(this), [&](Node* pNode, int nLevel) {
         if (nLevel > 0) {
             strOut += u'\n';
-            strOut.append(static_cast<std::size_t>(std::max(0, nDepth + nLevel)), u'\t');
+            // Pasting puts lines deeper than the depth limit at the deepest
+            // level; more tabs would only make the text of a deep chain grow
+            // with the square of its depth.
+            strOut.append(static_cast<std::size_t>(std::clamp(nDepth + nLevel, 0, kMaxNodeDepth)), u'\t');
         }
         CollectCharacterVisitor visitor;
         for (GlyphContent* pContent : pNode->contents_)

@@ -10,6 +10,11 @@
 
 namespace Quenmar::Savric {
 
+bool PainterDriver::BeginSubtree(Node*, int, int, int, int)
+{
+    return true;
+}
+
 bool PainterDriver::BeginGlyph(Glyph*)
 {
     return true;
@@ -26,6 +31,7 @@ void PainterDriver::EndConnector(Connector*) {}
 void PainterDriver::DrawNodeFrame(Node*) {}
 void PainterDriver::DrawActiveMark(Node*) {}
 void PainterDriver::DrawSelectionMark(Node*) {}
+void PainterDriver::DrawNoteMark(Node*) {}
 void PainterDriver::DrawElbowConnector(Node*, Connector*) {}
 void PainterDriver::DrawCurveConnector(Node*, Connector*) {}
 void PainterDriver::DrawCharacter(Glyph*, Character*) {}
@@ -39,6 +45,15 @@ bool Painter::BeginGlyph(Glyph* pGlyph, bool)
     if (!SAVRIC_CHECK(pDriver_) || !SAVRIC_CHECK(pGlyph))
         return false;
     return pDriver_->BeginGlyph(pGlyph);
+}
+
+bool Painter::BeginSubtree(Node* pTop, bool)
+{
+    if (!SAVRIC_CHECK(pDriver_) || !SAVRIC_CHECK(pTop))
+        return false;
+    int nX = 0, nY = 0, nWidth = 0, nHeight = 0;
+    pTop->SubtreeBounds(nX, nY, nWidth, nHeight);
+    return pDriver_->BeginSubtree(pTop, nX, nY, nWidth, nHeight);
 }
 
 void Painter::DrawConnector(Connector* pConnector, bool)
@@ -86,6 +101,8 @@ void Painter::DrawNodeOverlay(Node* pGlyph, bool bFlag)
         pDriver_->DrawActiveMark(pGlyph);
     else if (pGlyph->IsSelected())
         pDriver_->DrawSelectionMark(pGlyph);
+    if (pGlyph->HasNote())
+        pDriver_->DrawNoteMark(pGlyph);
 }
 
 void Painter::DrawImage(Glyph* pGlyph, Image* pImage)

@@ -18,6 +18,10 @@ public:
     virtual ~PainterDriver() = default;
     virtual Node* PickNode(int nX, int nY, Node* pNode) = 0;
     virtual ISelectable* PickGlyph(int nX, int nY) = 0;
+    // The box (x, y, w, h) holds every node below and including pTop. False:
+    // none of them is drawn now, only the connector to pTop (off screen, or
+    // drawn whole by the driver).
+    virtual bool BeginSubtree(Node* pTop, int nX, int nY, int nWidth, int nHeight);
     // False: the node's frame and content need not be drawn now.
     virtual bool BeginGlyph(Glyph* pGlyph);
     virtual void EndGlyph(Glyph* pGlyph);
@@ -27,6 +31,8 @@ public:
     virtual void DrawNodeFrame(Node* pNode);
     virtual void DrawActiveMark(Node* pNode);
     virtual void DrawSelectionMark(Node* pNode);
+    // The mark of a node that has a note.
+    virtual void DrawNoteMark(Node* pNode);
     // The node is the connector's end node (the child).
     virtual void DrawElbowConnector(Node* pNode, Connector* pConnector);
     virtual void DrawCurveConnector(Node* pNode, Connector* pConnector);
@@ -45,11 +51,14 @@ public:
     virtual ~Painter() = default;
 
     virtual bool BeginGlyph(Glyph* pGlyph, bool bFlag);
+    // Whether the node and its descendants are drawn one by one.
+    virtual bool BeginSubtree(Node* pTop, bool bFlag);
     virtual void DrawConnector(Connector* pConnector, bool bFlag);
     // Frame, the icons and link marker, then every visible content element at
     // its placed position.
     virtual void DrawNode(Node* pGlyph, bool bFlag);
-    // End of the node, its decorators, then the active or selection mark.
+    // End of the node, its decorators, the active or selection mark, then
+    // the note mark.
     virtual void DrawNodeOverlay(Node* pGlyph, bool bFlag);
     virtual void DrawImage(Glyph* pGlyph, Image* pImage);
     virtual void DrawCharacter(Glyph* pGlyph, Character* pChar);

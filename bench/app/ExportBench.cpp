@@ -1,6 +1,6 @@
 // Exports of generated maps through the real Model and Qt's text measuring:
-// PNG of the 1,000- and 10,000-node maps at scale 1 (the larger one is refused:
-// its picture would hold more pixels than an image may), SVG, Markdown, OPML and HTML of the
+// PNG of the 1,000- and 10,000-node maps at scale 1 (written in bands: the
+// larger one holds more pixels than one image may), SVG, Markdown, OPML and HTML of the
 // 100,000-node map, and reading the Markdown and OPML back.
 #include "support/MapGenerator.h"
 
@@ -14,6 +14,7 @@
 #include "view/Model.h"
 #include "window/DefaultTemplate.h"
 
+#include <QBuffer>
 #include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
@@ -55,10 +56,14 @@ void BM_ExportPng(benchmark::State& state)
 {
     Model& model = pMaps->Of(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
-        const QImage image = MapRaster(model, {1.0, false});
-        benchmark::DoNotOptimize(image.constBits());
-        state.counters["megapixels"] = image.width() * double(image.height()) / 1e6;
+        QBuffer png;
+        png.open(QIODevice::WriteOnly);
+        QString strReason;
+        if (!WriteMapPng(model, {1.0, false}, png, strReason))
+            state.SkipWithError(strReason.toStdString().c_str());
+        state.counters["MiB"] = png.size() / 1048576.0;
         MapPicture picture(model);
+        state.counters["megapixels"] = picture.Bounds().width() * double(picture.Bounds().height()) / 1e6;
         state.counters["map_width"] = picture.Bounds().width();
         state.counters["map_height"] = picture.Bounds().height();
     }

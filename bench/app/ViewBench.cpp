@@ -6,10 +6,10 @@
 // first paint is on screen. Peak resident memory comes from
 // getrusage and covers the whole process so far: run one benchmark per process
 // (--benchmark_filter) for figures of that benchmark alone.
+#include "support/FreemindMapWriter.h"
 #include "support/MapGenerator.h"
 
 #include "drivers/OpenGLPainter.h"
-#include "formats/FreemindExportImport.h"
 #include "io/MapFormats.h"
 #include "model/Document.h"
 #include "model/Node.h"
@@ -267,20 +267,18 @@ void FitAndFrame(benchmark::State& state)
 
 constexpr const char* kWriteFreeMind = "--write-freemind";
 
-// The child process behind ImportToFirstPaint: writes a generated map of
-// nNodes nodes as a FreeMind file, so that neither the generated map nor the
-// export counts in the importing process's memory.
+// The child process behind ImportToFirstPaint: writes a FreeMind map of
+// nNodes nodes as heavy as real ones, so that making it does not count in the
+// importing process's memory.
 int WriteFreeMind(const char* pszFile, std::size_t nNodes)
 {
-    Bench::BenchDocument document;
-    document->Clear();
-    Bench::GenerateMap(document.Get(), nNodes, 17);
-    FreemindExportImport format;
     std::ofstream out(pszFile, std::ios::binary | std::ios::trunc);
-    return format.Export(out, &document.Get()) && out.flush() ? 0 : 1;
+    return Bench::WriteFreemindMap(out, nNodes, 17) && out.flush() ? 0 : 1;
 }
 
-// Times importing a FreeMind file until its first paint is on screen.
+// Times importing a FreeMind file until its first paint is on screen, the
+// way the window imports. Run each size in a process of its own for its
+// peak memory.
 void ImportToFirstPaint(benchmark::State& state)
 {
     QTemporaryDir dir;
@@ -326,7 +324,7 @@ BENCHMARK(Pick)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecon
 BENCHMARK(PanAcrossMap)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(FindKeystroke)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(FitAndFrame)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(ImportToFirstPaint)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ImportToFirstPaint)->Arg(100000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {

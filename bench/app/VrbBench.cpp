@@ -1,6 +1,7 @@
 // Saving and loading generated maps as .vrb files, every node with a format
 // of its own. Targets for 100,000 nodes: load under 0.5 s, save under 0.3 s,
-// with texts wrapping at the window's width as without.
+// with texts wrapping at the window's width as without; for 1,000,000 nodes
+// load under 5 s and save under 3 s.
 
 #include "files/FileLoader.h"
 #include "files/XmlWriteVisitor.h"
@@ -117,9 +118,9 @@ void LoadVrb(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(SaveVrb)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(SaveVrb)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadVrb)
-    ->ArgsProduct({{1000, 10000, 100000}, {0, 400}})
+    ->ArgsProduct({{1000, 10000, 100000, 1000000}, {0, 400}})
     ->ArgNames({"nodes", "wrap"})
     ->Unit(benchmark::kMillisecond);
 

@@ -47,21 +47,6 @@ BenchDocument::BenchDocument()
 
 namespace {
 
-// A small linear congruential generator, so that maps are the same with every
-// standard library.
-class Random {
-public:
-    explicit Random(unsigned nSeed) : nState_(nSeed * 2654435761u + 1u) {}
-    unsigned Below(unsigned nBound)
-    {
-        nState_ = nState_ * 6364136223846793005ull + 1442695040888963407ull;
-        return static_cast<unsigned>((nState_ >> 33) % nBound);
-    }
-
-private:
-    std::uint64_t nState_;
-};
-
 constexpr std::array<const char16_t*, 16> kWords = {
     u"plan",  u"idea", u"budget", u"team",  u"review", u"launch", u"design", u"risk",
     u"notes", u"goal", u"draft",  u"owner", u"market", u"test",   u"scope",  u"later",
@@ -83,7 +68,7 @@ WString Words(Random& random)
 
 std::size_t GenerateMap(Document& document, std::size_t nNodes, unsigned nSeed)
 {
-    constexpr int nMaxDepth = 7;
+    constexpr int nMaxDepth = 9;
     Random random(nSeed);
     Node* pRoot = document.Root();
     if (!pRoot || nNodes == 0)

@@ -7,6 +7,7 @@
 #include "style/Theme.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
 namespace Quenmar::Savric::Bench {
@@ -50,13 +51,28 @@ private:
     std::unique_ptr<Document> pDocument_;
 };
 
+// A small linear congruential generator, so that maps are the same with every
+// standard library.
+class Random {
+public:
+    explicit Random(unsigned nSeed) : nState_(nSeed * 2654435761u + 1u) {}
+    unsigned Below(unsigned nBound)
+    {
+        nState_ = nState_ * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<unsigned>((nState_ >> 33) % nBound);
+    }
+
+private:
+    std::uint64_t nState_;
+};
+
 // Builds a map of nNodes nodes (the root included) into the document, through
 // the document's own primitives (Root, NewNode, ReplaceText), breadth first:
 // the root gets 10 children, every other node 4 to 6, and no node lies deeper
-// than 7 levels below the root. Each node holds one text of one to four
-// words. The same seed gives the same map. Returns the number of nodes made,
-// which is less than asked only beyond the capacity of that shape (about
-// 466,000 nodes).
+// than 9 levels below the root (a map fills one level before it starts the
+// next). Each node holds one text of one to four words. The same seed gives
+// the same map. Returns the number of nodes made, which is less than asked
+// only beyond the capacity of that shape (several million nodes).
 std::size_t GenerateMap(Document& document, std::size_t nNodes, unsigned nSeed);
 
 // Bytes currently allocated on the heap and in the factory's large blocks

@@ -3,7 +3,8 @@
 text (backslash as \\\\, line breaks as \\n). Usage: outline-tree.py KIND FILE
 with KIND markdown (rendered by python3-markdown; headings h1, h2, ... are the
 first levels, nested list items below them), html (nested list items) or opml
-(outline elements)."""
+(outline elements). Notes (div elements of class "note") are not nodes and
+are left out."""
 import sys
 import xml.etree.ElementTree as ElementTree
 from html.parser import HTMLParser
@@ -26,8 +27,15 @@ class Tree(HTMLParser):
         self.current = None  # node collecting text
         self.heading_depth = -1
         self.list_depth = 0
+        self.note_depth = 0  # divs open inside a note
 
     def handle_starttag(self, tag, attrs):
+        if self.note_depth:
+            self.note_depth += tag == "div"
+            return
+        if tag == "div" and ("class", "note") in attrs:
+            self.note_depth = 1
+            return
         if len(tag) == 2 and tag[0] == "h" and tag[1].isdigit():
             self.heading_depth = int(tag[1]) - 1
             self.current = [self.heading_depth, ""]
@@ -44,6 +52,9 @@ class Tree(HTMLParser):
             self.current[1] += "\n"
 
     def handle_endtag(self, tag):
+        if self.note_depth:
+            self.note_depth -= tag == "div"
+            return
         if tag == "span":
             self.in_span = False
         if tag == "ul":
@@ -52,6 +63,8 @@ class Tree(HTMLParser):
             self.current = None
 
     def handle_data(self, data):
+        if self.note_depth:
+            return
         if self.current is not None and (self.in_span or not self.spans_only):
             self.current[1] += data
 

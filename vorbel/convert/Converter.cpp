@@ -58,7 +58,7 @@ int Converter::Run(const QCommandLineParser& parser)
 {
     QTextStream err(stderr);
     const QStringList files = parser.positionalArguments();
-    if (files.size() != 2) {
+    if (files.size() != 2 || files[0].isEmpty() || files[1].isEmpty()) {
         err << "vorbel: " << Tr("--convert takes two files, IN and OUT") << '\n';
         return 2;
     }

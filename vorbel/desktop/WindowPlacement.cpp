@@ -11,6 +11,9 @@ namespace {
 // the windows next to it.
 constexpr double kFirstShare = 0.7;
 
+// Far beyond any screen, far below the limits of int arithmetic.
+constexpr int kFarthest = 1 << 24;
+
 qint64 Area(const QRect& rect)
 {
     return rect.isEmpty() ? 0 : qint64(rect.width()) * rect.height();
@@ -47,6 +50,15 @@ QRect PlaceWindow(const QRect& stored, const QList<QRect>& screens)
     const int nX = std::clamp(stored.x(), screen.x(), screen.x() + screen.width() - size.width());
     const int nY = std::clamp(stored.y(), screen.y(), screen.y() + screen.height() - size.height());
     return QRect(QPoint(nX, nY), size);
+}
+
+QRect StoredPlace(const QPoint& position, const QSize& size)
+{
+    if (size.isEmpty())
+        return QRect();
+    return QRect(
+        QPoint(std::clamp(position.x(), -kFarthest, kFarthest), std::clamp(position.y(), -kFarthest, kFarthest)),
+        QSize(std::min(size.width(), kFarthest), std::min(size.height(), kFarthest)));
 }
 
 QRect PlaceOnScreen(const QRect& stored)

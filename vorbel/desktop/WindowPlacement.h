@@ -11,5 +11,11 @@
 // partly off screen after the screens changed.
 QRect PlaceWindow(const QRect& stored, const QList<QRect>& screens);
 
+// The place the settings hold, as a rectangle: the settings file is the
+// user's to edit, so each value is bounded first and a hostile one
+// (a huge size, a position near the end of the integers) cannot overflow the
+// arithmetic of the placing. A missing or empty size gives an empty place.
+QRect StoredPlace(const QPoint& position, const QSize& size);
+
 // The same on this desktop's screens.
 QRect PlaceOnScreen(const QRect& stored);

@@ -1,18 +1,28 @@
 #include "drivers/MapImage.h"
 
 #include "drivers/MapPicture.h"
+#include "drivers/PngBandWriter.h"
 #include "drivers/QTBounds.h"
 #include "drivers/QTPainter.h"
 #include "drivers/SvgPainter.h"
 #include "model/Document.h"
 #include "view/Model.h"
 
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
 
-// Larger images would not fit Qt's limit of 2^31 bytes per image.
-constexpr qint64 kMaxImagePixels = qint64(1) << 28;
+// The pixels drawn at once: a band of rows this large takes 64 MiB. Each band
+// walks the whole map to find what lies in it, so bands are not small.
+constexpr qint64 kBandPixels = qint64(1) << 24;
+// A row must fit a band; and no picture may take longer to write than a
+// user would wait (about a minute at this size).
+constexpr qint64 kMaxWidth = qint64(1) << 22;
+constexpr qint64 kMaxPixels = qint64(1) << 34;
 
 QColor Background(Model& model, bool bTransparent)
 {
@@ -24,31 +34,61 @@ QColor Background(Model& model, bool bTransparent)
     return color;
 }
 
+QString Tr(const char* pszText)
+{
+    return QCoreApplication::translate("MapFormats", pszText);
+}
+
+QImage Band(int nWidth, int nRows, double rDpi)
+{
+    QImage band(nWidth, nRows, QImage::Format_ARGB32_Premultiplied);
+    band.setDotsPerMeterX(qRound(rDpi / 0.0254));
+    band.setDotsPerMeterY(qRound(rDpi / 0.0254));
+    return band;
+}
+
 } // namespace
 
-QImage MapRaster(Model& model, const MapImageOptions& options)
+bool WriteMapPng(Model& model, const MapImageOptions& options, QIODevice& out, QString& rReason)
 {
-    if (!(options.rScale > 0))
-        return QImage();
     MapPicture picture(model);
     const QRect area = picture.Bounds().adjusted(-kImageMargin, -kImageMargin, kImageMargin, kImageMargin);
-    const qint64 nWidth = std::llround(std::ceil(area.width() * options.rScale));
-    const qint64 nHeight = std::llround(std::ceil(area.height() * options.rScale));
-    if (nWidth <= 0 || nHeight <= 0 || nWidth * nHeight > kMaxImagePixels)
-        return QImage();
-    QImage image(int(nWidth), int(nHeight), QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull())
-        return image;
-    image.fill(Qt::transparent);
-    const double rDpi = QTBounds::MeasuringDpi() * options.rScale;
-    image.setDotsPerMeterX(qRound(rDpi / 0.0254));
-    image.setDotsPerMeterY(qRound(rDpi / 0.0254));
-    QTransform transform;
-    transform.scale(options.rScale, options.rScale);
-    transform.translate(-area.x(), -area.y());
-    QTPainter nodePainter(&model, &image);
-    picture.Draw(image, {transform}, nodePainter, Background(model, options.bTransparent));
-    return image;
+    const double rScale = options.rScale;
+    const qint64 nWidth = rScale > 0 ? std::llround(std::ceil(area.width() * rScale)) : 0;
+    const qint64 nHeight = rScale > 0 ? std::llround(std::ceil(area.height() * rScale)) : 0;
+    if (nWidth <= 0 || nHeight <= 0 || nWidth > kMaxWidth || nHeight > INT_MAX || nWidth * nHeight > kMaxPixels) {
+        rReason = Tr("the map is too large for an image at this scale");
+        return false;
+    }
+    const int nBandRows = int(std::min<qint64>(nHeight, std::max<qint64>(1, kBandPixels / nWidth)));
+    const double rDpi = QTBounds::MeasuringDpi() * rScale;
+    QImage band = Band(int(nWidth), nBandRows, rDpi);
+    if (band.isNull()) {
+        rReason = Tr("there is not enough memory for the image");
+        return false;
+    }
+    PngBandWriter writer(out, int(nWidth), int(nHeight), options.bTransparent, rDpi);
+    QTPainter nodePainter(&model, &band);
+    const QColor background = Background(model, options.bTransparent);
+    for (int nTop = 0; nTop < nHeight; nTop += nBandRows) {
+        if (nHeight - nTop < nBandRows)
+            band = Band(int(nWidth), int(nHeight - nTop), rDpi);
+        // An opaque background fills the band as the drawing starts.
+        if (options.bTransparent)
+            band.fill(Qt::transparent);
+        QTransform transform;
+        transform.translate(0, -nTop);
+        transform.scale(rScale, rScale);
+        transform.translate(-area.x(), -area.y());
+        picture.Draw(band, {transform}, nodePainter, background);
+        if (!writer.AddRows(band))
+            break;
+    }
+    if (!writer.Finish()) {
+        rReason = writer.ErrorString();
+        return false;
+    }
+    return true;
 }
 
 QByteArray MapSvg(Model& model, bool bTransparent)

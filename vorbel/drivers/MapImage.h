@@ -1,9 +1,10 @@
 #pragma once
 
 #include <QByteArray>
-#include <QImage>
+#include <QString>
 
 class Model;
+class QIODevice;
 
 // The map as an image file, drawn as it is printed (MapPicture): cropped to
 // the map's bounds plus a margin on every side.
@@ -17,9 +18,11 @@ struct MapImageOptions {
 // The free border around the map in an image, in map units.
 inline constexpr int kImageMargin = 20;
 
-// A raster picture; its resolution says how large it prints (the measuring
-// resolution times the scale). Null when the map is too large for an image.
-QImage MapRaster(Model& model, const MapImageOptions& options);
+// Writes the map as a PNG file whose resolution says how large it prints
+// (the measuring resolution times the scale). It is drawn and compressed a
+// band of rows at a time, so a map larger than one image may hold is written
+// as well; false, with the reason, when it cannot be.
+bool WriteMapPng(Model& model, const MapImageOptions& options, QIODevice& out, QString& rReason);
 
 // An SVG document of the map (see SvgPainter), one map unit a user unit.
 QByteArray MapSvg(Model& model, bool bTransparent);

@@ -31,10 +31,17 @@ constexpr Color kActiveFill = 0x642E8AF4;    // (46, 138, 244, 100)
 constexpr Color kSelectionFill = 0x644CA8FF; // (76, 168, 255, 100)
 constexpr Color kMarkOutline = 0xFF1652B2;
 constexpr int kMarkMargin = 5;
+// The note mark: a yellow sheet of this many map units with a brown edge.
+constexpr int kNoteMarkSize = 8;
+constexpr Color kNoteMarkFill = 0xFFF5C842;
+constexpr Color kNoteMarkOutline = 0xFF7A5A10;
 // Nodes lower than this on screen are drawn as boxes of this colour.
 constexpr double kTinyPixels = 2.0;
 constexpr Quenmar::Savric::Color kTinyNode = 0xFFA8B4C8;
 constexpr double kTinyCurvePixels = 8.0;
+// How far beyond the nodes' boxes their drawing reaches, in map units: folder
+// marks beside a node, selection marks and the width of connector ribbons.
+constexpr int kDecorationReach = 64;
 
 UIntPtr Key(const Glyph* pGlyph)
 {
@@ -271,6 +278,12 @@ void OpenGLPainter::DeleteCache(UIntPtr nKey)
     cache_.Delete(nKey);
 }
 
+bool OpenGLPainter::BeginSubtree(Node*, int nX, int nY, int nWidth, int nHeight)
+{
+    return IsVisible(nX - kDecorationReach, nY - kDecorationReach, nWidth + 2 * kDecorationReach,
+                     nHeight + 2 * kDecorationReach);
+}
+
 bool OpenGLPainter::BeginGlyph(Glyph* pGlyph)
 {
     if (!SAVRIC_CHECK(pPainter_) || !SAVRIC_CHECK(pGlyph))
@@ -432,6 +445,22 @@ void OpenGLPainter::DrawActiveMark(Node* pNode)
 void OpenGLPainter::DrawSelectionMark(Node* pNode)
 {
     DrawMark(pNode, kSelectionFill, 1.0f);
+}
+
+// A small sheet in the node's corner, inside its frame.
+void OpenGLPainter::DrawNoteMark(Node* pNode)
+{
+    if (!SAVRIC_CHECK(pNode))
+        return;
+    int x = 0, y = 0, w = 0, h = 0;
+    pNode->GetBounds(x, y, w, h);
+    const int nSize = std::max(4, std::min({kNoteMarkSize, w / 3, h / 2}));
+    const int nX = x + w - nSize - 2;
+    const int nY = y + 2;
+    if (!IsVisible(nX, nY, nSize, nSize))
+        return;
+    LoadName(pNode);
+    FillRect(nX, nY, nSize, nSize, kNoteMarkOutline, kNoteMarkFill);
 }
 
 void OpenGLPainter::DrawElbowConnector(Node*, Connector* pConnector)

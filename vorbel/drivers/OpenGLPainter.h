@@ -14,7 +14,8 @@ class QOpenGLWidget;
 // Draws the map in the view's OpenGL context. Node frames and text are
 // rendered by the node renderer into an image per node, kept as a texture and
 // drawn as one quad; connectors, folder marks and selection marks are drawn
-// directly in map coordinates. Off-screen glyphs are culled, and glyphs under
+// directly in map coordinates. Off-screen subtrees and glyphs are culled, so a
+// frame visits what the view shows and little more, and glyphs under
 // a window point are found with OpenGL's selection mode.
 class OpenGLPainter : public Quenmar::Savric::PainterDriver {
 public:
@@ -75,12 +76,15 @@ public:
     // asks for) keep the driver's defaults.
     Node* PickNode(int nX, int nY, Node* pNode) override;
     Quenmar::Savric::ISelectable* PickGlyph(int nX, int nY) override;
+    // Passes over subtrees that lie wholly outside the view.
+    bool BeginSubtree(Node* pTop, int nX, int nY, int nWidth, int nHeight) override;
     bool BeginGlyph(Glyph* pGlyph) override;
     void EndGlyph(Glyph* pGlyph) override;
     bool BeginConnector(Quenmar::Savric::Connector* pConnector) override;
     void DrawNodeFrame(Node* pNode) override;
     void DrawActiveMark(Node* pNode) override;
     void DrawSelectionMark(Node* pNode) override;
+    void DrawNoteMark(Node* pNode) override;
     void DrawElbowConnector(Node* pNode, Quenmar::Savric::Connector* pConnector) override;
     void DrawCurveConnector(Node* pNode, Quenmar::Savric::Connector* pConnector) override;
     void DrawCharacter(Glyph* pGlyph, Quenmar::Savric::Character* pChar) override;

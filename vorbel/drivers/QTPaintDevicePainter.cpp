@@ -71,11 +71,37 @@ bool QTPaintDevicePainter::BeginGlyph(Glyph* pGlyph)
         return true;
     int nX = 0, nY = 0, nWidth = 0, nHeight = 0;
     pGlyph->GetBounds(nX, nY, nWidth, nHeight);
+    if (!OnDevice(QRect(nX, nY, nWidth, nHeight)))
+        return false;
     painter_.save();
     painter_.translate(nX, nY);
     painter_.setClipRect(0, 0, nWidth, nHeight);
     bInNode_ = true;
     return true;
+}
+
+bool QTPaintDevicePainter::BeginConnector(Connector* pConnector)
+{
+    if (!SAVRIC_CHECK(pConnector) || !pConnector->BeginNode() || !pConnector->EndNode())
+        return false;
+    // A connector runs between its two nodes' boxes; the margin holds its pen.
+    int nX = 0, nY = 0, nWidth = 0, nHeight = 0;
+    pConnector->BeginNode()->GetBounds(nX, nY, nWidth, nHeight);
+    QRect area(nX, nY, nWidth, nHeight);
+    pConnector->EndNode()->GetBounds(nX, nY, nWidth, nHeight);
+    area |= QRect(nX, nY, nWidth, nHeight);
+    constexpr int nPenMargin = 8;
+    return OnDevice(area.adjusted(-nPenMargin, -nPenMargin, nPenMargin, nPenMargin));
+}
+
+// Pages and bands of a large picture show a part of the map each: what lies
+// wholly outside the device is not drawn at all.
+bool QTPaintDevicePainter::OnDevice(const QRect& mapArea) const
+{
+    if (!painter_.isActive() || !pPrinter_)
+        return true;
+    const QRectF device(0, 0, pPrinter_->width(), pPrinter_->height());
+    return painter_.worldTransform().mapRect(QRectF(mapArea)).intersects(device);
 }
 
 void QTPaintDevicePainter::EndGlyph(Glyph*)

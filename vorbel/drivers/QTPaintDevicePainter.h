@@ -42,6 +42,7 @@ public:
     Node* PickNode(int nX, int nY, Node* pNode) override;
     ISelectable* PickGlyph(int nX, int nY) override;
     bool BeginGlyph(Glyph* pGlyph) override;
+    bool BeginConnector(Connector* pConnector) override;
     void EndGlyph(Glyph* pGlyph) override;
     void DrawNodeFrame(Node* pNode) override;
     void DrawElbowConnector(Node* pNode, Connector* pConnector) override;
@@ -54,6 +55,8 @@ public:
     void DrawMarks(Node* pNode) override;
 
 private:
+    bool OnDevice(const QRect& mapArea) const;
+
     QPaintDevice* pPrinter_ = nullptr;
     QTPainter* pPainter_ = nullptr;
     // Borrowed like the others: knows where links lead.

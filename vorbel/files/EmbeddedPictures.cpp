@@ -1,5 +1,6 @@
 #include "files/EmbeddedPictures.h"
 
+#include "files/XmlTextWriter.h"
 #include "model/Document.h"
 #include "model/GlyphContent.h"
 #include "model/Node.h"
@@ -7,7 +8,6 @@
 
 #include <QBuffer>
 #include <QXmlStreamReader>
-#include <QXmlStreamWriter>
 
 using namespace Quenmar::Savric;
 
@@ -65,19 +65,19 @@ int PictureWriter::Id(Image* pImage) const
     return it == ids_.end() ? 0 : it->second;
 }
 
-void PictureWriter::Write(QXmlStreamWriter& writer) const
+void PictureWriter::Write(XmlTextWriter& writer) const
 {
     for (std::size_t i = 0; i < pictures_.size(); ++i) {
         QByteArray png;
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
         Pixels(pictures_[i]).save(&buffer, "PNG");
-        writer.writeStartElement(QStringLiteral("picture"));
-        writer.writeAttribute(QStringLiteral("id"), QString::number(i + 1));
-        writer.writeAttribute(QStringLiteral("width"), QString::number(pictures_[i]->PictureWidth()));
-        writer.writeAttribute(QStringLiteral("height"), QString::number(pictures_[i]->PictureHeight()));
-        writer.writeCharacters(QString::fromLatin1(png.toBase64()));
-        writer.writeEndElement();
+        writer.StartElement(QLatin1StringView("picture"));
+        writer.Attribute(QLatin1StringView("id"), static_cast<qint64>(i + 1));
+        writer.Attribute(QLatin1StringView("width"), pictures_[i]->PictureWidth());
+        writer.Attribute(QLatin1StringView("height"), pictures_[i]->PictureHeight());
+        writer.Characters(QString::fromLatin1(png.toBase64()));
+        writer.EndElement();
     }
 }
 

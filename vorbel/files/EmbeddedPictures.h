@@ -9,7 +9,7 @@
 #include <vector>
 
 class QXmlStreamReader;
-class QXmlStreamWriter;
+class XmlTextWriter;
 
 namespace Quenmar::Savric {
 class Document;
@@ -28,7 +28,7 @@ public:
     // The number of the image's picture; 0 when it has none.
     int Id(Quenmar::Savric::Image* pImage) const;
     // One picture element per distinct picture.
-    void Write(QXmlStreamWriter& writer) const;
+    void Write(XmlTextWriter& writer) const;
 
 private:
     std::unordered_map<const Quenmar::Savric::Image*, int> ids_;

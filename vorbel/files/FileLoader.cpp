@@ -80,8 +80,9 @@ bool FileLoader::ReadMap(QXmlStreamReader& reader, Document* pDocument, QString*
     // Plain code-unit comparison: "0.5" and "0.10" are older, "0.9" and "1.0" are not.
     if (qstrVersion < QLatin1String(FormatVersion::Oldest))
         return false;
-    // Format runs and folds came with the current version; a file of 0.8 is
-    // read exactly as its readers read it.
+    // Format runs and folds came with 0.9, notes with the current version; a
+    // file is read exactly as the readers of its version read it.
+    const bool bRuns = qstrVersion >= QLatin1String(FormatVersion::Runs);
     const bool bCurrent = qstrVersion >= QLatin1String(FormatVersion::Current);
     bool bOk = false;
     const Color background = attributes.value(QLatin1String("background-color")).toUInt(&bOk);
@@ -117,17 +118,21 @@ bool FileLoader::ReadMap(QXmlStreamReader& reader, Document* pDocument, QString*
                     vIds.emplace_back(pNode, nodeAttributes.value(QLatin1String("id")).toInt());
                     vOpenNodes.emplace_back(
                         NodeContentReader(pDocument, pNode, nodeAttributes.value(QLatin1String("text")).toString()),
-                        bCurrent && nodeAttributes.value(QLatin1String("folded")) == QLatin1String("true"));
+                        bRuns && nodeAttributes.value(QLatin1String("folded")) == QLatin1String("true"));
                 } else
                     reader.skipCurrentElement();
             } else if (pParent && reader.name() == QLatin1String("image")) {
                 ReadImage(reader, pDocument, *pParent, pictures, qstrFolder);
-            } else if (!pParent && bCurrent && reader.name() == QLatin1String("picture")) {
+            } else if (!pParent && bRuns && reader.name() == QLatin1String("picture")) {
                 pictures.Read(reader);
             } else if (pParent && reader.name() == QLatin1String("icon")) {
                 ReadIcon(reader, pParent->GetNode());
-            } else if (pParent && bCurrent && reader.name() == QLatin1String("run")) {
+            } else if (pParent && bRuns && reader.name() == QLatin1String("run")) {
                 pParent->AddRun(reader.attributes());
+                reader.skipCurrentElement();
+            } else if (pParent && bCurrent && reader.name() == QLatin1String("note")) {
+                pParent->GetNode()->SetNote(
+                    reader.attributes().value(QLatin1String("html")).toString().toStdU16String());
                 reader.skipCurrentElement();
             } else {
                 // Unknown content, possibly from a later version: skipped whole,

@@ -3,9 +3,12 @@
 // Versions of the map element of .vrb files.
 namespace FormatVersion {
 
-// What the writer produces. The format runs and folds it adds are read from
-// files of this and every version that compares higher.
-inline constexpr char Current[] = "0.9";
+// What the writer produces. The notes it adds are read from files of this and
+// every version that compares higher.
+inline constexpr char Current[] = "1.0";
+// The version that added format runs, folds and embedded pictures: they are
+// read from files of this and every version that compares higher.
+inline constexpr char Runs[] = "0.9";
 // The first version of the layout: the reader takes this and every version
 // that compares higher.
 inline constexpr char Oldest[] = "0.8";

@@ -1,11 +1,11 @@
 #include "files/XmlWriteContentVisitor.h"
 
 #include "base/Assert.h"
+#include "files/XmlTextWriter.h"
 #include "model/Document.h"
 #include "model/GlyphContent.h"
 
 #include <QString>
-#include <QXmlStreamWriter>
 
 #include <utility>
 
@@ -117,34 +117,34 @@ const QString& XmlWriteContentVisitor::Text()
     return qstrText_;
 }
 
-void XmlWriteContentVisitor::Write(QXmlStreamWriter& writer)
+void XmlWriteContentVisitor::Write(XmlTextWriter& writer)
 {
     Text();
     for (const Item& item : items_) {
         if (!item.pImage && item.qstrText.isEmpty())
             continue;
         if (Image* pImage = item.pImage) {
-            writer.writeStartElement(QStringLiteral("image"));
-            writer.writeAttribute(QStringLiteral("index"), QString::number(item.nIndex));
-            writer.writeAttribute(QStringLiteral("width"), QString::number(pImage->PictureWidth()));
-            writer.writeAttribute(QStringLiteral("height"), QString::number(pImage->PictureHeight()));
-            writer.writeAttribute(QStringLiteral("path"), XmlAttributeText(QString::fromStdU16String(pImage->Path())));
+            writer.StartElement(QLatin1StringView("image"));
+            writer.Attribute(QLatin1StringView("index"), item.nIndex);
+            writer.Attribute(QLatin1StringView("width"), pImage->PictureWidth());
+            writer.Attribute(QLatin1StringView("height"), pImage->PictureHeight());
+            writer.Attribute(QLatin1StringView("path"), XmlAttributeText(QString::fromStdU16String(pImage->Path())));
             if (const int nPicture = pictureId_ ? pictureId_(pImage) : 0)
-                writer.writeAttribute(QStringLiteral("picture"), QString::number(nPicture));
-            writer.writeEndElement();
+                writer.Attribute(QLatin1StringView("picture"), nPicture);
+            writer.EndElement();
             continue;
         }
         const RunFormat& format = item.format;
-        writer.writeStartElement(QStringLiteral("run"));
-        writer.writeAttribute(QStringLiteral("length"), QString::number(CodePoints(item.qstrText)));
-        writer.writeAttribute(QStringLiteral("family"), XmlAttributeText(format.family));
-        writer.writeAttribute(QStringLiteral("height"), QString::number(format.height));
+        writer.StartElement(QLatin1StringView("run"));
+        writer.Attribute(QLatin1StringView("length"), static_cast<qint64>(CodePoints(item.qstrText)));
+        writer.Attribute(QLatin1StringView("family"), XmlAttributeText(format.family));
+        writer.Attribute(QLatin1StringView("height"), format.height);
         if (format.style != 0)
-            writer.writeAttribute(QStringLiteral("style"), QString::number(format.style));
+            writer.Attribute(QLatin1StringView("style"), format.style);
         if (format.color != RunFormat().color)
-            writer.writeAttribute(QStringLiteral("color"), QString::number(format.color));
+            writer.Attribute(QLatin1StringView("color"), format.color);
         if (format.backColor != RunFormat().backColor)
-            writer.writeAttribute(QStringLiteral("background"), QString::number(format.backColor));
-        writer.writeEndElement();
+            writer.Attribute(QLatin1StringView("background"), format.backColor);
+        writer.EndElement();
     }
 }

@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-class QXmlStreamWriter;
+class XmlTextWriter;
 
 namespace Quenmar::Savric {
 class Document;
@@ -45,7 +45,7 @@ public:
     // The node's text as the file holds it: every run in order.
     // Call both once every element was visited.
     const QString& Text();
-    void Write(QXmlStreamWriter& writer);
+    void Write(XmlTextWriter& writer);
 
 private:
     struct Item {

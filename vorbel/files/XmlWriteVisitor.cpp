@@ -3,6 +3,7 @@
 #include "base/Assert.h"
 #include "files/EmbeddedPictures.h"
 #include "files/FormatVersion.h"
+#include "files/XmlTextWriter.h"
 #include "files/XmlWriteContentVisitor.h"
 #include "model/Document.h"
 #include "model/GlyphContent.h"
@@ -10,9 +11,6 @@
 
 #include <QBuffer>
 #include <QFileDevice>
-#include <QXmlStreamWriter>
-
-#include <algorithm>
 
 using namespace Quenmar::Savric;
 
@@ -21,34 +19,9 @@ namespace {
 // Colour of a first character that the writer leaves out.
 constexpr Color kOpaqueBlack = 0xFF000000;
 
-// Lines are indented by four spaces a level, but by no more than this many
-// levels: a deep map's file then grows with its nodes, not with the square
-// of its depth.
-constexpr int kMaxIndentLevels = 32;
-
-// Shortens every line's indentation to the most kMaxIndentLevels allow. Only
-// indentation starts a line: values hold no raw line breaks and picture data
-// none at all.
-void CapIndentation(QByteArray& xml)
-{
-    constexpr qsizetype nMaxSpaces = 4 * kMaxIndentLevels;
-    char* pData = xml.data();
-    qsizetype nOut = 0;
-    qsizetype nSpaces = 0;
-    bool bLineStart = true;
-    for (qsizetype i = 0; i < xml.size(); ++i) {
-        const char c = pData[i];
-        if (bLineStart && c == ' ') {
-            if (nSpaces++ < nMaxSpaces)
-                pData[nOut++] = c;
-            continue;
-        }
-        bLineStart = c == '\n';
-        nSpaces = 0;
-        pData[nOut++] = c;
-    }
-    xml.truncate(nOut);
-}
+// The text written before it is encoded, in UTF-16 units: large enough to
+// encode in few steps, small enough to stay in the processor's caches.
+constexpr qsizetype kTextPiece = 256 * 1024;
 
 } // namespace
 
@@ -61,16 +34,15 @@ bool XmlWriteVisitor::Write(QIODevice& out, Document* pDocument)
     if (!SAVRIC_CHECK(pDocument))
         return false;
     pDocument_ = pDocument;
-    nDepth_ = 0;
-    nDeepest_ = 0;
     xml_.clear();
-    pXmlWriter_ = std::make_unique<QXmlStreamWriter>(&xml_);
-    pXmlWriter_->setAutoFormatting(true);
-    pXmlWriter_->writeStartDocument(QStringLiteral("1.0"));
+    text_.clear();
+    text_.reserve(kTextPiece + kTextPiece / 4);
+    pXmlWriter_ = std::make_unique<XmlTextWriter>(text_);
+    pXmlWriter_->StartDocument();
 
-    pXmlWriter_->writeStartElement(QStringLiteral("map"));
-    pXmlWriter_->writeAttribute(QStringLiteral("version"), QString::fromLatin1(FormatVersion::Current));
-    pXmlWriter_->writeAttribute(QStringLiteral("background-color"), QString::number(pDocument->BackgroundColor()));
+    pXmlWriter_->StartElement(QLatin1StringView("map"));
+    pXmlWriter_->Attribute(QLatin1StringView("version"), QLatin1StringView(FormatVersion::Current));
+    pXmlWriter_->Attribute(QLatin1StringView("background-color"), pDocument->BackgroundColor());
     // The pictures come first, so a reader has them when a node refers to one.
     PictureWriter pictures(pDocument);
     pictures.Write(*pXmlWriter_);
@@ -78,18 +50,18 @@ bool XmlWriteVisitor::Write(QIODevice& out, Document* pDocument)
     for (Node* pRoot : pDocument->Roots())
         if (pRoot)
             pRoot->Traverse(this, true);
-    pXmlWriter_->writeEndDocument();   // closes map, ends with a line feed
-    if (nDeepest_ >= kMaxIndentLevels) // a node's runs are one level deeper
-        CapIndentation(xml_);
+    pXmlWriter_->EndDocument(); // closes map, ends with a line feed
+    EncodeText();
     pPictures_ = nullptr;
 
     // A file device's buffer hides a short write (a full disk, a file size
     // limit) until it is flushed; checking the write's count and flushing
     // here finds it.
-    const bool bWritten = !pXmlWriter_->hasError() && out.write(xml_) == xml_.size();
+    const bool bWritten = out.write(xml_) == xml_.size();
     auto* pFile = qobject_cast<QFileDevice*>(&out);
     pXmlWriter_.reset();
     xml_.clear();
+    text_.clear();
     return bWritten && (!pFile || pFile->flush());
 }
 
@@ -114,31 +86,38 @@ int XmlWriteVisitor::EnterNode(Node* pNode)
         if (pContent)
             pContent->Accept(&contentVisitor);
 
-    nDeepest_ = std::max(nDeepest_, ++nDepth_);
-    pXmlWriter_->writeStartElement(QStringLiteral("node"));
-    pXmlWriter_->writeAttribute(QStringLiteral("id"), QString::number(static_cast<unsigned>(pNode->Id())));
-    pXmlWriter_->writeAttribute(QStringLiteral("text"), contentVisitor.Text());
+    pXmlWriter_->StartElement(QLatin1StringView("node"));
+    pXmlWriter_->Attribute(QLatin1StringView("id"), static_cast<unsigned>(pNode->Id()));
+    pXmlWriter_->Attribute(QLatin1StringView("text"), contentVisitor.Text());
     // The first character's format, for readers of 0.8 that show it; the
     // runs below hold the format of every character.
     if (const Character* pChar = pNode->FirstCharacter()) {
-        pXmlWriter_->writeAttribute(QStringLiteral("text-height"), QString::number(pChar->FontHeight()));
+        pXmlWriter_->Attribute(QLatin1StringView("text-height"), pChar->FontHeight());
         if (pChar->Style() != 0)
-            pXmlWriter_->writeAttribute(QStringLiteral("text-style"), QString::number(pChar->Style()));
+            pXmlWriter_->Attribute(QLatin1StringView("text-style"), pChar->Style());
         if (pChar->GetColor() != kOpaqueBlack)
-            pXmlWriter_->writeAttribute(QStringLiteral("text-color"), QString::number(pChar->GetColor()));
+            pXmlWriter_->Attribute(QLatin1StringView("text-color"), pChar->GetColor());
     }
     if (const Node* pParent = pNode->Parent(); pParent && !pParent->Parent())
-        pXmlWriter_->writeAttribute(QStringLiteral("side"), pNode->PlacedSide() == BranchSide::Left
-                                                                ? QStringLiteral("left")
-                                                                : QStringLiteral("right"));
+        pXmlWriter_->Attribute(QLatin1StringView("side"), pNode->PlacedSide() == BranchSide::Left
+                                                              ? QLatin1StringView("left")
+                                                              : QLatin1StringView("right"));
     if (pNode->IsFolded())
-        pXmlWriter_->writeAttribute(QStringLiteral("folded"), QStringLiteral("true"));
+        pXmlWriter_->Attribute(QLatin1StringView("folded"), QLatin1StringView("true"));
     if (!pNode->Link().empty())
-        pXmlWriter_->writeAttribute(QStringLiteral("link"), XmlAttributeText(QString::fromStdU16String(pNode->Link())));
+        pXmlWriter_->Attribute(QLatin1StringView("link"), XmlAttributeText(QString::fromStdU16String(pNode->Link())));
     contentVisitor.Write(*pXmlWriter_);
     for (const WString& strIcon : pNode->Icons()) {
-        pXmlWriter_->writeEmptyElement(QStringLiteral("icon"));
-        pXmlWriter_->writeAttribute(QStringLiteral("name"), XmlAttributeText(QString::fromStdU16String(strIcon)));
+        pXmlWriter_->StartElement(QLatin1StringView("icon"));
+        pXmlWriter_->Attribute(QLatin1StringView("name"), XmlAttributeText(QString::fromStdU16String(strIcon)));
+        pXmlWriter_->EndElement();
+    }
+    // An attribute rather than element text: line breaks in it are written as
+    // character references, so they survive reading and the indentation cap.
+    if (pNode->HasNote()) {
+        pXmlWriter_->StartElement(QLatin1StringView("note"));
+        pXmlWriter_->Attribute(QLatin1StringView("html"), XmlAttributeText(QString::fromStdU16String(pNode->Note())));
+        pXmlWriter_->EndElement();
     }
     return 1;
 }
@@ -147,9 +126,16 @@ int XmlWriteVisitor::LeaveNode(Node* pNode)
 {
     if (!SAVRIC_CHECK(pNode) || !SAVRIC_CHECK(pXmlWriter_))
         return -1;
-    pXmlWriter_->writeEndElement();
-    --nDepth_;
+    pXmlWriter_->EndElement();
+    if (text_.size() >= kTextPiece)
+        EncodeText();
     return 1;
+}
+
+void XmlWriteVisitor::EncodeText()
+{
+    xml_ += text_.toUtf8();
+    text_.resize(0); // keeps its room for the next piece
 }
 
 int XmlWriteVisitor::EnterConnector(Connector* pConnector)

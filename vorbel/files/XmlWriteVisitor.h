@@ -8,7 +8,7 @@
 
 class PictureWriter;
 class QIODevice;
-class QXmlStreamWriter;
+class XmlTextWriter;
 
 namespace Quenmar::Savric {
 class Document;
@@ -36,13 +36,18 @@ public:
     int LeaveConnector(Quenmar::Savric::Connector* pConnector) override;
 
 private:
+    // Moves the text written so far into xml_ as UTF-8.
+    void EncodeText();
+
     // Declared in this order so the writer goes before what it writes to.
     // The XML is built in memory and goes to the file in one write: writing
     // each small piece through the file device took most of the save time.
+    // The writer writes into text_, which is encoded into xml_ a large piece
+    // at a time: writing to bytes would encode and copy every small piece
+    // through a buffer device.
     QByteArray xml_;
-    std::unique_ptr<QXmlStreamWriter> pXmlWriter_;
+    QString text_;
+    std::unique_ptr<XmlTextWriter> pXmlWriter_;
     Quenmar::Savric::Document* pDocument_ = nullptr; // the one being written
-    const PictureWriter* pPictures_ = nullptr;
-    int nDepth_ = 0;   // of the node being written (the root's is 1)
-    int nDeepest_ = 0; // the deepest so far       // its pictures, while written
+    const PictureWriter* pPictures_ = nullptr;       // its pictures, while written
 };

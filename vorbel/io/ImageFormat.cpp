@@ -5,7 +5,6 @@
 
 #include <QCoreApplication>
 #include <QIODevice>
-#include <QImage>
 
 ImageFormat::ImageFormat(Kind kind, double rScale, bool bTransparent)
     : kind_(kind), rScale_(rScale), bTransparent_(bTransparent)
@@ -46,11 +45,8 @@ FormatResult ImageFormat::Write(QIODevice& out, Model& model) const
             return FormatResult::Failure(out.errorString());
         return FormatResult::Success();
     }
-    const QImage image = MapRaster(model, {rScale_, bTransparent_});
-    if (image.isNull())
-        return FormatResult::Failure(
-            QCoreApplication::translate("MapFormats", "the map is too large for an image at this scale"));
-    if (!image.save(&out, "PNG"))
-        return FormatResult::Failure(QCoreApplication::translate("MapFormats", "the image could not be written"));
+    QString qstrReason;
+    if (!WriteMapPng(model, {rScale_, bTransparent_}, out, qstrReason))
+        return FormatResult::Failure(qstrReason);
     return FormatResult::Success();
 }

@@ -1,4 +1,5 @@
 #include "base/Assert.h"
+#include "model/Document.h"
 #include "model/Node.h"
 #include "states/SceneState.h"
 #include "view/Model.h"
@@ -36,7 +37,9 @@ bool SelectionSceneState::Enter(Quenmar::Savric::Node* pGlyph)
     if (!SAVRIC_CHECK(pGlyph))
         return false;
     pGlyph->SetSelected(true);
-    pGlyph->Arrange(nullptr, true, true);
+    // Arranges only what changed, whatever the node's depth.
+    if (Quenmar::Savric::Document* pDocument = pGlyph->GetDocument())
+        pDocument->UpdateLayout();
     return true;
 }
 

@@ -27,6 +27,8 @@ QString CommandNames::Name(CommandKind kind)
         return tr("Link");
     case CommandKind::Icons:
         return tr("Icons");
+    case CommandKind::Note:
+        return tr("Note");
     case CommandKind::Edit:
         break;
     }

@@ -287,7 +287,8 @@ void GLWidget::initializeGL()
     if (bMapStarted_)
         return;
     bMapStarted_ = true;
-    pModel_->NewMap();
+    if (!bMapGiven_)
+        pModel_->NewMap();
     setSceneState(pSceneState_, pModel_.get());
     // The first map keeps the distance the window chose, around its root.
     pModel_->UpdateLayout();

@@ -203,6 +203,8 @@ private:
     // The map is started by the first initializeGL only: a context made
     // again later (reparenting) must not replace the user's map.
     bool bMapStarted_ = false;
+    // A map was opened or started before the first context: it is kept.
+    bool bMapGiven_ = false;
     // To the context's aboutToBeDestroyed; cut before the widget goes.
     QMetaObject::Connection contextConnection_;
     // Matrices and viewport of the last paint, for mapFromView.

@@ -183,6 +183,7 @@ void GLWidget::showMap()
 {
     if (!SAVRIC_CHECK(pModel_) || !pModel_->Root())
         return;
+    bMapGiven_ = true;
     // Without a size yet, the first resize shows the map.
     bShowPending_ = nViewHeight_ <= 0;
     if (bShowPending_)

@@ -1,6 +1,9 @@
 #include "view/MapSearch.h"
 
+#include "formats/NoteMarkup.h"
 #include "model/Node.h"
+
+#include <utility>
 
 using Quenmar::Savric::Node;
 
@@ -34,7 +37,10 @@ void MapSearch::Index(Node* pRoot, Options options)
         stack.pop_back();
         strText.clear();
         pNode->CollectText(strText, false, 0);
-        entries_.push_back({pNode, Key(QString::fromStdU16String(strText), options)});
+        QString strNoteKey;
+        if (options.bSearchNotes && pNode->HasNote())
+            strNoteKey = Key(QString::fromStdU16String(Quenmar::Savric::NotePlainText(pNode->Note())), options);
+        entries_.push_back({pNode, Key(QString::fromStdU16String(strText), options), std::move(strNoteKey)});
         const Node::NodeList& children = pNode->Children();
         stack.insert(stack.end(), children.rbegin(), children.rend());
     }
@@ -51,7 +57,7 @@ std::vector<Node*> MapSearch::Find(const QString& strText, const Node* pFrom, st
             bFromSeen = true;
             nFirst = hits.size();
         }
-        if (!strKey.isEmpty() && entry.strKey.contains(strKey))
+        if (!strKey.isEmpty() && (entry.strKey.contains(strKey) || entry.strNoteKey.contains(strKey)))
             hits.push_back(entry.pNode);
     }
     if (pFirst)

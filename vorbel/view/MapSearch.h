@@ -8,14 +8,15 @@ namespace Quenmar::Savric {
 class Node;
 }
 
-// Finds nodes by their text. Unless asked to match them, case and accents are
-// ignored: "cafe" finds "Café". The texts are read once into an index, which
+// Finds nodes by their text, and when asked by their notes too. Unless asked
+// to match them, case and accents are ignored: "cafe" finds "Café". The texts are read once into an index, which
 // is searched at every keystroke.
 class MapSearch {
 public:
     struct Options {
         bool bMatchCase = false;
         bool bMatchAccents = false;
+        bool bSearchNotes = false;
     };
 
     // Reads the text of every node of the map, folded branches included, in
@@ -33,6 +34,8 @@ private:
     struct Entry {
         Quenmar::Savric::Node* pNode;
         QString strKey;
+        // The note's plain text, when notes are searched and it has one.
+        QString strNoteKey;
     };
     std::vector<Entry> entries_;
     Options options_;

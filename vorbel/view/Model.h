@@ -133,6 +133,13 @@ public:
     bool ApplyCharFormat(const QTextCharFormat& format);
     // The map's background colour, as an undoable edit.
     bool SetBackgroundColor(Quenmar::Savric::Color color);
+    // Gives the node the note (note markup, empty: none) as an undoable edit;
+    // further changes of the same note join it until EndEditStep. False
+    // when the note was that already.
+    bool ChangeNote(Node* pNode, const Quenmar::Savric::WString& strNote);
+    // The edit in progress (typing, a note) is complete: the next change is
+    // a step of its own.
+    void EndEditStep();
     bool Undo();
     bool Redo();
     bool Cut();
@@ -197,6 +204,8 @@ signals:
     void sceneStateChanged(const SceneState* pSceneState);
     // IsModified() changed: after an edit, an undo or redo, a save or a load.
     void modificationChanged(bool bModified);
+    // An edit the user asked for was refused; the reason in words.
+    void editRefused(const QString& strReason);
 
 private:
     void Activate(Node* pNode);
@@ -211,6 +220,8 @@ private:
     // The shared steps of the operations that differ only in the document's
     // or the node's call they make: checks, the call, and what follows it.
     bool CreateWith(Node* (Quenmar::Savric::Document::*pCreate)());
+    // False, after saying why, when the active node is at the deepest level.
+    bool RoomForChild();
     bool MoveCaret(void (Quenmar::Savric::Document::*pMove)(Node*));
     bool StepHistory(Node* (Quenmar::Savric::Document::*pStep)());
     bool SelectSibling(Node* (Node::*pSibling)() const);

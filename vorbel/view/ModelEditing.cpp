@@ -3,6 +3,7 @@
 #include "view/Model.h"
 
 #include "base/Assert.h"
+#include "base/Limits.h"
 #include "base/Utf.h"
 #include "model/Document.h"
 #include "style/CharFormatState.h"
@@ -10,6 +11,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QTextCharFormat>
 
 #include <algorithm>
@@ -44,9 +46,19 @@ bool Model::CreateNodeBefore()
     return CreateWith(&Document::CreateNodeBefore);
 }
 
+bool Model::RoomForChild()
+{
+    const Node* pActive = ActiveNode();
+    if (!pActive || Document::CanHaveChild(pActive))
+        return true;
+    emit editRefused(tr("This node is at the deepest level a map can hold (%1 levels): nothing can go below it.")
+                         .arg(QLocale().toString(kMaxNodeDepth)));
+    return false;
+}
+
 bool Model::CreateChildNode()
 {
-    return CreateWith(&Document::CreateChildNode);
+    return RoomForChild() && CreateWith(&Document::CreateChildNode);
 }
 
 bool Model::DeleteNode()
@@ -253,6 +265,8 @@ bool Model::Paste(bool bText)
         return false;
     const QString qstrText = pClipboard->text(QClipboard::Clipboard);
     if (qstrText.isEmpty())
+        return false;
+    if (!bText && !RoomForChild())
         return false;
     return Commit(pDocument_->Paste(qstrText.toStdU16String(), bText));
 }

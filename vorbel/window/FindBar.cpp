@@ -50,7 +50,10 @@ FindBar::FindBar(GLWidget* pView, QWidget* pParent) : QWidget(pParent), pView_(p
     pLayout->addWidget(pCounter_);
     pMatchCase_ = new QCheckBox(tr("Match case"), this);
     pMatchAccents_ = new QCheckBox(tr("Match accents"), this);
-    for (QCheckBox* pBox : {pMatchCase_, pMatchAccents_}) {
+    pSearchNotes_ = new QCheckBox(tr("In notes"), this);
+    pSearchNotes_->setObjectName(QStringLiteral("findInNotes"));
+    pSearchNotes_->setToolTip(tr("Find the text in the nodes' notes too"));
+    for (QCheckBox* pBox : {pMatchCase_, pMatchAccents_, pSearchNotes_}) {
         // The map gets the focus back, not a box, when the bar closes.
         pBox->setFocusPolicy(Qt::ClickFocus);
         connect(pBox, &QCheckBox::toggled, this, [this] {
@@ -80,7 +83,7 @@ QString FindBar::counterText() const
 
 MapSearch::Options FindBar::options() const
 {
-    return MapSearch::Options{pMatchCase_->isChecked(), pMatchAccents_->isChecked()};
+    return MapSearch::Options{pMatchCase_->isChecked(), pMatchAccents_->isChecked(), pSearchNotes_->isChecked()};
 }
 
 void FindBar::indexIfStale()

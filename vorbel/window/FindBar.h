@@ -53,6 +53,7 @@ private:
     QLabel* pCounter_ = nullptr;
     QCheckBox* pMatchCase_ = nullptr;
     QCheckBox* pMatchAccents_ = nullptr;
+    QCheckBox* pSearchNotes_ = nullptr;
     MapSearch search_;
     bool bStale_ = true;
     std::vector<Quenmar::Savric::Node*> hits_;

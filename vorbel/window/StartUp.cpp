@@ -85,6 +85,15 @@ std::vector<std::unique_ptr<Vorbel>> StartMainWindows(QStringList files)
         pWindow->show();
     pSplash->finish(windows.front().get());
     ReportFailures(failures, windows.front().get());
-    windows.front()->offerRecovery();
+    // The maps asked for stay open: a restored map gets a window of its own
+    // unless the only window holds nothing but a new map.
+    const bool bOpenedFiles = !windows.front()->currentFileName().isEmpty();
+    windows.front()->offerRecovery([&windows, bOpenedFiles]() -> Vorbel* {
+        if (!bOpenedFiles)
+            return windows.front().get();
+        windows.push_back(std::make_unique<Vorbel>());
+        windows.back()->show();
+        return windows.back().get();
+    });
     return windows;
 }

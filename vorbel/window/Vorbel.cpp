@@ -8,6 +8,7 @@
 #include "view/Model.h"
 #include "window/DefaultTemplate.h"
 #include "window/ProgramVersion.h"
+#include "window/VersionRequest.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,6 +34,9 @@
 namespace {
 
 const QString rsrcPath = QStringLiteral(":/images/win");
+
+// How long the status bar says why an edit was refused.
+constexpr int kRefusalMs = 8000;
 
 // Menus and tool bars an action is placed in, in order.
 using Places = std::initializer_list<QWidget*>;
@@ -179,13 +183,7 @@ void Vorbel::setupFileActions()
     setupRecovery(pMenu);
     pMenu->addSeparator();
 
-    QMenu* pImportMenu = pMenu->addMenu(tr("Import..."));
-    NewAction(this, nullptr, tr("&Vorbel(v0.5)"), QKeySequence(), this, &Vorbel::importVorbel, {pImportMenu});
-    NewAction(this, nullptr, tr("&FreeMind"), QKeySequence(), this, &Vorbel::importFreeMind, {pImportMenu});
-    QMenu* pExportMenu = pMenu->addMenu(tr("Export..."));
-    NewAction(this, nullptr, tr("&Vorbel(v0.5)"), QKeySequence(), this, &Vorbel::exportVorbel, {pExportMenu});
-    NewAction(this, nullptr, tr("&FreeMind"), QKeySequence(), this, &Vorbel::exportFreeMind, {pExportMenu});
-    setupExchangeActions(pImportMenu, pExportMenu);
+    setupExchangeActions(pMenu);
     pMenu->addSeparator();
 
     NewAction(this, "fileprint.png", tr("&Print..."), QKeySequence::Print, this, &Vorbel::filePrint, both);
@@ -226,6 +224,7 @@ void Vorbel::setupViewActions()
     pViewToolBar_->setAllowedAreas(Qt::AllToolBarAreas);
     addToolBar(Qt::BottomToolBarArea, pViewToolBar_);
     QMenu* pMenu = menuBar()->addMenu(tr("&View"));
+    pMenu->setObjectName(QStringLiteral("viewMenu"));
     setupNavigationActions(pMenu);
     pMenu->addSeparator();
     actionFullscreen = NewAction(this, "monitor.png", tr("&Fullscreen"), QKeySequence::FullScreen, this,
@@ -316,6 +315,7 @@ void Vorbel::setupNodeActions()
         NewAction(this, nullptr, tr("&Folding"), Qt::SHIFT | Qt::Key_Space, widget_, &GLWidget::foldingNode, {pMenu});
     pMenu->addSeparator();
     setupArrowKeyActions(pMenu);
+    setupNotes(findChild<QMenu*>(QStringLiteral("viewMenu")), pMenu);
     pMenu->addSeparator();
     setupMarkActions(pMenu);
 }
@@ -357,16 +357,17 @@ void Vorbel::connectModel()
     connect(pModel, &Model::activeNodeChanged, this, &Vorbel::activeNodeChanged);
     connect(pModel, &Model::sceneStateChanged, this, &Vorbel::sceneStateChanged);
     connect(pModel, &Model::modificationChanged, this, &QWidget::setWindowModified);
+    connect(pModel, &Model::editRefused, this, [this](const QString& strReason) {
+        statusBar()->showMessage(strReason, kRefusalMs);
+        QApplication::beep();
+    });
 }
 
 void Vorbel::readSettings()
 {
     ProgramSettings settings;
-    const QRect stored =
-        settings.contains(QStringLiteral("size"))
-            ? QRect(settings.value(QStringLiteral("pos")).toPoint(), settings.value(QStringLiteral("size")).toSize())
-            : QRect();
-    const QRect placed = PlaceOnScreen(stored);
+    const QRect placed = PlaceOnScreen(
+        StoredPlace(settings.value(QStringLiteral("pos")).toPoint(), settings.value(QStringLiteral("size")).toSize()));
     resize(placed.size());
     move(placed.topLeft());
     backgroundColor = settings.value(QStringLiteral("background-color"), QColor(255, 255, 255, 255)).value<QColor>();

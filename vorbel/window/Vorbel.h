@@ -5,16 +5,18 @@
 
 #include <QColor>
 #include <QMainWindow>
-#include <QNetworkAccessManager>
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class GLWidget;
+class IMapFormat;
 class Model;
 class SceneState;
 class DefaultTemplate;
 class FindBar;
+class NotePanel;
 class QAction;
 class QColorDialog;
 class QComboBox;
@@ -23,13 +25,13 @@ class QDropEvent;
 class QMenu;
 class QFontComboBox;
 class QMenu;
-class QNetworkReply;
 class QPrinter;
 class QShortcut;
 class QSlider;
 class QTextCharFormat;
 class QToolBar;
 class RecoveryWriter;
+class VersionRequest;
 struct RecoveryCopy;
 
 namespace Quenmar::Savric {
@@ -51,8 +53,10 @@ public:
     // Opens a map file; false (after a warning) when it cannot be read.
     bool load(const QString& strFileName);
     // Offers the recovery copies that programs no longer running left
-    // behind: restore one into this window, keep them for later or discard.
-    void offerRecovery();
+    // behind: restore one, keep them for later or discard. The restored map
+    // goes into the window windowForRestore gives (called only then), by
+    // default this one.
+    void offerRecovery(const std::function<Vorbel*()>& windowForRestore = {});
     // Opens a map file without asking anything; returns why it could not be
     // read, empty when it opened.
     QString openMap(const QString& strFileName);
@@ -95,15 +99,11 @@ private slots:
     void fullscreen();
     void toFullscreen();
     void toNormalscreen();
-    void checkVersion(bool bError);
+    void checkVersion(bool bOk, const QByteArray& answer);
     void updateUndoTexts();
-    void importFreeMind();
-    void exportFreeMind();
-    void importVorbel();
     // The map's context menu at the view pixel; Help ▸ Keyboard Shortcuts (VorbelMenus.cpp).
     void showMapMenu(const QPoint& pos);
     void showShortcuts();
-    void exportVorbel();
     void fillRecentMenu();
     void chooseWrapWidth();
     // Links and icons (VorbelMarks.cpp). Following runs only on the user's
@@ -117,9 +117,8 @@ private slots:
 private:
     // Construction.
     void setupFileActions();
-    // Outlines (Markdown, OPML, HTML) and pictures (PNG, SVG) in and out.
-    void setupExchangeActions(QMenu* pImportMenu, QMenu* pExportMenu);
-    void exportPng();
+    // File ▸ Import and Export: one entry per format of the list (VorbelExchange.cpp).
+    void setupExchangeActions(QMenu* pFileMenu);
     void setupEditActions();
     void setupViewActions();
     // The map above the find bar, and the Edit menu's find commands (VorbelFind.cpp).
@@ -141,6 +140,8 @@ private:
     void setupArrowKeyActions(QMenu* pNodeMenu);
     void setupRecentMenu(QMenu* pFileMenu);
     void setupWrapAction(QMenu* pMenu);
+    // The note panel and its entries in the View and Node menus (VorbelNotes.cpp).
+    void setupNotes(QMenu* pViewMenu, QMenu* pNodeMenu);
     void connectModel();
     void setupRecovery(QMenu* pFileMenu);
 
@@ -162,8 +163,11 @@ private:
     bool restoreCopy(const RecoveryCopy& copy);
     // Shows why a file operation on strFileName failed.
     void warnFailure(const QString& strAction, const QString& strFileName, const QString& strReason);
-    void importMap(const QString& strTitle, const QString& strFormatId);
-    void exportMap(const QString& strTitle, const QString& strFormatId);
+    void importMap(const IMapFormat& format);
+    void exportMap(const IMapFormat& format);
+    // Asks what the format lets the user choose (a picture's scale); pChosen
+    // is then the format so set up, else stays empty. False when cancelled.
+    bool askExportOptions(const IMapFormat& format, std::unique_ptr<IMapFormat>& pChosen);
     // Prints the map flowing downwards: with bOwnPage onto a page sized to the
     // map, else onto the printer's pages at the chosen print scale.
     void printMap(QPrinter* pPrinter, bool bOwnPage);
@@ -194,6 +198,9 @@ private:
     std::unique_ptr<DefaultTemplate> pTemplate_;
     GLWidget* widget_ = nullptr;
     FindBar* pFindBar_ = nullptr;
+    NotePanel* pNotePanel_ = nullptr;
+    // Whether the note panel was shown when the window went full screen.
+    bool bNotesBeforeFullscreen_ = true;
     QSlider* pSlider_ = nullptr;
     QMenu* pRecentMenu_ = nullptr;
     QFontComboBox* comboFont = nullptr;
@@ -207,8 +214,7 @@ private:
     QColor backgroundColor = Qt::white;
     QColorDialog* pTextColorDialog_ = nullptr;
     QColorDialog* pBackgroundColorDialog_ = nullptr;
-    QNetworkAccessManager network_;
-    QPointer<QNetworkReply> pVersionReply_;
+    std::unique_ptr<VersionRequest> pVersionRequest_;
     QShortcut* pShortcutF11_ = nullptr;
     QShortcut* pShortcutEscape_ = nullptr;
     int nStoredZoom_ = 50;

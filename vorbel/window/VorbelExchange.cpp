@@ -1,15 +1,13 @@
-// The main window's commands for outlines and pictures: Markdown and OPML
-// both ways, HTML, PNG and SVG out.
-#include "desktop/FileDialogs.h"
+// File ▸ Import and Export, built from the list of formats, and the choices
+// a format offers before it writes (a picture's scale and background).
 #include "io/ImageFormat.h"
-#include "view/Model.h"
+#include "io/MapFormats.h"
 #include "window/Vorbel.h"
 
 #include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QMenu>
 
@@ -43,34 +41,31 @@ bool AskPngOptions(QWidget* pParent, double& rScale, bool& bTransparent)
     return true;
 }
 
-} // namespace
-
-void Vorbel::setupExchangeActions(QMenu* pImportMenu, QMenu* pExportMenu)
+// A menu entry's text for a format: its name with a mnemonic on the first letter.
+QString MenuText(const IMapFormat& format)
 {
-    pImportMenu->addAction(tr("&Markdown"), this,
-                           [this] { importMap(tr("Import Markdown"), QStringLiteral("markdown")); });
-    pImportMenu->addAction(tr("&OPML"), this, [this] { importMap(tr("Import OPML"), QStringLiteral("opml")); });
-    pExportMenu->addAction(tr("&Markdown"), this,
-                           [this] { exportMap(tr("Export Markdown"), QStringLiteral("markdown")); });
-    pExportMenu->addAction(tr("&OPML"), this, [this] { exportMap(tr("Export OPML"), QStringLiteral("opml")); });
-    pExportMenu->addAction(tr("&HTML"), this, [this] { exportMap(tr("Export HTML"), QStringLiteral("html")); });
-    pExportMenu->addAction(tr("&PNG Image"), this, &Vorbel::exportPng);
-    pExportMenu->addAction(tr("&SVG Image"), this, [this] { exportMap(tr("Export SVG"), QStringLiteral("svg")); });
+    return QLatin1Char('&') + QString(format.Name()).replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 
-void Vorbel::exportPng()
+} // namespace
+
+void Vorbel::setupExchangeActions(QMenu* pFileMenu)
 {
-    Model* pModel = model();
-    if (!pModel)
-        return;
-    QString strName = AskSaveFileName(this, QStringLiteral("export"), tr("Export PNG"), tr("PNG images (*.png)"));
-    if (strName.isEmpty())
-        return;
-    if (QFileInfo(strName).suffix().isEmpty())
-        strName += QStringLiteral(".png");
+    const MapFormats& formats = MapFormats::Standard();
+    QMenu* pImportMenu = pFileMenu->addMenu(tr("Import..."));
+    for (const IMapFormat* pFormat : formats.Foreign(IMapFormat::CanRead))
+        pImportMenu->addAction(MenuText(*pFormat), this, [this, pFormat] { importMap(*pFormat); });
+    QMenu* pExportMenu = pFileMenu->addMenu(tr("Export..."));
+    for (const IMapFormat* pFormat : formats.Foreign(IMapFormat::CanWrite))
+        pExportMenu->addAction(MenuText(*pFormat), this, [this, pFormat] { exportMap(*pFormat); });
+}
+
+bool Vorbel::askExportOptions(const IMapFormat& format, std::unique_ptr<IMapFormat>& pChosen)
+{
+    if (format.Id() != QLatin1String("png"))
+        return true;
     if (!AskPngOptions(this, rPngScale_, bPngTransparent_))
-        return;
-    const ImageFormat png(ImageFormat::Kind::Png, rPngScale_, bPngTransparent_);
-    if (!pModel->Export(png, strName))
-        warnFailure(tr("export"), strName, pModel->LastError());
+        return false;
+    pChosen = std::make_unique<ImageFormat>(ImageFormat::Kind::Png, rPngScale_, bPngTransparent_);
+    return true;
 }

@@ -31,6 +31,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -121,7 +122,7 @@ void Vorbel::fileOpen()
     if (!maybeSave())
         return;
     const QString strName =
-        AskOpenFileName(this, QStringLiteral("map"), tr("Open File..."), tr("vorbel files (*.vrb);;All Files (*)"));
+        AskOpenFileName(this, QStringLiteral("map"), tr("Open File..."), MapFormats::Standard().OpenFilter());
     if (!strName.isEmpty())
         load(strName);
 }
@@ -183,28 +184,30 @@ bool Vorbel::fileSave()
 
 bool Vorbel::fileSaveAs()
 {
-    QString strName = AskSaveFileName(this, QStringLiteral("map"), tr("Save as..."),
-                                      tr("VRB files (*.vrb);;All Files (*)"), fileName);
+    const IMapFormat& native = *MapFormats::Standard().Native();
+    const QString strSuffix = QLatin1Char('.') + native.Suffixes().value(0);
+    QString strName =
+        AskSaveFileName(this, QStringLiteral("map"), tr("Save as..."), MapFormats::Filter(native), fileName);
     if (strName.isEmpty())
         return false;
-    if (!strName.endsWith(QLatin1String(".vrb"), Qt::CaseInsensitive))
-        strName += QLatin1String(".vrb");
+    if (!strName.endsWith(strSuffix, Qt::CaseInsensitive))
+        strName += strSuffix;
     return saveTo(strName);
 }
 
 // An imported map belongs to no .vrb file yet: saving it asks for a name, and
 // it stays marked modified as the model left it, so closing asks first. A
 // failed import leaves the open map as it was.
-void Vorbel::importMap(const QString& strTitle, const QString& strFormatId)
+void Vorbel::importMap(const IMapFormat& format)
 {
     Model* pModel = model();
-    const IMapFormat* pFormat = MapFormats::Standard().ById(strFormatId);
-    if (!pModel || !SAVRIC_CHECK(pFormat) || !maybeSave())
+    if (!pModel || !maybeSave())
         return;
-    const QString strName = AskOpenFileName(this, QStringLiteral("import"), strTitle, MapFormats::Filter(*pFormat));
+    const QString strName =
+        AskOpenFileName(this, QStringLiteral("import"), tr("Import %1").arg(format.Name()), MapFormats::Filter(format));
     if (strName.isEmpty())
         return;
-    if (!pModel->Import(*pFormat, strName)) {
+    if (!pModel->Import(format, strName)) {
         warnFailure(tr("import"), strName, pModel->LastError());
         return;
     }
@@ -213,38 +216,21 @@ void Vorbel::importMap(const QString& strTitle, const QString& strFormatId)
     widget_->showMap();
 }
 
-void Vorbel::exportMap(const QString& strTitle, const QString& strFormatId)
+void Vorbel::exportMap(const IMapFormat& format)
 {
     Model* pModel = model();
-    const IMapFormat* pFormat = MapFormats::Standard().ById(strFormatId);
-    if (!pModel || !SAVRIC_CHECK(pFormat))
+    if (!pModel)
         return;
-    QString strName = AskSaveFileName(this, QStringLiteral("export"), strTitle, MapFormats::Filter(*pFormat));
+    QString strName =
+        AskSaveFileName(this, QStringLiteral("export"), tr("Export %1").arg(format.Name()), MapFormats::Filter(format));
     if (strName.isEmpty())
         return;
-    strName = WithSuffix(strName, QLatin1Char('.') + pFormat->Suffixes().value(0));
-    if (!pModel->Export(*pFormat, strName))
+    strName = WithSuffix(strName, QLatin1Char('.') + format.Suffixes().value(0));
+    std::unique_ptr<IMapFormat> pChosen;
+    if (!askExportOptions(format, pChosen))
+        return;
+    if (!pModel->Export(pChosen ? *pChosen : format, strName))
         warnFailure(tr("export"), strName, pModel->LastError());
-}
-
-void Vorbel::importFreeMind()
-{
-    importMap(tr("Import FreeMind"), QStringLiteral("freemind"));
-}
-
-void Vorbel::exportFreeMind()
-{
-    exportMap(tr("Export FreeMind"), QStringLiteral("freemind"));
-}
-
-void Vorbel::importVorbel()
-{
-    importMap(tr("Import Vorbel"), QStringLiteral("legacy"));
-}
-
-void Vorbel::exportVorbel()
-{
-    exportMap(tr("Export Vorbel"), QStringLiteral("legacy"));
 }
 
 void Vorbel::printMap(QPrinter* pPrinter, bool bOwnPage)

@@ -37,7 +37,7 @@ void Vorbel::setupRecovery(QMenu* pFileMenu)
         ->setStatusTip(tr("Open an earlier version of a map, kept before it was saved over"));
 }
 
-void Vorbel::offerRecovery()
+void Vorbel::offerRecovery(const std::function<Vorbel*()>& windowForRestore)
 {
     RecoveryStore& store = RecoveryStore::Instance();
     bool bRestored = false;
@@ -58,7 +58,7 @@ void Vorbel::offerRecovery()
         box.setDefaultButton(bRestored ? QMessageBox::Ignore : QMessageBox::Open);
         switch (box.exec()) {
         case QMessageBox::Open:
-            bRestored = restoreCopy(copy);
+            bRestored = (windowForRestore ? windowForRestore() : this)->restoreCopy(copy);
             break;
         case QMessageBox::Discard:
             RecoveryStore::Remove(copy);

@@ -2,19 +2,12 @@
 #include "desktop/Settings.h"
 #include "window/ProgramVersion.h"
 #include "window/VersionCheck.h"
+#include "window/VersionRequest.h"
 #include "window/Vorbel.h"
 
 #include <QDebug>
 #include <QMessageBox>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QUrl>
-
-namespace {
-
-constexpr qint64 kMaxVersionAnswer = 64 * 1024;
-
-} // namespace
 
 // Without a "version-url" in the settings nothing is asked; only web addresses
 // are followed.
@@ -22,37 +15,19 @@ void Vorbel::startVersionCheck()
 {
     const ProgramSettings settings;
     const QUrl url(settings.value(QStringLiteral("version-url")).toString());
-    if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
+    if (!VersionRequest::CanAsk(url))
         return;
-    if (pVersionReply_)
-        pVersionReply_->deleteLater();
-    QNetworkReply* pReply = network_.get(QNetworkRequest(url));
-    pVersionReply_ = pReply;
-    // A release number is a few bytes; a server sending more is not listened to.
-    connect(pReply, &QNetworkReply::downloadProgress, pReply, [pReply](qint64 nReceived, qint64) {
-        if (nReceived > kMaxVersionAnswer)
-            pReply->abort();
-    });
-    connect(pReply, &QNetworkReply::finished, this, [this, pReply] {
-        // Only the latest request is answered.
-        if (pReply == pVersionReply_)
-            checkVersion(pReply->error() != QNetworkReply::NoError);
-        else
-            pReply->deleteLater();
-    });
+    // Only the latest request is answered: an earlier one ends with its object.
+    pVersionRequest_ = std::make_unique<VersionRequest>(url);
+    connect(pVersionRequest_.get(), &VersionRequest::finished, this, &Vorbel::checkVersion);
 }
 
-void Vorbel::checkVersion(bool bError)
+void Vorbel::checkVersion(bool bOk, const QByteArray& answer)
 {
-    QNetworkReply* pReply = pVersionReply_;
-    pVersionReply_ = nullptr;
-    if (!pReply)
-        return;
-    pReply->deleteLater();
-    if (bError)
-        return;
-    const QByteArray answer = pReply->read(kMaxVersionAnswer + 1);
-    if (answer.size() > kMaxVersionAnswer)
+    // Not deleted in its own signal.
+    if (VersionRequest* pRequest = pVersionRequest_.release())
+        pRequest->deleteLater();
+    if (!bOk)
         return;
     qDebug().noquote() << "Version from server : " + QString::fromLatin1(answer);
     const QString strVersion = ParseVersionAnswer(answer);

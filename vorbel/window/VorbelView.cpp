@@ -3,6 +3,7 @@
 #include "base/Assert.h"
 #include "model/GlyphContent.h"
 #include "model/Node.h"
+#include "notes/NotePanel.h"
 #include "states/SceneState.h"
 #include "view/GLWidget.h"
 #include "view/Model.h"
@@ -162,6 +163,8 @@ void Vorbel::toFullscreen()
     statusBar()->hide();
     for (QToolBar* pToolBar : {pFileToolBar_, pEditToolBar_, pFormatToolBar_, pNodeToolBar_, pFontToolBar_})
         pToolBar->hide();
+    bNotesBeforeFullscreen_ = !pNotePanel_->isHidden();
+    pNotePanel_->hide();
     pViewToolBar_->show();
     show();
     actionFullscreen->setChecked(true);
@@ -188,6 +191,7 @@ void Vorbel::toNormalscreen()
     pViewToolBar_->hide();
     for (QToolBar* pToolBar : {pFileToolBar_, pEditToolBar_, pFormatToolBar_, pNodeToolBar_, pFontToolBar_})
         pToolBar->show();
+    pNotePanel_->setVisible(bNotesBeforeFullscreen_);
     show();
     actionFullscreen->setChecked(false);
 

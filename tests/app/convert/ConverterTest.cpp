@@ -119,6 +119,7 @@ TEST_F(Converter, FailuresNameTheFileAndLineAndLeaveTheTargetAlone)
          2,
          QStringLiteral("vorbel: %1: .*nothing.*\n").arg(QRegularExpression::escape(qstrTarget))},
         {{"--convert", qstrBroken}, 2, QStringLiteral("vorbel: .*two files.*\n")},
+        {{"--convert", "", qstrTarget}, 2, QStringLiteral("vorbel: .*two files.*\n")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());

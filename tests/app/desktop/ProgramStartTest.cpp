@@ -52,6 +52,26 @@ TEST_F(ProgramStart, SettingsFollowTheUserFromAnyStartFolder)
     EXPECT_EQ(Entries(second.WorkPath(QString())), QStringList());
 }
 
+// A settings file with a window far larger than any screen, as a broken or
+// hostile one may hold: the program starts all the same, its window on screen.
+TEST_F(ProgramStart, AHugeStoredWindowStartsOnScreen)
+{
+    const QString strTitle = QStringLiteral("untitled.vrb - vorbel");
+    ProgramRun run;
+    {
+        QFile ini(run.WorkPath("vorbel.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[General]\nsize=@Size(1000000 1000000)\npos=@Point(2147483647 2147483647)\n");
+    }
+    run.Start({});
+    ASSERT_EQ(run.WaitForTitles({strTitle}), QStringList{strTitle});
+    const QSize size = ProgramRun::WindowSize(strTitle);
+    ASSERT_TRUE(size.isValid());
+    EXPECT_LE(size.width(), 1600); // the test screen
+    EXPECT_LE(size.height(), 1200);
+    EXPECT_TRUE(run.Running());
+}
+
 TEST_F(ProgramStart, SpeaksGermanToAGermanDesktop)
 {
     ProgramRun run;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 TEST(WindowPlacement, KeepsTheWindowOnAScreen)
@@ -28,6 +30,34 @@ TEST(WindowPlacement, KeepsTheWindowOnAScreen)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pszCase);
         const QRect placed = PlaceWindow(c.stored, c.screens);
+        EXPECT_EQ(placed, c.placed) << placed.x() << "," << placed.y() << " " << placed.width() << "x"
+                                    << placed.height();
+    }
+}
+
+// The settings file is the user's: whatever it holds, the window fits a screen.
+TEST(WindowPlacement, HostileStoredValuesStillFitTheScreen)
+{
+    const QRect primary(0, 0, 1600, 1200);
+    constexpr int nMax = std::numeric_limits<int>::max();
+    constexpr int nMin = std::numeric_limits<int>::min();
+    const struct {
+        const char* pszCase;
+        QPoint position;
+        QSize size;
+        QRect placed;
+    } cases[] = {
+        {"a million pixels square", QPoint(0, 0), QSize(1000000, 1000000), primary},
+        {"largest size at the largest place", QPoint(nMax, nMax), QSize(nMax, nMax), primary},
+        {"smallest place", QPoint(nMin, nMin), QSize(800, 600), QRect(0, 0, 800, 600)},
+        {"largest place", QPoint(nMax, nMax), QSize(800, 600), QRect(800, 600, 800, 600)},
+        {"negative size: first start", QPoint(10, 10), QSize(-5, -5), QRect(240, 180, 1120, 840)},
+        {"no size stored: first start", QPoint(10, 10), QSize(), QRect(240, 180, 1120, 840)},
+        {"zero width: first start", QPoint(10, 10), QSize(0, 500), QRect(240, 180, 1120, 840)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszCase);
+        const QRect placed = PlaceWindow(StoredPlace(c.position, c.size), {primary});
         EXPECT_EQ(placed, c.placed) << placed.x() << "," << placed.y() << " " << placed.width() << "x"
                                     << placed.height();
     }

@@ -71,9 +71,9 @@ TEST_F(TextureTest, NodeChangedWhileOffScreenIsRenderedWhenItShows)
     SetCamera(100000, 100000, 1200); // nothing in view
     Map().GetDocument()->ReplaceText(pA_, u"C");
     Map().UpdateLayout();
-    Paint(); // culled: nothing rendered, and the paint clears the dirty mark
+    Paint(); // culled: nothing rendered, and the node is still to be drawn anew
     EXPECT_EQ(Renderer().Total(), 0);
-    ASSERT_FALSE(pA_->IsDirty());
+    ASSERT_TRUE(pA_->IsDirty());
     SetCamera(0, 0, 1200);
     Paint();
     EXPECT_EQ(Renderer().Renders(pA_), 1);

@@ -109,7 +109,12 @@ void ExpectGoldenFilesSavedAsCurrent(const QString& qstrFolder, const char* pszV
 // the same bytes.
 TEST(VrbRoundTrip, GoldenFilesAreWrittenBackUnchanged)
 {
-    ExpectGoldenFilesSavedAsCurrent(QStringLiteral("golden"), "0.9");
+    ExpectGoldenFilesSavedAsCurrent(QStringLiteral("golden"), "1.0");
+}
+
+TEST(VrbRoundTrip, FilesOfVersionZeroNineReadAsBeforeAndSaveAsTheCurrentOne)
+{
+    ExpectGoldenFilesSavedAsCurrent(QStringLiteral("golden-0.9"), "0.9");
 }
 
 // Maps saved by the previous version open as they always did: each text one

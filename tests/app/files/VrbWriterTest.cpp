@@ -1,5 +1,6 @@
 #include "VrbTestSupport.h"
 
+#include "files/XmlTextWriter.h"
 #include "files/XmlWriteContentVisitor.h"
 #include "files/XmlWriteVisitor.h"
 #include "model/GlyphContent.h"
@@ -8,7 +9,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
-#include <QXmlStreamWriter>
 
 using namespace Quenmar::Savric;
 using namespace Quenmar::Savric::Support;
@@ -66,7 +66,7 @@ TEST(VrbWriting, WritesTheTreeAsIndentedElementsWithImagesBeforeChildren)
 
     const QString qstrExpected =
         QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                       "<map version=\"0.9\" background-color=\"4294967295\">\n"
+                       "<map version=\"1.0\" background-color=\"4294967295\">\n"
                        "    <picture id=\"1\" width=\"4\" height=\"3\">%4</picture>\n"
                        "    <node id=\"%1\" text=\"Hi\" text-height=\"14\" text-style=\"3\" "
                        "text-color=\"4294901760\">\n"
@@ -139,7 +139,7 @@ TEST(VrbWriting, EmptyRootIsOneEmptyElement)
     document.Root()->ClearContent();
     document->SetBackgroundColor(0);
     EXPECT_EQ(QString::fromUtf8(Saved(document.Get())), QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                                                                       "<map version=\"0.9\" background-color=\"0\">\n"
+                                                                       "<map version=\"1.0\" background-color=\"0\">\n"
                                                                        "    <node id=\"%1\" text=\"\"/>\n"
                                                                        "</map>\n")
                                                             .arg(Id(document.Root())));
@@ -231,15 +231,16 @@ TEST(VrbWriting, VisitorOperationsNeedAnOpenWrite)
 TEST(VrbWriting, ContentVisitorAnswersPerKind)
 {
     MapDocument document;
-    QByteArray bytes;
-    QXmlStreamWriter xmlWriter(&bytes);
+    QString text;
+    XmlTextWriter xmlWriter(text);
     XmlWriteContentVisitor contentVisitor(document.Get(), {});
     Image image(document.Root(), u"/p.png", kPixels, sizeof(kPixels), 4, 3);
     EXPECT_EQ(contentVisitor.VisitCharacter(document.Root()->FirstCharacter()), 1);
     EXPECT_EQ(contentVisitor.VisitImage(&image), 0);
     EXPECT_EQ(contentVisitor.VisitImage(&image), 0);
     contentVisitor.Write(xmlWriter);
-    EXPECT_EQ(bytes, QByteArray("<run length=\"9\" family=\"Tahoma\" height=\"30\" style=\"1\" color=\"4294967295\"/>"
-                                "<image index=\"9\" width=\"4\" height=\"3\" path=\"/p.png\"/>"
-                                "<image index=\"10\" width=\"4\" height=\"3\" path=\"/p.png\"/>"));
+    EXPECT_EQ(text,
+              QStringLiteral("\n<run length=\"9\" family=\"Tahoma\" height=\"30\" style=\"1\" color=\"4294967295\"/>"
+                             "\n<image index=\"9\" width=\"4\" height=\"3\" path=\"/p.png\"/>"
+                             "\n<image index=\"10\" width=\"4\" height=\"3\" path=\"/p.png\"/>"));
 }

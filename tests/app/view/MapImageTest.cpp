@@ -4,8 +4,11 @@
 
 #include "drivers/MapImage.h"
 #include "drivers/MapPicture.h"
+#include "drivers/QTPainter.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImageReader>
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -42,6 +45,15 @@ protected:
             *pExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
         return QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
     }
+    // The PNG file written for the map, decoded by Qt's own PNG reader.
+    QImage Png(const MapImageOptions& options)
+    {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        QString strReason;
+        EXPECT_TRUE(WriteMapPng(Map(), options, buffer, strReason)) << strReason.toStdString();
+        return QImage::fromData(buffer.data(), "PNG");
+    }
     QRect PaperBounds()
     {
         MapPicture picture(Map());
@@ -73,20 +85,74 @@ TEST_F(MapImageTest, PngIsTheMapCroppedWithAMarginAtTheChosenScale)
 {
     const QRect bounds = PaperBounds();
     for (const double rScale : {1.0, 2.0}) {
-        const QImage opaque = MapRaster(Map(), {rScale, false});
+        const QImage opaque = Png({rScale, false});
         ASSERT_FALSE(opaque.isNull());
+
         EXPECT_EQ(opaque.width(), qRound((bounds.width() + 2 * kImageMargin) * rScale));
         EXPECT_EQ(opaque.height(), qRound((bounds.height() + 2 * kImageMargin) * rScale));
         EXPECT_EQ(qAlpha(opaque.pixel(0, 0)), 255);
-        const QImage transparent = MapRaster(Map(), {rScale, true});
+        const QImage transparent = Png({rScale, true});
         EXPECT_EQ(qAlpha(transparent.pixel(0, 0)), 0);
-        // Something is drawn, and the saved file says how large it prints.
-        EXPECT_NE(Blocks(transparent), Blocks(QImage(transparent.size(), QImage::Format_ARGB32)));
-        const QString strFile = dir_.filePath("map.png");
-        ASSERT_TRUE(opaque.save(strFile));
-        EXPECT_NEAR(QImage(strFile).dotsPerMeterX() * 0.0254, 96 * rScale, 1.0);
+        // Something is drawn, and the file says how large it prints.
+        QImage empty(transparent.size(), QImage::Format_ARGB32);
+        empty.fill(Qt::transparent);
+        EXPECT_NE(Blocks(transparent), Blocks(empty));
+        EXPECT_NEAR(opaque.dotsPerMeterX() * 0.0254, 96 * rScale, 1.0);
     }
     EXPECT_EQ(PaperBounds(), bounds);
+}
+
+// A picture of several bands (16 megapixels each) is the same as the map drawn
+// onto one image at once: no row lost, doubled or shifted at a band's edge,
+// and no node or connector left out because it lies in another band.
+TEST_F(MapImageTest, PngWrittenInBandsIsTheWholeMap)
+{
+    for (int i = 0; i < 160; ++i)
+        AddChild(Root()->Children()[i % 2], QStringLiteral("Node number %1").arg(i));
+    Map().UpdateLayout();
+    constexpr double rScale = 5.0;
+    // Qt's reader refuses images over 128 MiB unless told otherwise.
+    QImageReader::setAllocationLimit(0);
+    const QImage banded = Png({rScale, true});
+    ASSERT_GT(qint64(banded.width()) * banded.height(), qint64(2) << 24);
+
+    MapPicture picture(Map());
+    const QRect area = picture.Bounds().adjusted(-kImageMargin, -kImageMargin, kImageMargin, kImageMargin);
+    QImage whole(banded.size(), QImage::Format_ARGB32_Premultiplied);
+    whole.fill(Qt::transparent);
+    whole.setDotsPerMeterX(banded.dotsPerMeterX());
+    whole.setDotsPerMeterY(banded.dotsPerMeterY());
+    QTransform transform;
+    transform.scale(rScale, rScale);
+    transform.translate(-area.x(), -area.y());
+    QTPainter nodePainter(&Map(), &whole);
+    picture.Draw(whole, {transform}, nodePainter);
+    // The file holds colours without premultiplied alpha: faint edge pixels
+    // come back within a step or two.
+    ASSERT_EQ(banded.size(), whole.size());
+    int nDiffering = 0;
+    for (int y = 0; y < banded.height(); ++y)
+        for (int x = 0; x < banded.width(); ++x) {
+            const QRgb p = qPremultiply(banded.pixel(x, y)), q = whole.pixel(x, y);
+            nDiffering += std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                    std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))}) > 2;
+        }
+    EXPECT_EQ(nDiffering, 0);
+}
+
+TEST_F(MapImageTest, PngThatCannotBeWrittenSaysWhy)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QString strReason;
+    EXPECT_FALSE(WriteMapPng(Map(), {1e6, false}, buffer, strReason));
+    EXPECT_TRUE(strReason.contains(QStringLiteral("too large"))) << strReason.toStdString();
+
+    QFile full(QStringLiteral("/dev/full"));
+    ASSERT_TRUE(full.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    strReason.clear();
+    EXPECT_FALSE(WriteMapPng(Map(), {1.0, false}, full, strReason));
+    EXPECT_FALSE(strReason.isEmpty());
 }
 
 TEST_F(MapImageTest, SvgHoldsAGroupPerNodeWithItsTextAndPathsForConnectors)
@@ -113,7 +179,7 @@ TEST_F(MapImageTest, SvgRendersLikeThePng)
     ASSERT_EQ(nExit, 0);
     const QImage fromSvg(strPng);
 
-    const QImage png = MapRaster(Map(), {1.0, false});
+    const QImage png = Png({1.0, false});
     ASSERT_EQ(fromSvg.size(), png.size());
     const std::vector<int> a = Blocks(fromSvg);
     const std::vector<int> b = Blocks(png);
@@ -138,7 +204,7 @@ TEST_F(MapImageTest, PicturesAreEmbeddedInTheSvg)
     Run("rsvg-convert", {"-o", strPng, Write("picture.svg", svg)}, &nExit);
     ASSERT_EQ(nExit, 0);
     const QImage fromSvg(strPng);
-    const QImage png = MapRaster(Map(), {1.0, false});
+    const QImage png = Png({1.0, false});
     ASSERT_EQ(fromSvg.size(), png.size());
     int nRedInSvg = 0, nRedInPng = 0;
     for (int y = 0; y < png.height(); ++y)
@@ -159,7 +225,7 @@ TEST_F(MapImageTest, ExportsLeaveTheViewAsItWas)
     const QImage before = Frame();
     Map().GetDocument()->ReplaceText(pNode, u"ba");
     Map().UpdateLayout();
-    MapRaster(Map(), {});
+    Png({});
     MapSvg(Map(), true);
     EXPECT_NE(Frame(), before);
 }

@@ -2,6 +2,9 @@
 #include "window/StartUp.h"
 #include "WindowTestSupport.h"
 #include "desktop/Settings.h"
+#include "files/RecoveryInfo.h"
+#include "recovery/RecoveryStore.h"
+#include "recovery/StateFolder.h"
 
 #include <QSettings>
 #include <QSplashScreen>
@@ -78,6 +81,53 @@ TEST_F(StartUp, TheVersionAnswerMeetsAVisibleWindow)
     EXPECT_TRUE(QTest::qWaitFor([&] { return answers.Done(); }, 5000));
     EXPECT_TRUE(bParentVisible);
     windows.front()->view()->document()->SetModified(false);
+}
+
+// A map named at the start opens even when a recovery copy is waiting: the
+// copy, restored, comes up in a window of its own.
+TEST_F(StartUp, ANamedMapOpensBesideARestoredCopy)
+{
+    const QString strNamed = dir_.filePath(QStringLiteral("named.vrb"));
+    const QString strLost = dir_.filePath(QStringLiteral("lost.vrb"));
+    for (const auto& [strPath, strText] : {std::pair{strNamed, "Named map"}, std::pair{strLost, "Lost work"}}) {
+        QFile file(strPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("<?xml version=\"1.0\"?><map version=\"0.9\"><node id=\"1\" text=\"") + strText +
+                   "\"/></map>");
+    }
+    {
+        RecoveryStore ended(QDir(StateFolder()).filePath(QStringLiteral("recovery")));
+        const RecoveryCopy slot = ended.NewSlot();
+        ASSERT_TRUE(QFile::copy(strLost, slot.strMapPath));
+        QFile info(slot.strInfoPath);
+        ASSERT_TRUE(info.open(QIODevice::WriteOnly));
+        info.write(RecoveryInfoFormat::Write({strLost, QDateTime::currentDateTimeUtc()}));
+    }
+    const auto RootText = [](Vorbel* pWindow) {
+        WString strText;
+        pWindow->view()->document()->Root()->CollectText(strText, false, 0);
+        return QString::fromStdU16String(strText);
+    };
+
+    ModalAnswers answers;
+    answers.Button(QMessageBox::Open);
+    std::vector<std::unique_ptr<Vorbel>> windows = StartMainWindows({strNamed});
+    EXPECT_TRUE(answers.Done());
+    // Both views made their first contexts, which must not replace the maps.
+    for (const auto& pWindow : windows) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(pWindow.get()));
+        pWindow->view()->grabFramebuffer();
+    }
+    ASSERT_EQ(windows.size(), 2u);
+    EXPECT_EQ(windows[0]->currentFileName(), strNamed);
+    EXPECT_EQ(RootText(windows[0].get()), QStringLiteral("Named map"));
+    EXPECT_FALSE(windows[0]->view()->document()->IsModified());
+    EXPECT_EQ(windows[1]->currentFileName(), strLost);
+    EXPECT_EQ(RootText(windows[1].get()), QStringLiteral("Lost work"));
+    EXPECT_TRUE(windows[1]->isVisible());
+    EXPECT_TRUE(windows[1]->view()->document()->IsModified());
+    // Closing without a question.
+    windows[1]->view()->document()->SetModified(false);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Building and changing a map with keyboard and mouse in the real window.
 #include "WindowTestSupport.h"
+#include "base/Limits.h"
 #include "model/Document.h"
 #include "model/GlyphContent.h"
 #include "states/SceneState.h"
@@ -8,6 +9,7 @@
 #include <QClipboard>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QFontComboBox>
@@ -182,6 +184,35 @@ TEST_F(Editing, CopyAndPasteASubtreeAsIndentedText)
     EXPECT_EQ(Tree(pTwo), QStringLiteral("Two\n\tDeep\n\tIdea\n\t\tOne\n\t\tTwo\n\t\t\tDeep"));
 }
 
+// At the deepest level a map can hold, Insert and pasting nodes are refused
+// with a message that says why, and the map stays as it was.
+TEST_F(Editing, NothingGoesBelowTheDeepestLevelAndTheStatusBarSaysWhy)
+{
+    Document* pDocument = ModelOf()->GetDocument();
+    Node* pDeepest = Root();
+    for (int nLevel = 1; nLevel < kMaxNodeDepth; ++nLevel)
+        pDeepest = pDocument->NewNode(pDeepest);
+    pDocument->UpdateLayout();
+    ModelOf()->SetActiveNode(pDeepest);
+    GLWidget::setSceneState(SelectionSceneState::Instance(), ModelOf());
+    const std::size_t nUndoSteps = pDocument->History().UndoCount();
+    QApplication::clipboard()->setText(QStringLiteral("pasted\n\tbelow"));
+    for (const auto& [key, modifiers] :
+         {std::pair{Qt::Key_Insert, Qt::NoModifier}, std::pair{Qt::Key_V, Qt::ControlModifier}}) {
+        SCOPED_TRACE(QKeySequence(key | modifiers).toString().toStdString());
+        Window()->statusBar()->clearMessage();
+        Key(key, modifiers);
+        EXPECT_FALSE(pDeepest->HasChildren());
+        EXPECT_EQ(pDocument->History().UndoCount(), nUndoSteps);
+        EXPECT_EQ(Window()->statusBar()->currentMessage(),
+                  QStringLiteral(
+                      "This node is at the deepest level a map can hold (2,000 levels): nothing can go below it."));
+    }
+    // A sibling stays within the limit.
+    Key(Qt::Key_Return);
+    EXPECT_EQ(pDeepest->Parent()->Children().size(), 2u);
+}
+
 // A child node: plain black text, unlike the bold white root.
 TEST_F(Editing, FontSizeStyleAndColourApplyToTheActiveNode)
 {
@@ -321,6 +352,9 @@ TEST_F(Editing, FullScreenShowsOnlyTheMapAndEscapeLeaves)
     EXPECT_FALSE(Window()->statusBar()->isVisible());
     for (QToolBar* pBar : Window()->findChildren<QToolBar*>())
         EXPECT_EQ(pBar->isVisible(), pBar->windowTitle() == QLatin1String("View Actions"));
+    auto* pNotes = Window()->findChild<QDockWidget*>(QStringLiteral("notePanel"));
+    ASSERT_NE(pNotes, nullptr);
+    EXPECT_FALSE(pNotes->isVisible());
 
     QTest::keyClick(Window(), Qt::Key_Escape);
     EXPECT_FALSE(Window()->isFullScreen());
@@ -328,6 +362,7 @@ TEST_F(Editing, FullScreenShowsOnlyTheMapAndEscapeLeaves)
     EXPECT_TRUE(Window()->menuBar()->isVisible());
     for (QToolBar* pBar : Window()->findChildren<QToolBar*>())
         EXPECT_EQ(pBar->isVisible(), pBar->windowTitle() != QLatin1String("View Actions"));
+    EXPECT_TRUE(pNotes->isVisible());
 
     pFull->trigger();
     EXPECT_TRUE(Window()->isFullScreen());

@@ -31,7 +31,7 @@ TEST_F(Exchange, OutlinesWrittenFromTheMenuImportBack)
     const struct {
         const char* pszMenu;
         const char* pszFile;
-    } kOutlines[] = {{"&Markdown", "plan.md"}, {"&OPML", "plan.opml"}};
+    } kOutlines[] = {{"&Markdown", "plan.md"}, {"&OPML outline", "plan.opml"}};
     for (const auto& outline : kOutlines) {
         SCOPED_TRACE(outline.pszFile);
         ModalAnswers answers;
@@ -52,7 +52,7 @@ TEST_F(Exchange, OutlinesWrittenFromTheMenuImportBack)
     }
     ModalAnswers answers;
     answers.File(Path("plan"));
-    Trigger({"&File", "Export...", "&HTML"});
+    Trigger({"&File", "Export...", "&HTML page"});
     ASSERT_TRUE(answers.Done());
     QFile html(Path("plan.html"));
     ASSERT_TRUE(html.open(QIODevice::ReadOnly));
@@ -67,7 +67,7 @@ TEST_F(Exchange, PicturesTakeTheChosenScaleAndBackground)
         pWidget->findChild<QCheckBox*>(QStringLiteral("transparent"))->setChecked(true);
         static_cast<QDialog*>(pWidget)->accept();
     });
-    Trigger({"&File", "Export...", "&PNG Image"});
+    Trigger({"&File", "Export...", "&PNG image"});
     ASSERT_TRUE(answers.Done());
     const QImage image(Path("plan.png"));
     ASSERT_FALSE(image.isNull());
@@ -76,7 +76,7 @@ TEST_F(Exchange, PicturesTakeTheChosenScaleAndBackground)
 
     ModalAnswers svg;
     svg.File(Path("plan"));
-    Trigger({"&File", "Export...", "&SVG Image"});
+    Trigger({"&File", "Export...", "&SVG image"});
     ASSERT_TRUE(svg.Done());
     QFile file(Path("plan.svg"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

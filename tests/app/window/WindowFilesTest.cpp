@@ -212,9 +212,9 @@ TEST_F(Files, ImportingAFreeMindMapAsksFirstAndLeavesItUntitled)
     Type(QStringLiteral("x"));
     ModalAnswers answers;
     answers.Button(QMessageBox::Discard).File(Interop("freemind-1.0.0_testmap_small.mm"));
-    Trigger({"&File", "Import...", "&FreeMind"});
+    Trigger({"&File", "Import...", "&FreeMind map"});
     ASSERT_TRUE(answers.Done());
-    EXPECT_EQ(answers.Titles(), (QStringList{"vorbel", "Import FreeMind"}));
+    EXPECT_EQ(answers.Titles(), (QStringList{"vorbel", "Import FreeMind map"}));
     EXPECT_NE(Text(Root()), QStringLiteral("Root Node"));
     EXPECT_TRUE(Root()->HasChildren());
     // The previous file is not the imported map's: Save asks for a name.
@@ -233,17 +233,17 @@ TEST_F(Files, ExportsWriteTheMapAndImportBringsItBack)
     BuildPlan();
     ModalAnswers answers;
     answers.File(Path("plan")).File(Path("legacy"));
-    Trigger({"&File", "Export...", "&FreeMind"});
-    Trigger({"&File", "Export...", "&Vorbel(v0.5)"});
+    Trigger({"&File", "Export...", "&FreeMind map"});
+    Trigger({"&File", "Export...", "&Vorbel 0.5 map"});
     ASSERT_TRUE(answers.Done());
-    EXPECT_EQ(answers.Titles(), (QStringList{"Export FreeMind", "Export Vorbel"}));
+    EXPECT_EQ(answers.Titles(), (QStringList{"Export FreeMind map", "Export Vorbel 0.5 map"}));
     ASSERT_TRUE(QFile::exists(Path("plan.mm")));
     ASSERT_TRUE(QFile::exists(Path("legacy.vrb")));
     // Exports leave the window's file alone.
     EXPECT_EQ(Title(), QStringLiteral("untitled.vrb[*] - vorbel"));
 
     for (const auto& [pszMenu, pszFile] :
-         {std::pair{"&FreeMind", "plan.mm"}, std::pair{"&Vorbel(v0.5)", "legacy.vrb"}}) {
+         {std::pair{"&FreeMind map", "plan.mm"}, std::pair{"&Vorbel 0.5 map", "legacy.vrb"}}) {
         SCOPED_TRACE(pszFile);
         ModelOf()->SetModified(false);
         ModalAnswers import;
@@ -304,8 +304,8 @@ TEST_F(Files, FailedOperationsWarnNameTheFileAndChangeNothingElse)
         QStringList menu;
         const char* pszNamed;
     } failing[] = {{{"&File", "Save &As..."}, "taken.vrb"},
-                   {{"&File", "Export...", "&FreeMind"}, "taken.mm"},
-                   {{"&File", "Export...", "&Vorbel(v0.5)"}, "taken.vrb"},
+                   {{"&File", "Export...", "&FreeMind map"}, "taken.mm"},
+                   {{"&File", "Export...", "&Vorbel 0.5 map"}, "taken.vrb"},
                    {{"&File", "&Export PDF..."}, "taken.pdf"}};
     for (const auto& c : failing) {
         SCOPED_TRACE(c.menu.join(QLatin1Char('/')).toStdString());
@@ -323,7 +323,7 @@ TEST_F(Files, FailedOperationsWarnNameTheFileAndChangeNothingElse)
     ModelOf()->SetModified(false);
     ModalAnswers answers;
     answers.File(Path("junk.vrb")).Button(QMessageBox::Ok);
-    Trigger({"&File", "Import...", "&Vorbel(v0.5)"});
+    Trigger({"&File", "Import...", "&Vorbel 0.5 map"});
     ASSERT_TRUE(answers.Done());
     EXPECT_TRUE(answers.Texts().value(0).contains(QStringLiteral("junk.vrb")));
     EXPECT_EQ(Tree(Root()), QStringLiteral("Plan\n\tWork\n\t\tMail"));

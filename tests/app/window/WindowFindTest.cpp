@@ -114,7 +114,7 @@ TEST_F(FindTest, CaseAndAccentsCountOnlyWhenAsked)
 {
     Key(Qt::Key_F, Qt::ControlModifier);
     const QList<QCheckBox*> boxes = Bar()->findChildren<QCheckBox*>();
-    ASSERT_EQ(boxes.size(), 2);
+    ASSERT_EQ(boxes.size(), 3); // case, accents, notes
     const struct {
         const char* pszText;
         bool bCase, bAccents;
@@ -158,6 +158,33 @@ TEST_F(FindTest, FindingAgainAfterTheMapChangedGoesOn)
     ASSERT_TRUE(ModelOf()->Undo());
     Key(Qt::Key_F3);
     EXPECT_EQ(Counter(), "2 of 2");
+}
+
+TEST_F(FindTest, NotesAreSearchedWhenAsked)
+{
+    pList_->SetNote(u"<p>Bring the <b>blue</b> thermos</p>");
+    pCafe_->SetNote(u"<p>list of beans</p>");
+    Key(Qt::Key_F, Qt::ControlModifier);
+    auto* pInNotes = Bar()->findChild<QCheckBox*>(QStringLiteral("findInNotes"));
+    ASSERT_NE(pInNotes, nullptr);
+    TypeHere("blue");
+    EXPECT_EQ(Counter(), "No matches");
+    pInNotes->setChecked(true);
+    EXPECT_EQ(Counter(), "1 of 1");
+    EXPECT_EQ(Active(), pList_);
+    // The markup is not searched, only the note's text.
+    Field()->selectAll();
+    TypeHere("<b>");
+    EXPECT_EQ(Counter(), "No matches");
+    // A node whose text and note both hold the text is one hit.
+    Field()->selectAll();
+    TypeHere("list");
+    EXPECT_EQ(Counter(), "1 of 2");
+    // A note written after the search began is found when searching again.
+    ModelOf()->ChangeNote(pPlans_, u"<p>thermos flask</p>");
+    Field()->selectAll();
+    TypeHere("thermos");
+    EXPECT_EQ(Counter(), "1 of 2");
 }
 
 } // namespace

@@ -44,10 +44,11 @@ TEST_F(MainWindow, MenusHoldEveryCommandInOrder)
         {"&Edit", {"&Undo", "&Redo", "-", "Cu&t", "&Copy", "&Paste", "-", "&Find...", "Find &Next", "Find Pre&vious"}},
         {"&View",
          {"Zoom &In", "Zoom &Out", "Zoom to &Fit", "Zoom to &Selection", "&Actual Size", "&Centre on Node", "-",
-          "&Fullscreen", "-", "&Wrap Width..."}},
+          "&Fullscreen", "-", "&Wrap Width...", "-", "&Note Panel"}},
         {"F&ormat", {"&Bold", "&Italic", "&Underline", "-", "&Color...", "-", "&Image", "-", "Back&ground Color..."}},
         {"&Node",
-         {"&Node", "Node &before", "-", "&Child node", "-", "&Delete node", "-", "&Folding", "-", "&Arrow Keys"}},
+         {"&Node", "Node &before", "-", "&Child node", "-", "&Delete node", "-", "&Folding", "-", "&Arrow Keys", "-",
+          "Edit &Note"}},
         {"Help", {"&Keyboard Shortcuts", "About"}},
     };
     QStringList menuTitles;
@@ -61,9 +62,10 @@ TEST_F(MainWindow, MenusHoldEveryCommandInOrder)
         EXPECT_EQ(Texts(pMenu->menu()->actions()), menu.entries);
     }
     EXPECT_EQ(Texts(MenuAction({"&File", "Import..."})->menu()->actions()),
-              (QStringList{"&Vorbel(v0.5)", "&FreeMind", "&Markdown", "&OPML"}));
+              (QStringList{"&FreeMind map", "&Vorbel 0.5 map", "&Markdown", "&OPML outline"}));
     EXPECT_EQ(Texts(MenuAction({"&File", "Export..."})->menu()->actions()),
-              (QStringList{"&Vorbel(v0.5)", "&FreeMind", "&Markdown", "&OPML", "&HTML", "&PNG Image", "&SVG Image"}));
+              (QStringList{"&FreeMind map", "&Vorbel 0.5 map", "&Markdown", "&OPML outline", "&HTML page", "&PNG image",
+                           "&SVG image"}));
 }
 
 TEST_F(MainWindow, ActionsCarryTheirShortcutsTipsAndChecks)

@@ -222,7 +222,7 @@ protected:
     Node* Root() { return ModelOf()->Root(); }
     Node* Active() { return ModelOf()->ActiveNode(); }
 
-    // The action reached through the menu bar by its texts, e.g. {"&File", "Import...", "&FreeMind"}.
+    // The action reached through the menu bar by its texts, e.g. {"&File", "Import...", "&FreeMind map"}.
     QAction* MenuAction(const QStringList& path)
     {
         QList<QAction*> actions = pWindow_->menuBar()->actions();

@@ -5,6 +5,7 @@
 #include "DocumentTestSupport.h"
 #include "GlyphStore.h"
 
+#include "base/Limits.h"
 #include "painter/Painter.h"
 #include "support/RecordingDriver.h"
 
@@ -144,10 +145,14 @@ TEST_F(DeepChain, ExportsItsText)
 {
     WString strText;
     OnSmallStack([&] { pRoot->CollectText(strText, true, 0); });
-    // Every level adds a line break and one more tab: sum of 1 .. nDepth - 1.
-    const std::size_t nTabs = static_cast<std::size_t>(nDepth - 1) * nDepth / 2;
+    // Every level adds a line break and one more tab, up to the depth limit
+    // (deeper lines paste at the deepest level anyway): the text grows with
+    // the depth, not with its square.
+    std::size_t nTabs = 0;
+    for (int nLevel = 1; nLevel < nDepth; ++nLevel)
+        nTabs += static_cast<std::size_t>(std::min(nLevel, kMaxNodeDepth));
     EXPECT_EQ(strText.size(), nDepth + (nDepth - 1) + nTabs);
-    EXPECT_EQ(strText.substr(strText.size() - 3), u"\t\tx");
+    EXPECT_EQ(strText.substr(strText.size() - kMaxNodeDepth - 2), u"\n" + WString(kMaxNodeDepth, u'\t') + u"x");
 }
 
 TEST_F(DeepChain, FoldingClearsTheDeepLeaf)

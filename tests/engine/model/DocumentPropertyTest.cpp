@@ -3,6 +3,8 @@
 // and forth between its first and last state.
 #include "engine/model/DocumentTestSupport.h"
 
+#include <array>
+#include <map>
 #include <random>
 
 namespace Quenmar::Savric {
@@ -192,6 +194,29 @@ protected:
             EXPECT_EQ(pNode->IsSelected(), std::find(vSelected.begin(), vSelected.end(), pNode) != vSelected.end())
                 << "node " << pNode->Id();
             EXPECT_EQ(pNode->IsActive(), pNode == pActive) << "node " << pNode->Id();
+        }
+        CheckSubtreeBoxes();
+    }
+
+    // The kept subtree boxes agree with a walk over each subtree.
+    void CheckSubtreeBoxes()
+    {
+        std::vector<Node*> vNodes = Reachable();
+        // Deepest first: each node's walked box from its children's.
+        std::map<Node*, std::array<int, 4>> walked;
+        for (auto it = vNodes.rbegin(); it != vNodes.rend(); ++it) {
+            Node* pNode = *it;
+            int x = 0, y = 0, w = 0, h = 0;
+            pNode->GetBounds(x, y, w, h);
+            std::array<int, 4> box{x, y, x + w, y + h};
+            for (Node* pChild : pNode->Children()) {
+                const std::array<int, 4>& child = walked.at(pChild);
+                box = {std::min(box[0], child[0]), std::min(box[1], child[1]), std::max(box[2], child[2]),
+                       std::max(box[3], child[3])};
+            }
+            walked[pNode] = box;
+            pNode->SubtreeBounds(x, y, w, h);
+            EXPECT_EQ((std::array<int, 4>{x, y, x + w, y + h}), box) << "subtree box of node " << pNode->Id();
         }
     }
 

@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Quenmar::Savric {
@@ -143,6 +145,55 @@ TEST_F(PainterSequence, FoldedNodeHidesItsSubtreeButShowsItsFolder)
     EXPECT_TRUE(driver.OperationsOn(pA1->GetConnector()).empty());
     EXPECT_EQ(driver.OperationsOn(pA), (Operations{"DrawCurveConnector", "BeginGlyph", "DrawNodeFrame", "DrawCharacter",
                                                    "EndGlyph", "DrawFolder"}));
+}
+
+// A driver that passes over one subtree and notes the boxes it was shown.
+struct PassingDriver : RecordingDriver {
+    bool BeginSubtree(Node* pTop, int x, int y, int w, int h) override
+    {
+        boxes.push_back({pTop, {x, y, w, h}});
+        return pTop != pPassOver;
+    }
+    const Node* pPassOver = nullptr;
+    std::vector<std::pair<const Node*, std::array<int, 4>>> boxes;
+};
+
+TEST_F(PainterSequence, PassedOverSubtreeShowsOnlyTheConnectorToItsTop)
+{
+    PassingDriver passing;
+    passing.pPassOver = pA;
+    painter.SetDriver(&passing);
+    pRoot->Paint(&painter, false);
+    EXPECT_EQ(passing.OperationsOn(pA), (Operations{"DrawCurveConnector"}));
+    EXPECT_TRUE(passing.OperationsOn(pA1).empty());
+    EXPECT_TRUE(passing.OperationsOn(pA1->GetConnector()).empty());
+    EXPECT_EQ(passing.OperationsOn(pB), (Operations{"DrawCurveConnector", "BeginGlyph", "DrawNodeFrame", "EndGlyph"}));
+    // Not walked: the passed-over nodes are still to be drawn as they are now.
+    EXPECT_TRUE(pA->IsDirty() && pA1->IsDirty());
+    EXPECT_FALSE(pB->IsDirty() || pRoot->IsDirty());
+    std::vector<const Node*> vAsked;
+    for (const auto& [pTop, box] : passing.boxes)
+        vAsked.push_back(pTop);
+    EXPECT_EQ(vAsked, (std::vector<const Node*>{pRoot, pA, pB}));
+}
+
+TEST_F(PainterSequence, SubtreeBoxHoldsEveryNodeBelow)
+{
+    PassingDriver passing;
+    painter.SetDriver(&passing);
+    pRoot->Paint(&painter, false);
+    for (const auto& [pTop, box] : passing.boxes) {
+        std::vector<Node*> vNodes{const_cast<Node*>(pTop)};
+        for (std::size_t i = 0; i < vNodes.size(); ++i)
+            for (Node* pChild : vNodes[i]->Children())
+                vNodes.push_back(pChild);
+        for (Node* pNode : vNodes) {
+            int x = 0, y = 0, w = 0, h = 0;
+            pNode->GetBounds(x, y, w, h);
+            EXPECT_TRUE(box[0] <= x && x + w <= box[0] + box[2] && box[1] <= y && y + h <= box[1] + box[3])
+                << "node " << pNode->Id() << " below " << pTop->Id();
+        }
+    }
 }
 
 // ------------------------------------------------------------- operations

@@ -58,6 +58,10 @@
         <translation>Ein-/Ausklappen</translation>
     </message>
     <message>
+        <source>Note</source>
+        <translation>Notiz</translation>
+    </message>
+    <message>
         <source>Edit</source>
         <translation>Bearbeiten</translation>
     </message>
@@ -102,6 +106,14 @@
 </context>
 <context>
     <name>FindBar</name>
+    <message>
+        <source>In notes</source>
+        <translation>In Notizen</translation>
+    </message>
+    <message>
+        <source>Find the text in the nodes&apos; notes too</source>
+        <translation>Den Text auch in den Notizen der Knoten suchen</translation>
+    </message>
     <message>
         <source>Find:</source>
         <translation>Suchen:</translation>
@@ -197,9 +209,21 @@
         <source>HTML page</source>
         <translation>HTML-Seite</translation>
     </message>
+    <message>
+        <source>the image could not be compressed</source>
+        <translation>das Bild konnte nicht komprimiert werden</translation>
+    </message>
+    <message>
+        <source>there is not enough memory for the image</source>
+        <translation>für das Bild ist nicht genug Speicher frei</translation>
+    </message>
 </context>
 <context>
     <name>Model</name>
+    <message>
+        <source>This node is at the deepest level a map can hold (%1 levels): nothing can go below it.</source>
+        <translation>Dieser Knoten liegt auf der tiefsten Ebene, die eine Karte haben kann (%1 Ebenen): Darunter kann nichts eingefügt werden.</translation>
+    </message>
     <message>
         <source>%1 (line %2)</source>
         <translation>%1 (Zeile %2)</translation>
@@ -211,6 +235,37 @@
     <message>
         <source>no file name given</source>
         <translation>kein Dateiname angegeben</translation>
+    </message>
+</context>
+<context>
+    <name>NotePanel</name>
+    <message>
+        <source>Note</source>
+        <translation>Notiz</translation>
+    </message>
+    <message>
+        <source>No note</source>
+        <translation>Keine Notiz</translation>
+    </message>
+    <message>
+        <source>Bold</source>
+        <translation>Fett</translation>
+    </message>
+    <message>
+        <source>Italic</source>
+        <translation>Kursiv</translation>
+    </message>
+    <message>
+        <source>Underline</source>
+        <translation>Unterstrichen</translation>
+    </message>
+    <message>
+        <source>Bullet List</source>
+        <translation>Aufzählung</translation>
+    </message>
+    <message>
+        <source>Numbered List</source>
+        <translation>Nummerierte Liste</translation>
     </message>
 </context>
 <context>
@@ -383,6 +438,14 @@
 <context>
     <name>Vorbel</name>
     <message>
+        <source>&amp;Note Panel</source>
+        <translation>&amp;Notizfeld</translation>
+    </message>
+    <message>
+        <source>Edit &amp;Note</source>
+        <translation>&amp;Notiz bearbeiten</translation>
+    </message>
+    <message>
         <source>File Actions</source>
         <translation>Dateiaktionen</translation>
     </message>
@@ -425,14 +488,6 @@
     <message>
         <source>Import...</source>
         <translation>Importieren</translation>
-    </message>
-    <message>
-        <source>&amp;Vorbel(v0.5)</source>
-        <translation>&amp;Vorbel(v0.5)</translation>
-    </message>
-    <message>
-        <source>&amp;FreeMind</source>
-        <translation>&amp;FreeMind</translation>
     </message>
     <message>
         <source>Export...</source>
@@ -603,10 +658,6 @@ Möchten Sie die Änderungen speichern?</translation>
         <translation>Datei öffnen …</translation>
     </message>
     <message>
-        <source>vorbel files (*.vrb);;All Files (*)</source>
-        <translation>Vorbel-Dateien (*.vrb);;Alle Dateien (*)</translation>
-    </message>
-    <message>
         <source>open</source>
         <translation>geöffnet</translation>
     </message>
@@ -627,32 +678,12 @@ Möchten Sie die Änderungen speichern?</translation>
         <translation>Speichern unter …</translation>
     </message>
     <message>
-        <source>VRB files (*.vrb);;All Files (*)</source>
-        <translation>VRB-Dateien (*.vrb);;Alle Dateien (*)</translation>
-    </message>
-    <message>
         <source>import</source>
         <translation>importiert</translation>
     </message>
     <message>
         <source>export</source>
         <translation>exportiert</translation>
-    </message>
-    <message>
-        <source>Import FreeMind</source>
-        <translation>FreeMind importieren</translation>
-    </message>
-    <message>
-        <source>Export FreeMind</source>
-        <translation>FreeMind exportieren</translation>
-    </message>
-    <message>
-        <source>Import Vorbel</source>
-        <translation>Vorbel importieren</translation>
-    </message>
-    <message>
-        <source>Export Vorbel</source>
-        <translation>Vorbel exportieren</translation>
     </message>
     <message>
         <source>Print Document</source>
@@ -787,58 +818,6 @@ Möchten Sie die Änderungen speichern?</translation>
     <message>
         <source>Wrap node texts wider than (map units at actual size, 0 for never):</source>
         <translation>Knotentexte umbrechen ab einer Breite von (Map-Einheiten in Originalgröße, 0 für nie):</translation>
-    </message>
-    <message>
-        <source>&amp;Markdown</source>
-        <translation>&amp;Markdown</translation>
-    </message>
-    <message>
-        <source>Import Markdown</source>
-        <translation>Markdown importieren</translation>
-    </message>
-    <message>
-        <source>&amp;OPML</source>
-        <translation>&amp;OPML</translation>
-    </message>
-    <message>
-        <source>Import OPML</source>
-        <translation>OPML importieren</translation>
-    </message>
-    <message>
-        <source>Export Markdown</source>
-        <translation>Markdown exportieren</translation>
-    </message>
-    <message>
-        <source>Export OPML</source>
-        <translation>OPML exportieren</translation>
-    </message>
-    <message>
-        <source>&amp;HTML</source>
-        <translation>&amp;HTML</translation>
-    </message>
-    <message>
-        <source>Export HTML</source>
-        <translation>HTML exportieren</translation>
-    </message>
-    <message>
-        <source>&amp;PNG Image</source>
-        <translation>&amp;PNG-Bild</translation>
-    </message>
-    <message>
-        <source>&amp;SVG Image</source>
-        <translation>&amp;SVG-Bild</translation>
-    </message>
-    <message>
-        <source>Export SVG</source>
-        <translation>SVG exportieren</translation>
-    </message>
-    <message>
-        <source>Export PNG</source>
-        <translation>PNG exportieren</translation>
-    </message>
-    <message>
-        <source>PNG images (*.png)</source>
-        <translation>PNG-Bilder (*.png)</translation>
     </message>
     <message>
         <source>&amp;Undo %1</source>
@@ -1025,10 +1004,6 @@ Möchten Sie die Änderungen speichern?</translation>
         <translation>&amp;Alle Symbole entfernen</translation>
     </message>
     <message>
-        <source>Icons</source>
-        <translation>Symbole</translation>
-    </message>
-    <message>
         <source>Add an icon</source>
         <translation>Ein Symbol hinzufügen</translation>
     </message>
@@ -1083,6 +1058,14 @@ Möchten Sie die Änderungen speichern?</translation>
     <message>
         <source>programs are not started from a map.</source>
         <translation>aus einer Map werden keine Programme gestartet.</translation>
+    </message>
+    <message>
+        <source>Import %1</source>
+        <translation>%1 importieren</translation>
+    </message>
+    <message>
+        <source>Export %1</source>
+        <translation>%1 exportieren</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,128 @@
+// Seeded random maps through a FreeMind export and import: the tree, the
+// texts and what FreeMind holds of a node (fold, branch side, colours, font
+// family, size, bold and italic) come back as they were written, and writing
+// the imported map again gives the same bytes but for the node IDs.
+#include "FormatsTestSupport.h"
+
+#include "formats/FreemindExportImport.h"
+#include "model/TreeWalk.h"
+
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <random>
+#include <regex>
+#include <string>
+#include <vector>
+
+using namespace Quenmar::Savric;
+using namespace Quenmar::Savric::Support;
+
+namespace {
+
+struct NodeLook {
+    const char16_t* family;
+    Int16 height;
+    // Bold and italic only: FreeMind holds no underline.
+    Int16 style;
+    Color color;
+    Color backColor;
+};
+
+constexpr NodeLook kLooks[] = {
+    {u"Serif", 14, 1, 0xFF123456, 0xFFABCDEF},
+    {u"DejaVu Sans Mono", 9, 2, 0xFF000000, 0xFFFFFFFF},
+    {u"Noto Sans CJK JP", 30, 3, 0xFFFF0000, 0xFF00FF00},
+};
+
+// Pieces of text a user types or pastes, markup and line breaks among them.
+const WString kPieces[] = {u"a",  u"Z", u" ",   u"\n", u"ü",  u"ß",  u"日", u"<b>", u"&amp;",  u"&",
+                           u"\"", u"'", u"]]>", u">",  u"\t", u"  ", u"=",  u"#",   u"\u00a0", u"\xD83D\xDE00"};
+
+class RandomMap {
+public:
+    explicit RandomMap(unsigned nSeed) : random_(nSeed) {}
+
+    void Build(Document& document)
+    {
+        std::vector<Node*> nodes{document.Root()};
+        Fill(document, document.Root());
+        const int nNodes = 5 + Pick(40);
+        for (int i = 0; i < nNodes; ++i) {
+            Node* pParent = nodes[std::size_t(Pick(int(nodes.size())))];
+            Node* pNode = document.NewNode(pParent);
+            Fill(document, pNode);
+            if (pParent == document.Root() && Pick(3) > 0)
+                pNode->SetSide(Pick(2) ? BranchSide::Left : BranchSide::Right);
+            nodes.push_back(pNode);
+        }
+        for (Node* pNode : nodes)
+            if (pNode->HasChildren() && Pick(3) == 0)
+                pNode->SetFolded(true);
+    }
+
+private:
+    int Pick(int nCount) { return int(random_() % unsigned(nCount)); }
+
+    void Fill(Document& document, Node* pNode)
+    {
+        WString strText;
+        const int nPieces = 1 + Pick(8);
+        for (int i = 0; i < nPieces; ++i)
+            strText += kPieces[Pick(int(std::size(kPieces)))];
+        document.ReplaceText(pNode, strText);
+        if (Pick(2) == 0) {
+            const NodeLook& look = kLooks[Pick(int(std::size(kLooks)))];
+            document.ApplyFont(pNode, look.family, look.height, look.style, look.color, look.backColor);
+            pNode->RaiseStyleChanges();
+        }
+    }
+
+    std::mt19937 random_;
+};
+
+// Per node: level, text, fold, the side of a first-level branch and the look
+// of a node the user styled.
+std::vector<std::string> Described(Document& document)
+{
+    std::vector<std::string> lines;
+    WalkTree(document.Root(), [&](Node* pNode, int nLevel) {
+        std::string strLine = std::to_string(nLevel) + " [" + Utf8(TextOf(pNode)) + "]";
+        if (pNode->HasChildren())
+            strLine += pNode->IsFolded() ? " folded" : " open";
+        if (nLevel == 1)
+            strLine += pNode->PlacedSide() == BranchSide::Left ? " left" : " right";
+        const Character* pChar = pNode->FirstCharacter();
+        WString strFamily;
+        if (pNode->StyleChanges() > 0 && pChar && document.FontFamily(pChar->FontFamily(), strFamily))
+            strLine += " " + Utf8(strFamily) + "/" + std::to_string(pChar->FontHeight()) + "/" +
+                       std::to_string(pChar->Style()) + "/" + std::to_string(pChar->GetColor()) + "/" +
+                       std::to_string(pChar->BackColor());
+        lines.push_back(strLine);
+        return WalkStep::Descend;
+    });
+    return lines;
+}
+
+// The import numbers the nodes afresh, in document order.
+std::string WithoutIds(const std::string& strXml)
+{
+    return std::regex_replace(strXml, std::regex(" ID=\"ID_[0-9]+\""), "");
+}
+
+} // namespace
+
+TEST(FreemindRandomMaps, ComeBackWithWhatFreeMindHoldsAndWriteTheSameBytes)
+{
+    FreemindExportImport format;
+    for (unsigned nSeed = 1; nSeed <= 40; ++nSeed) {
+        SCOPED_TRACE(nSeed);
+        MapDocument map;
+        RandomMap(nSeed).Build(map.document);
+        const std::string strFirst = ExportBytes(format, map.document);
+        MapDocument again;
+        ASSERT_TRUE(ImportBytes(format, strFirst, again.document)) << strFirst;
+        EXPECT_EQ(Described(again.document), Described(map.document)) << strFirst;
+        EXPECT_EQ(WithoutIds(ExportBytes(format, again.document)), WithoutIds(strFirst));
+    }
+}

@@ -1,0 +1,298 @@
+// Arranging only what changed: after any sequence of edits on any map, every
+// node stands where a whole arrangement puts it, and an edit marks only the
+// nodes it can move.
+#include "engine/model/DocumentTestSupport.h"
+#include "model/TreeWalk.h"
+#include "style/Theme.h"
+
+#include <array>
+#include <functional>
+#include <random>
+#include <sstream>
+
+namespace Quenmar::Savric {
+namespace {
+
+using Place = std::array<int, 4>;
+
+std::vector<Node*> Reachable(Node* pRoot)
+{
+    std::vector<Node*> vNodes{pRoot};
+    for (std::size_t i = 0; i < vNodes.size(); ++i)
+        for (Node* pChild : vNodes[i]->Children())
+            vNodes.push_back(pChild);
+    return vNodes;
+}
+
+std::vector<Place> Places(Node* pRoot)
+{
+    std::vector<Place> vPlaces;
+    for (Node* pNode : Reachable(pRoot))
+        vPlaces.push_back(Place{pNode->X(), pNode->Y(), pNode->Width(), pNode->Height()});
+    return vPlaces;
+}
+
+std::string Describe(const Place& place)
+{
+    std::ostringstream out;
+    out << '(' << place[0] << ", " << place[1] << ", " << place[2] << 'x' << place[3] << ')';
+    return out.str();
+}
+
+class RandomArrangement : public Support::DocumentTest,
+                          public ::testing::WithParamInterface<std::mt19937::result_type> {
+protected:
+    enum class Edit {
+        Create,
+        CreateBefore,
+        CreateChild,
+        Delete,
+        Move,
+        MoveToSide,
+        Type,
+        Remove,
+        Font,
+        PasteNodes,
+        Undo,
+        Redo,
+        Fold,
+        WrapWidth,
+        Flow,
+        TranslateMap,
+        Count
+    };
+
+    std::size_t Pick(std::size_t nCount) { return std::uniform_int_distribution<std::size_t>(0, nCount - 1)(random); }
+
+    Node* AnyNode()
+    {
+        const std::vector<Node*> vNodes = Reachable(pRoot);
+        return vNodes[Pick(vNodes.size())];
+    }
+
+    std::string AnyText()
+    {
+        std::string strText(1 + Pick(12), 'a');
+        for (char& c : strText)
+            c = static_cast<char>('a' + Pick(26));
+        if (Pick(5) == 0)
+            strText.insert(Pick(strText.size()), "\n");
+        return strText;
+    }
+
+    // Branches of every depth and width, some root branches with a side.
+    void GrowMap(std::size_t nNodes)
+    {
+        for (std::size_t i = 0; i < nNodes; ++i) {
+            Node* pParent = Pick(3) == 0 ? pRoot : AnyNode();
+            Node* pNode = Child(pParent, AnyText());
+            if (pParent == pRoot && Pick(2) == 0)
+                pNode->SetSide(Pick(2) ? BranchSide::Left : BranchSide::Right);
+        }
+    }
+
+    void Step(Edit edit)
+    {
+        doc.History().EndStep();
+        doc.SetActiveNode(AnyNode());
+        Node* pActive = doc.ActiveNode();
+        Node* pResult = nullptr;
+        switch (edit) {
+        case Edit::Create:
+            pResult = doc.CreateNode();
+            break;
+        case Edit::CreateBefore:
+            pResult = doc.CreateNodeBefore();
+            break;
+        case Edit::CreateChild:
+            pResult = doc.CreateChildNode();
+            break;
+        case Edit::Delete:
+            pResult = doc.DeleteNode();
+            break;
+        case Edit::Move:
+        case Edit::MoveToSide: {
+            Node* pSource = AnyNode();
+            Node* pTarget = edit == Edit::MoveToSide ? pRoot : AnyNode();
+            Node* pPrevious =
+                pTarget->HasChildren() && Pick(3) ? pTarget->Children()[Pick(pTarget->Children().size())] : nullptr;
+            if (!doc.CanMove(pSource, pTarget, pPrevious))
+                return;
+            const BranchSide side = Pick(2) ? BranchSide::Left : BranchSide::Right;
+            pResult = doc.MoveNode(pSource, pTarget, pPrevious, edit == Edit::MoveToSide ? side : BranchSide::Unset);
+            break;
+        }
+        case Edit::Type:
+            pResult = doc.InsertCharacter(static_cast<WChar>(Pick(6) == 0 ? u'\n' : u'a' + Pick(26)));
+            break;
+        case Edit::Remove:
+            pResult = doc.RemoveContent(static_cast<std::uint8_t>(Pick(2)));
+            break;
+        case Edit::Font:
+            if (!pActive->FirstCharacter())
+                return;
+            pResult = doc.SetFont(u"Tahoma", static_cast<Int16>(8 + Pick(30)), 0, 0xFF000000, 0xFFFFFFFF);
+            break;
+        case Edit::PasteNodes:
+            pResult = doc.Paste(u"one\n\ttwo\n\t\tthree\nfour", false);
+            break;
+        case Edit::Undo:
+            pResult = doc.Undo();
+            break;
+        case Edit::Redo:
+            pResult = doc.Redo();
+            break;
+        case Edit::Fold:
+            pResult = doc.FoldSelected(!pActive->IsFolded());
+            break;
+        case Edit::WrapWidth:
+            doc.SetWrapWidth(Pick(2) ? 0 : static_cast<int>(20 + Pick(80)));
+            break;
+        case Edit::Flow:
+            doc.Theme()->ToggleFlowDirection();
+            break;
+        case Edit::TranslateMap:
+            doc.Translate(static_cast<int>(Pick(200)) - 100, static_cast<int>(Pick(200)) - 100);
+            break;
+        case Edit::Count:
+            break;
+        }
+        doc.UpdateLayout();
+        doc.SetActiveNode(pResult ? pResult : pActive);
+    }
+
+    // What was arranged is no longer marked.
+    void ExpectNothingMarked()
+    {
+        for (Node* pNode : Reachable(pRoot))
+            ASSERT_FALSE(pNode->NeedsArrangement()) << "node " << pNode->Id() << " left marked";
+    }
+
+    // The places after the arrangement of changes against those of a whole
+    // arrangement of the same map.
+    void ExpectWholeArrangementAgrees()
+    {
+        const std::vector<Node*> vNodes = Reachable(pRoot);
+        const std::vector<Place> vChanged = Places(pRoot);
+        pRoot->Arrange(nullptr, true, true);
+        const std::vector<Place> vWhole = Places(pRoot);
+        ASSERT_EQ(vChanged.size(), vWhole.size());
+        for (std::size_t i = 0; i < vWhole.size(); ++i)
+            ASSERT_EQ(Describe(vChanged[i]), Describe(vWhole[i]))
+                << "node " << vNodes[i]->Id() << " '" << Support::TextOf(vNodes[i]) << "' at level "
+                << vNodes[i]->Level();
+    }
+
+    std::mt19937 random;
+    // How often each edit comes, in the order of Edit.
+    std::discrete_distribution<int> edits{4, 3, 4, 2, 3, 2, 4, 2, 1, 1, 3, 2, 2, 1, 1, 1};
+};
+
+TEST_P(RandomArrangement, ChangesArrangeAsTheWholeMapWould)
+{
+    random.seed(GetParam());
+    GrowMap(40 + Pick(200));
+    doc.UpdateLayout();
+    ExpectWholeArrangementAgrees();
+    for (int nStep = 0; nStep < 400; ++nStep) {
+        const auto edit = static_cast<Edit>(edits(random));
+        Step(edit);
+        ExpectNothingMarked();
+        // Now and then, so that kept boxes live through many edits.
+        if (!HasFailure() && Pick(6) == 0)
+            ExpectWholeArrangementAgrees();
+        if (HasFailure())
+            FAIL() << "after step " << nStep << " (edit " << static_cast<int>(edit) << ")";
+    }
+    ExpectWholeArrangementAgrees();
+    EXPECT_TRUE(asserts.Empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(FixedSeeds, RandomArrangement, ::testing::Range<std::mt19937::result_type>(1, 13));
+
+// ------------------------------------------------------------ what is marked
+
+class ArrangementMarks : public Support::DocumentTest {
+protected:
+    ArrangementMarks()
+    {
+        pLeft = Child(pRoot, "left");
+        pLeaf = Child(Child(pLeft, "middle"), "leaf");
+        pRight = Child(pRoot, "right");
+        for (int i = 0; i < 5; ++i)
+            Child(Child(pRight, "r" + std::to_string(i)), "below");
+        doc.UpdateLayout();
+    }
+
+    std::vector<int> Marked()
+    {
+        std::vector<int> vIds;
+        for (Node* pNode : Reachable(pRoot))
+            if (pNode->NeedsArrangement())
+                vIds.push_back(pNode->Id());
+        return vIds;
+    }
+
+    std::vector<int> PathOf(Node* pNode)
+    {
+        std::vector<int> vIds;
+        for (; pNode; pNode = pNode->Parent())
+            vIds.insert(vIds.begin(), pNode->Id());
+        return vIds;
+    }
+
+    Node* pLeft = nullptr;
+    Node* pLeaf = nullptr;
+    Node* pRight = nullptr;
+};
+
+TEST_F(ArrangementMarks, AnArrangedMapHasNothingMarked)
+{
+    EXPECT_TRUE(Marked().empty());
+}
+
+TEST_F(ArrangementMarks, AnEditMarksItsNodeAndTheWayToTheRootOnly)
+{
+    // Each edit answers the node the marks go up from.
+    const struct {
+        const char* pszEdit;
+        std::function<Node*()> edit;
+    } cases[] = {
+        {"typing", [&] { return doc.AppendText(pLeaf, u"x"), pLeaf; }},
+        {"a new child", [&] { return doc.NewNode(pLeaf); }},
+        {"a child removed",
+         [&] {
+             Node* pParent = pLeaf->Parent();
+             doc.DetachNode(pLeaf);
+             return pParent;
+         }},
+        {"another side", [&] { return pLeft->SetSide(BranchSide::Left), pLeft; }},
+        {"line spacing", [&] { return pRight->SetLineSpacing(50), pRight; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszEdit);
+        doc.UpdateLayout();
+        ASSERT_TRUE(Marked().empty());
+        Node* pFrom = c.edit();
+        EXPECT_EQ(Marked(), PathOf(pFrom));
+    }
+}
+
+TEST_F(ArrangementMarks, FoldingOrSelectingMarksNothing)
+{
+    doc.SetActiveNode(pLeaf);
+    doc.SetSelectedNodes({pRight});
+    ASSERT_NE(doc.FoldSelected(true), nullptr);
+    EXPECT_TRUE(Marked().empty());
+}
+
+TEST_F(ArrangementMarks, TheSameSideAgainMarksNothing)
+{
+    const BranchSide side = pRight->Side();
+    ASSERT_NE(side, BranchSide::Unset);
+    pRight->SetSide(side);
+    EXPECT_TRUE(Marked().empty());
+}
+
+} // namespace
+} // namespace Quenmar::Savric
