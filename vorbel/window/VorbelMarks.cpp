@@ -99,7 +99,9 @@ void Vorbel::setupMarkActions(QMenu* pNodeMenu)
             pModel->RemoveIcons(true);
     });
 
-    QToolBar* pToolBar = addToolBar(tr("Icons"));
+    // On the node bar, so it shows and hides with the node commands.
+    QToolBar* pToolBar = pNodeToolBar_;
+    pToolBar->addSeparator();
     auto* pButton = new QToolButton(pToolBar);
     pButton->setMenu(pIconMenu);
     pButton->setPopupMode(QToolButton::InstantPopup);
