@@ -22,7 +22,9 @@ enum class CommandKind {
 };
 
 // One undoable edit. Commands hold plain pointers into the glyph factory's
-// store and never delete glyphs.
+// store. What a command took off the map, or made and took back, is on no map
+// while the command stands so; a command dropped in that state destroys it
+// through the document.
 class Command {
 public:
     virtual ~Command() = default;

@@ -13,6 +13,16 @@ ContentCommand::ContentCommand(Document* pDocument, Node* pGlyph, GlyphContent* 
 {
 }
 
+ContentCommand::~ContentCommand()
+{
+    if (!pDocument_)
+        return;
+    if (pContent_ && !bApplied_)
+        pDocument_->DestroyContent(pContent_);
+    if (pSnapshot_)
+        pDocument_->DestroyCopy(pSnapshot_);
+}
+
 Node* ContentCommand::Execute()
 {
     if (!SAVRIC_CHECK(pDocument_) || !SAVRIC_CHECK(pGlyph_) || !SAVRIC_CHECK(pContent_))
@@ -34,6 +44,7 @@ Node* ContentCommand::Execute()
     }
     if (!pDocument_->AddContent(pGlyph_, pContent_))
         return nullptr;
+    bApplied_ = true;
     return pGlyph_;
 }
 
@@ -54,6 +65,7 @@ Node* ContentCommand::Unexecute()
         if (!SAVRIC_CHECK(pSnapshot_))
             return nullptr;
         pDocument_->CopyContent(pSnapshot_, pGlyph_);
+        bApplied_ = false;
         return pGlyph_;
     }
     const auto& vContents = pGlyph_->Contents();
@@ -65,6 +77,7 @@ Node* ContentCommand::Unexecute()
     if (!pDocument_->RemoveContentFromEnd(pGlyph_, pContent_))
         return nullptr;
     pDocument_->SelectContent(pGlyph_, nIndex, nIndex);
+    bApplied_ = false;
     return pGlyph_;
 }
 

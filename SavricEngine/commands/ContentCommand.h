@@ -13,6 +13,9 @@ class GlyphContent;
 class ContentCommand : public Command {
 public:
     ContentCommand(Document* pDocument, Node* pGlyph, GlyphContent* pContent);
+    // An element never added or taken out again is in no node, and the
+    // snapshot is on no map: they go with the command.
+    ~ContentCommand() override;
 
     Node* Execute() override;
     Node* Unexecute() override;
@@ -31,6 +34,8 @@ private:
     std::uint32_t nStart_ = 0;
     std::uint32_t nEnd_ = 0;
     bool bExecuted_ = false;
+    // Whether the element is in the node (the last execute or undo succeeded).
+    bool bApplied_ = false;
 };
 
 } // namespace Quenmar::Savric

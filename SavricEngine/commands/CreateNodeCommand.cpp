@@ -12,6 +12,12 @@ CreateNodeCommand::CreateNodeCommand(Document* pDocument, Node* pOldActiveNode, 
 {
 }
 
+CreateNodeCommand::~CreateNodeCommand()
+{
+    if (pTarget_ && !bApplied_)
+        pDocument_->DestroySubtree(pTarget_);
+}
+
 // Moves the (already linked) new node to its place; true when it is there.
 bool CreateNodeCommand::PutInPlace()
 {
@@ -36,6 +42,7 @@ Node* CreateNodeCommand::Execute()
             return nullptr;
         if (!PutInPlace()) {
             pDocument_->DetachNode(pTarget_);
+            pDocument_->DestroySubtree(pTarget_);
             pTarget_ = nullptr;
             return nullptr;
         }
@@ -46,6 +53,7 @@ Node* CreateNodeCommand::Execute()
         return nullptr;
     }
     pDocument_->UpdateLayout();
+    bApplied_ = true;
     return pTarget_;
 }
 
@@ -58,6 +66,7 @@ Node* CreateNodeCommand::Unexecute()
     if (!pTargetParent_ || !pDocument_->DetachNode(pTarget_))
         return nullptr;
     pDocument_->UpdateLayout();
+    bApplied_ = false;
     return pOldActiveNode_;
 }
 

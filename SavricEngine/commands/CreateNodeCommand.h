@@ -13,6 +13,8 @@ public:
     enum class Place { Last, AfterPrevious, First };
 
     CreateNodeCommand(Document* pDocument, Node* pOldActiveNode, Node* pTargetParent, Node* pPrevious, Place place);
+    // An undone new node is on no map: it goes with the command.
+    ~CreateNodeCommand() override;
 
     // The new node (the same object on every redo).
     Node* Execute() override;
@@ -31,6 +33,8 @@ private:
     Node* pPrevious_;
     Node* pTarget_ = nullptr;
     Place place_;
+    // Whether the node is on the map (the last execute or undo succeeded).
+    bool bApplied_ = false;
 };
 
 } // namespace Quenmar::Savric

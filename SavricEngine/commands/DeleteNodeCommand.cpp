@@ -7,6 +7,12 @@ namespace Quenmar::Savric {
 
 DeleteNodeCommand::DeleteNodeCommand(Document* pDocument, Node* pGlyph) : pDocument_(pDocument), pGlyph_(pGlyph) {}
 
+DeleteNodeCommand::~DeleteNodeCommand()
+{
+    if (bApplied_)
+        pDocument_->DestroySubtree(pGlyph_);
+}
+
 Node* DeleteNodeCommand::Execute()
 {
     if (!SAVRIC_CHECK(pDocument_) || !SAVRIC_CHECK(pGlyph_))
@@ -18,6 +24,7 @@ Node* DeleteNodeCommand::Execute()
     pPrevious_ = pGlyph_->PreviousSibling();
     if (!pDocument_->DetachNode(pGlyph_))
         return nullptr;
+    bApplied_ = true;
     pDocument_->UpdateLayout();
     pTargetParent_->SetSelected(true);
     return pTargetParent_;
@@ -29,6 +36,7 @@ Node* DeleteNodeCommand::Unexecute()
         return nullptr;
     if (!pDocument_->AttachNode(pGlyph_, pTargetParent_, pPrevious_))
         return nullptr;
+    bApplied_ = false;
     pDocument_->UpdateLayout();
     pTargetParent_->SetSelected(false);
     pTargetParent_->SetActive(false);

@@ -10,6 +10,8 @@ class Document;
 class DeleteNodeCommand : public Command {
 public:
     DeleteNodeCommand(Document* pDocument, Node* pGlyph);
+    // A deleted subtree is on no map: it goes with the command.
+    ~DeleteNodeCommand() override;
 
     // The former parent; null for the root.
     Node* Execute() override;
@@ -22,6 +24,8 @@ private:
     Node* pGlyph_;
     Node* pTargetParent_ = nullptr;
     Node* pPrevious_ = nullptr;
+    // Whether the subtree is off the map (the last execute or undo succeeded).
+    bool bApplied_ = false;
 };
 
 } // namespace Quenmar::Savric

@@ -10,11 +10,25 @@ PasteCommand::PasteCommand(Document* pDocument, Node* pActive, const WString& st
 {
 }
 
+PasteCommand::~PasteCommand()
+{
+    if (bApplied_ || !bExecuted_)
+        return;
+    for (GlyphContent* pContent : vPasted_)
+        pDocument_->DestroyContent(pContent);
+    // A redo that failed half-way left some on the map.
+    for (Node* pTop : vTopNodes_)
+        if (!pTop->Parent())
+            pDocument_->DestroySubtree(pTop);
+}
+
 Node* PasteCommand::Execute()
 {
     if (!SAVRIC_CHECK(pDocument_) || !SAVRIC_CHECK(pActive_))
         return nullptr;
-    return bAsText_ ? ExecuteAsText() : ExecuteAsNodes();
+    Node* pResult = bAsText_ ? ExecuteAsText() : ExecuteAsNodes();
+    bApplied_ = pResult != nullptr;
+    return pResult;
 }
 
 Node* PasteCommand::ExecuteAsText()
@@ -73,6 +87,7 @@ Node* PasteCommand::Unexecute()
         pDocument_->UpdateLayout();
     }
     pActive_->SetSelected(true);
+    bApplied_ = false;
     return pActive_;
 }
 

@@ -16,6 +16,8 @@ class GlyphContent;
 class PasteCommand : public Command {
 public:
     PasteCommand(Document* pDocument, Node* pActive, const WString& strText, bool bAsText);
+    // Undone pasted nodes or elements are on no map: they go with the command.
+    ~PasteCommand() override;
 
     // As text: the node; as nodes: the first created node. Null when nothing was pasted.
     Node* Execute() override;
@@ -39,6 +41,8 @@ private:
     std::uint32_t nSavedStart_ = 0;
     std::uint32_t nSavedEnd_ = 0;
     bool bExecuted_ = false;
+    // Whether the pasted nodes or elements are on the map.
+    bool bApplied_ = false;
 };
 
 } // namespace Quenmar::Savric

@@ -43,6 +43,13 @@ bool RemoveContentCommand::CollectRemoved()
     return true;
 }
 
+RemoveContentCommand::~RemoveContentCommand()
+{
+    if (bApplied_)
+        for (GlyphContent* pContent : vRemoved_)
+            pDocument_->DestroyContent(pContent);
+}
+
 Node* RemoveContentCommand::Execute()
 {
     if (!SAVRIC_CHECK(pDocument_) || !SAVRIC_CHECK(pGlyph_))
@@ -54,6 +61,7 @@ Node* RemoveContentCommand::Execute()
             --nPosition_;
         pDocument_->SelectContent(pGlyph_, nPosition_, nPosition_);
     }
+    bApplied_ = true;
     return pGlyph_;
 }
 
@@ -74,6 +82,7 @@ Node* RemoveContentCommand::Unexecute()
         }
         pDocument_->SelectContent(pGlyph_, nPosition_, nPosition_);
     }
+    bApplied_ = false;
     return pGlyph_;
 }
 

@@ -15,6 +15,8 @@ class GlyphContent;
 class RemoveContentCommand : public Command {
 public:
     RemoveContentCommand(Document* pDocument, Node* pGlyph, std::uint8_t nDirection);
+    // Removed elements are in no node: they go with the command.
+    ~RemoveContentCommand() override;
 
     // The node; null when there is nothing to remove.
     Node* Execute() override;
@@ -29,6 +31,8 @@ private:
     std::uint8_t nDirection_;
     std::uint32_t nPosition_ = 0;
     std::vector<GlyphContent*> vRemoved_;
+    // Whether the elements are out of the node (the last execute or undo succeeded).
+    bool bApplied_ = false;
 };
 
 } // namespace Quenmar::Savric

@@ -19,6 +19,14 @@ namespace {
 
 constexpr const char* kNoteHook = "accessories/plugins/NodeNote.properties";
 
+bool IsVoidElement(const char* pszName)
+{
+    for (const char* pszVoid : {"br", "img", "hr", "input", "meta", "link", "col", "area", "base", "wbr"})
+        if (strcasecmp(pszName, pszVoid) == 0)
+            return true;
+    return false;
+}
+
 // The XML of the element's children, as bytes in the file's encoding. The
 // parser bounds how deep elements nest.
 void AppendChildren(std::string& strOut, const TiXmlNode* pParent)
@@ -41,7 +49,9 @@ void AppendChildren(std::string& strOut, const TiXmlNode* pParent)
             AppendRichEscaped(strOut, pAttribute->Value());
             strOut += '"';
         }
-        if (!pElement->FirstChild()) {
+        // Only HTML's void elements are closed at once: an HTML reader takes
+        // "<p/>" for an open paragraph.
+        if (!pElement->FirstChild() && IsVoidElement(pElement->Value())) {
             strOut += "/>";
             continue;
         }
@@ -95,7 +105,8 @@ void WriteChildren(XmlStreamWriter& writer, const TiXmlNode* pParent)
         writer.Start(pElement->Value());
         for (const TiXmlAttribute* pAttribute = pElement->FirstAttribute(); pAttribute; pAttribute = pAttribute->Next())
             writer.Attribute(pAttribute->Name(), pAttribute->Value());
-        const bool bContent = pElement->FirstChild() != nullptr;
+        // An empty paragraph keeps its end tag, for HTML readers as above.
+        const bool bContent = pElement->FirstChild() != nullptr || !IsVoidElement(pElement->Value());
         writer.EndStart(bContent);
         if (bContent) {
             WriteChildren(writer, pElement);

@@ -40,11 +40,12 @@ Document::Document(Preferences* pPreferences, Template* pTemplate, ICharacterCon
 
 Document::~Document()
 {
-    pGlyphFactory_.reset();
-    pLayout_.reset();
+    // The commands give what they own back to the factory, so they go first.
+    history_.Clear();
     selectedNodes_.clear();
     roots_.clear();
-    history_.Clear();
+    pGlyphFactory_.reset();
+    pLayout_.reset();
 }
 
 Node* Document::Root()
@@ -126,6 +127,25 @@ void Document::Clear()
     selectedNodes_.clear();
     history_.Clear();
     roots_.clear();
+    if (pGlyphFactory_)
+        pGlyphFactory_ = std::make_unique<GlyphFactory>(this, pPreferences_, pTemplate_, pLayout_.get());
+}
+
+void Document::DestroySubtree(Node* pTop)
+{
+    if (!SAVRIC_CHECK(pTop) || !SAVRIC_CHECK(pGlyphFactory_))
+        return;
+    if (!selectedNodes_.empty())
+        std::erase_if(selectedNodes_, [pTop](const Node* pNode) { return pNode == pTop || pNode->IsAncestor(pTop); });
+    pGlyphFactory_->DestroySubtree(pTop);
+}
+
+void Document::DestroyCopy(Node* pCopy)
+{
+    if (!SAVRIC_CHECK(pCopy) || !SAVRIC_CHECK(pGlyphFactory_))
+        return;
+    std::erase(selectedNodes_, pCopy);
+    pGlyphFactory_->DestroyCopy(pCopy);
 }
 
 // Layout, painting and geometry.

@@ -51,6 +51,8 @@ public:
     Node* Redo();
     CommandHistory& History() { return history_; }
     const CommandHistory& History() const { return history_; }
+    // Empties the map and its history, and gives back the memory of every
+    // glyph made so far.
     void Clear();
     Color BackgroundColor() const { return backgroundColor_; }
     void SetBackgroundColor(Color color) { backgroundColor_ = color; }
@@ -112,11 +114,18 @@ public:
     Character* NewCharacter(Node* pParent, WChar nChar);
     Image* NewImage(Node* pParent, const WString& strPath, const unsigned char* pImageData, int nBytes, int nWidth,
                     int nHeight);
+    // An image sharing the pixels given (a picture used by many nodes).
+    Image* NewImage(Node* pParent, const WString& strPath, Image::Pixels pixels, int nWidth, int nHeight);
     Character* AddCharacter(Node* pGlyph, WChar nChar);
     bool AddContent(Node* pGlyph, GlyphContent* pContent);
     bool RemoveContent(Node* pGlyph, GlyphContent* pContent);
     bool RemoveContentFromEnd(Node* pGlyph, GlyphContent* pContent);
     bool DestroyContent(GlyphContent* pContent);
+    // Destroys a node on no map with its subtree and content (what a dropped
+    // command held); it leaves the selection too.
+    void DestroySubtree(Node* pTop);
+    // Destroys a copy CloneNode made (see GlyphFactory::DestroyCopy).
+    void DestroyCopy(Node* pCopy);
     Character* CloneCharacter(Character* pChar);
     bool AppendText(Node* pGlyph, const WString& strText);
     Node* AppendTextTo(Node* pParent, const WString& strText);

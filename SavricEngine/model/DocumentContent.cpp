@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 namespace Quenmar::Savric {
 
@@ -86,6 +87,13 @@ Image* Document::NewImage(Node* pParent, const WString& strPath, const unsigned 
     if (!SAVRIC_CHECK(pImage))
         return nullptr;
     return pImage;
+}
+
+Image* Document::NewImage(Node* pParent, const WString& strPath, Image::Pixels pixels, int nWidth, int nHeight)
+{
+    if (!SAVRIC_CHECK(pGlyphFactory_))
+        return nullptr;
+    return pGlyphFactory_->CreateImage(pParent, strPath, std::move(pixels), nWidth, nHeight);
 }
 
 Character* Document::AddCharacter(Node* pGlyph, WChar nChar)

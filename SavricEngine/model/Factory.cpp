@@ -6,6 +6,7 @@
 #include "model/GlyphContent.h"
 #include "model/GlyphDecorator.h"
 #include "model/Node.h"
+#include "model/TreeWalk.h"
 #include "style/CharFormatState.h"
 #include "style/Preferences.h"
 #include "style/Theme.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <new>
 #include <unordered_set>
+#include <utility>
 
 namespace Quenmar::Savric {
 
@@ -248,11 +250,57 @@ Image* GlyphFactory::CreateImage(Node* pParent, const WString& strFilePath, cons
     return pImage;
 }
 
+Image* GlyphFactory::CreateImage(Node* pParent, const WString& strFilePath, Image::Pixels pixels, int nWidth,
+                                 int nHeight)
+{
+    // The same checks as for copied data, and the pixels must fill the picture.
+    if (!SAVRIC_CHECK(pixels) ||
+        !SAVRIC_CHECK(nWidth > 0 && nHeight > 0 &&
+                      pixels->size() / 4 / static_cast<std::size_t>(nWidth) >= static_cast<std::size_t>(nHeight)))
+        return nullptr;
+    if (!SAVRIC_CHECK(pParent) || !SAVRIC_CHECK(!strFilePath.empty()))
+        return nullptr;
+    Image* pImage = images_.Make(pParent, strFilePath, std::move(pixels), nWidth, nHeight);
+    if (!SAVRIC_CHECK(pImage))
+        return nullptr;
+    return pImage;
+}
+
 bool GlyphFactory::DestroyContent(GlyphContent* pContent)
 {
     if (!SAVRIC_CHECK(pContent))
         return false;
     return characters_.Destroy(pContent) || images_.Destroy(pContent);
+}
+
+void GlyphFactory::DestroyCopy(Node* pCopy)
+{
+    if (!SAVRIC_CHECK(pCopy))
+        return;
+    if (Connector* pConnector = pCopy->GetConnector())
+        connectors_.Destroy(pConnector);
+    nodes_.Destroy(pCopy);
+}
+
+void GlyphFactory::DestroySubtree(Node* pTop)
+{
+    if (!SAVRIC_CHECK(pTop) || !SAVRIC_CHECK(!pTop->Parent()))
+        return;
+    // Collected first: destroying a node frees the list of its children.
+    std::vector<Node*> vNodes;
+    WalkTree(pTop, [&vNodes](Node* pNode, int) {
+        vNodes.push_back(pNode);
+        return WalkStep::Descend;
+    });
+    for (Node* pNode : vNodes) {
+        for (GlyphContent* pContent : pNode->Contents())
+            DestroyContent(pContent);
+        for (GlyphDecorator* pDecorator : pNode->Decorators())
+            folders_.Destroy(pDecorator);
+        if (Connector* pConnector = pNode->GetConnector())
+            connectors_.Destroy(pConnector);
+        nodes_.Destroy(pNode);
+    }
 }
 
 Int16 GlyphFactory::FontFamilyIndex(const WString& strFamily)

@@ -50,11 +50,19 @@ public:
     Character* CloneCharacter(Character* pChar);
     Image* CreateImage(Node* pParent, const WString& strFilePath, const unsigned char* pImageData, int nBytes,
                        int nWidth, int nHeight);
+    // An image holding the pixels given, shared with whatever else holds them.
+    Image* CreateImage(Node* pParent, const WString& strFilePath, Image::Pixels pixels, int nWidth, int nHeight);
     bool DestroyContent(GlyphContent* pContent);
     // Gives nodes the ids a file stored for them, so links to them keep
     // leading there: each id above 0 that no earlier node of the list took;
     // the other nodes get new ids, and new nodes from then on ids above all.
     void AdoptIds(const std::vector<std::pair<Node*, int>>& vIds);
+    // Destroys a node that is on no map, with its subtree: every node, its
+    // connector, its folder and its content elements. The slots are reused.
+    void DestroySubtree(Node* pTop);
+    // Destroys a copy CloneNode made, which is on no map, and its connector;
+    // its children, content and decorators are the original's.
+    void DestroyCopy(Node* pCopy);
     Int16 FontFamilyIndex(const WString& strFamily);
     WString FontFamily(Int16 nIndex) const;
 

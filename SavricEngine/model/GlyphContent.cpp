@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <memory>
+#include <utility>
 
 namespace Quenmar::Savric {
 
@@ -167,10 +168,17 @@ bool Character::IsVisible() const
 // Image
 
 Image::Image(Node* pNode, const WString& strPath, const unsigned char* pData, int nDataSize, int nWidth, int nHeight)
-    : GlyphContent(pNode), strPath_(strPath), nPictureWidth_(nWidth), nPictureHeight_(nHeight)
+    : Image(pNode, strPath,
+            pData && nDataSize > 0 ? std::make_shared<const std::vector<unsigned char>>(pData, pData + nDataSize)
+                                   : Pixels(),
+            nWidth, nHeight)
 {
-    if (pData && nDataSize > 0)
-        data_.assign(pData, pData + nDataSize);
+}
+
+Image::Image(Node* pNode, const WString& strPath, Pixels pixels, int nWidth, int nHeight)
+    : GlyphContent(pNode), strPath_(strPath), pPixels_(std::move(pixels)), nPictureWidth_(nWidth),
+      nPictureHeight_(nHeight)
+{
 }
 
 bool Image::Paint(int, int, int&, int&, Painter* pPainter, bool)

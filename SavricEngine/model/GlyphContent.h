@@ -3,6 +3,7 @@
 #include "base/Types.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Quenmar::Savric {
@@ -112,10 +113,17 @@ private:
     bool bVisible_ = true;
 };
 
-// A picture with its file path; owns a copy of its pixel data (32-bit ARGB, top row first).
+// A picture with its file path and its pixel data (32-bit ARGB, top row
+// first). The pixels never change once made, so every image of one picture
+// (a picture used many times in a file, clones for undo and the clipboard,
+// snapshots) shares one copy of them.
 class Image : public GlyphContent {
 public:
+    using Pixels = std::shared_ptr<const std::vector<unsigned char>>;
+
+    // Copies the data.
     Image(Node* pNode, const WString& strPath, const unsigned char* pData, int nDataSize, int nWidth, int nHeight);
+    Image(Node* pNode, const WString& strPath, Pixels pixels, int nWidth, int nHeight);
 
     bool Paint(int nX, int nY, int& nWidth, int& nHeight, Painter* pPainter, bool bFlag) override;
     int Accept(GlyphContentVisitor* pVisitor) override;
@@ -126,12 +134,13 @@ public:
     virtual int PictureHeight() const { return nPictureHeight_; }
 
     const WString& Path() const { return strPath_; }
-    const unsigned char* Data() const { return data_.data(); }
-    int DataSize() const { return static_cast<int>(data_.size()); }
+    const unsigned char* Data() const { return pPixels_ ? pPixels_->data() : nullptr; }
+    int DataSize() const { return pPixels_ ? static_cast<int>(pPixels_->size()) : 0; }
+    const Pixels& SharedPixels() const { return pPixels_; }
 
 private:
     WString strPath_;
-    std::vector<unsigned char> data_;
+    Pixels pPixels_;
     int nPictureWidth_ = 0;
     int nPictureHeight_ = 0;
 };

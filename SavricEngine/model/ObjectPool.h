@@ -14,8 +14,9 @@ namespace Quenmar::Savric {
 // Objects of one type kept in blocks, so that objects made one after the other
 // lie side by side in memory (a map is walked in about the order it was made)
 // and carry no allocation overhead each. Blocks double in size up to
-// kLargeBlock bytes (BlockMemory.h). Destroys its live objects in the order
-// they were made.
+// kLargeBlock bytes (BlockMemory.h). The slot of a destroyed object is taken
+// by the next object made, so memory stays flat while objects come and go.
+// Destroys its live objects in the order of their slots.
 template <typename T> class ObjectPool {
 public:
     ObjectPool() = default;
@@ -26,6 +27,8 @@ public:
     // Null when no memory is left.
     template <typename... Args> T* Make(Args&&... args)
     {
+        if (!vFree_.empty())
+            return MakeInFreeSlot(std::forward<Args>(args)...);
         if (blocks_.empty() || nUsed_ == blocks_.back().nCapacity) {
             const std::size_t nCapacity =
                 blocks_.empty() ? nFirstBlock : std::min(blocks_.back().nCapacity * 2, nLargestBlock);
@@ -52,13 +55,15 @@ public:
     template <typename Base> bool Destroy(const Base* pObject)
     {
         const auto* pAddress = reinterpret_cast<const unsigned char*>(pObject);
-        for (Block& block : blocks_) {
+        for (std::size_t nBlock = 0; nBlock < blocks_.size(); ++nBlock) {
+            Block& block = blocks_[nBlock];
             const auto* pFirst = reinterpret_cast<const unsigned char*>(block.pSlots);
             if (pAddress < pFirst || pAddress >= pFirst + block.nCapacity * sizeof(Slot))
                 continue;
             const std::size_t nIndex = static_cast<std::size_t>(pAddress - pFirst) / sizeof(Slot);
             if (!block.pAlive[nIndex] || static_cast<const Base*>(At(block, nIndex)) != pObject)
                 return false;
+            vFree_.push_back({nBlock, nIndex});
             At(block, nIndex)->~T();
             block.pAlive[nIndex] = false;
             --nLive_;
@@ -76,6 +81,7 @@ public:
                 if (block.pAlive[i])
                     At(block, i)->~T();
         blocks_.clear();
+        vFree_.clear();
         nUsed_ = 0;
         nLive_ = 0;
     }
@@ -106,6 +112,22 @@ private:
         std::size_t nCapacity = 0;
     };
 
+    struct FreeSlot {
+        std::size_t nBlock;
+        std::size_t nIndex;
+    };
+
+    template <typename... Args> T* MakeInFreeSlot(Args&&... args)
+    {
+        const FreeSlot slot = vFree_.back();
+        vFree_.pop_back();
+        Block& block = blocks_[slot.nBlock];
+        T* pObject = ::new (static_cast<void*>(block.pSlots[slot.nIndex].bytes)) T(std::forward<Args>(args)...);
+        block.pAlive[slot.nIndex] = true;
+        ++nLive_;
+        return pObject;
+    }
+
     static T* At(Block& block, std::size_t nIndex)
     {
         return std::launder(reinterpret_cast<T*>(block.pSlots[nIndex].bytes));
@@ -114,6 +136,8 @@ private:
     std::vector<Block> blocks_;
     std::size_t nUsed_ = 0; // slots taken in the last block
     std::size_t nLive_ = 0;
+    // Slots of destroyed objects, the last one destroyed at the back.
+    std::vector<FreeSlot> vFree_;
 };
 
 } // namespace Quenmar::Savric

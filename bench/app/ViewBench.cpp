@@ -1,7 +1,8 @@
 // The map view under a real X server with software OpenGL: repaints of
 // generated maps at the default zoom and fully zoomed out, the first paint
 // (every visible node image rendered) and a steady repaint (textures cached),
-// one pick, panning across a whole large map, one keystroke of the find bar,
+// one pick, panning across a whole large map in view-sized jumps and smoothly
+// as a user drags (frames per second), one keystroke of the find bar,
 // showing a whole large map, and importing a large FreeMind map until its
 // first paint is on screen. Peak resident memory comes from
 // getrusage and covers the whole process so far: run one benchmark per process
@@ -199,8 +200,41 @@ void PanAcrossMap(benchmark::State& state)
             }
     }
     state.counters["frames"] = nFrames;
+    state.counters["fps"] = benchmark::Counter(nFrames, benchmark::Counter::kIsRate);
     state.counters["map_width"] = w;
     state.counters["map_height"] = h;
+    pStage->Centre();
+    Report(state);
+}
+
+// Drags the map the way a user pans, a tenth of the view each frame, down
+// and back up again, and counts frames per second. Args: node count, zoom
+// step, or kWholeMap for the whole map shown as after opening it.
+constexpr int kWholeMap = -1;
+constexpr int kPanFrames = 120;
+
+void PanSmoothly(benchmark::State& state)
+{
+    pStage->UseMap(std::size_t(state.range(0)));
+    if (state.range(1) == kWholeMap)
+        pStage->View().showMap();
+    else
+        pStage->View().zoom(int(state.range(1)));
+    pStage->Repaint();
+    const double fStep = 2 * std::tan(22.5 * M_PI / 180.0) * pStage->View().eye().z / 10.0;
+    double fSeconds = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        for (int nFrame = 0; nFrame < kPanFrames; ++nFrame) {
+            pStage->Pan(0.0, nFrame < kPanFrames / 2 ? -fStep : fStep);
+            pStage->Repaint();
+        }
+        fSeconds = timer.nsecsElapsed() / 1e9;
+    }
+    state.counters["fps"] = kPanFrames / fSeconds;
+    state.counters["distance"] = pStage->View().eye().z;
+    pStage->View().zoom(kDefaultZoom);
     pStage->Centre();
     Report(state);
 }
@@ -322,6 +356,13 @@ BENCHMARK(FirstPaint)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime(
 BENCHMARK(SteadyRepaint)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Pick)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(PanAcrossMap)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PanSmoothly)
+    ->Args({100000, kWholeMap})
+    ->Args({100000, kFarthestZoom})
+    ->Args({100000, kDefaultZoom})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(FindKeystroke)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(FitAndFrame)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ImportToFirstPaint)->Arg(100000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -31,17 +31,29 @@ constexpr Color kActiveFill = 0x642E8AF4;    // (46, 138, 244, 100)
 constexpr Color kSelectionFill = 0x644CA8FF; // (76, 168, 255, 100)
 constexpr Color kMarkOutline = 0xFF1652B2;
 constexpr int kMarkMargin = 5;
+// Selection marks are never smaller than this on screen.
+constexpr double kLeastMarkPixels = 6.0;
 // The note mark: a yellow sheet of this many map units with a brown edge.
 constexpr int kNoteMarkSize = 8;
 constexpr Color kNoteMarkFill = 0xFFF5C842;
 constexpr Color kNoteMarkOutline = 0xFF7A5A10;
-// Nodes lower than this on screen are drawn as boxes of this colour.
+// Nodes lower than this on screen, or with text lower than kReadablePixels,
+// are drawn as boxes: of their fill's darkest colour, or of kTinyNode.
 constexpr double kTinyPixels = 2.0;
+constexpr double kReadablePixels = 4.0;
 constexpr Quenmar::Savric::Color kTinyNode = 0xFFA8B4C8;
 constexpr double kTinyCurvePixels = 8.0;
 // How far beyond the nodes' boxes their drawing reaches, in map units: folder
 // marks beside a node, selection marks and the width of connector ribbons.
 constexpr int kDecorationReach = 64;
+// How many pixels around a picked point are searched for what is under it.
+constexpr double kPickSlackPixels = 8.0;
+
+Color BoxColor(const Node* pNode)
+{
+    const ShapeStyle& border = pNode->Border();
+    return border.fillStyle != 0 && !border.stopColors.empty() ? border.stopColors.back() : kTinyNode;
+}
 
 UIntPtr Key(const Glyph* pGlyph)
 {
@@ -104,6 +116,17 @@ void OpenGLPainter::BeginFrame()
     cache_.NextFrame();
     pActiveCacheData_ = nullptr;
     pVisibleGlyph_ = nullptr;
+    flat_.Flush();
+    selectionAncestors_.clear();
+    if (pDocument)
+        for (const Node* pSelected : pDocument->SelectedNodes())
+            for (const Node* pNode = pSelected; pNode && selectionAncestors_.insert(pNode).second;)
+                pNode = pNode->Parent();
+}
+
+void OpenGLPainter::EndFrame()
+{
+    FlushFlat();
 }
 
 void OpenGLPainter::MarkChangedNodes()
@@ -192,6 +215,7 @@ ISelectable* OpenGLPainter::PickGlyph(int nX, int nY)
 
     BeginFrame();
     vPickNames_.clear();
+    SetPickArea(nX, nY);
     bPicking_ = true;
     pModel_->Paint();
     bPicking_ = false;
@@ -278,10 +302,65 @@ void OpenGLPainter::DeleteCache(UIntPtr nKey)
     cache_.Delete(nKey);
 }
 
-bool OpenGLPainter::BeginSubtree(Node*, int nX, int nY, int nWidth, int nHeight)
+bool OpenGLPainter::BeginSubtree(Node* pTop, int nX, int nY, int nWidth, int nHeight)
 {
-    return IsVisible(nX - kDecorationReach, nY - kDecorationReach, nWidth + 2 * kDecorationReach,
-                     nHeight + 2 * kDecorationReach);
+    if (!InCullArea(nX - kDecorationReach, nY - kDecorationReach, nWidth + 2 * kDecorationReach,
+                    nHeight + 2 * kDecorationReach))
+        return false;
+    const double fTiny = kTinyPixels * UnitsPerPixel();
+    if (nWidth >= fTiny || nHeight >= fTiny || selectionAncestors_.count(pTop) != 0)
+        return true;
+    // A click on the box picks the subtree's top.
+    LoadName(pTop);
+    DrawFlatBox(nX, nY, nWidth, nHeight, BoxColor(pTop));
+    return false;
+}
+
+bool OpenGLPainter::InCullArea(int x, int y, int w, int h) const
+{
+    if (bPicking_ && pickArea_[2] > 0.0)
+        return !(x > pickArea_[0] + pickArea_[2] || x + w < pickArea_[0] || y > pickArea_[1] + pickArea_[3] ||
+                 y + h < pickArea_[1]);
+    return IsVisible(x, y, w, h);
+}
+
+// The map point under the view pixel, from the kept camera, and some pixels
+// around it: the pick matrix selects a pixel, the kept extents are rounded.
+void OpenGLPainter::SetPickArea(int nX, int nY)
+{
+    pickArea_[2] = pickArea_[3] = 0.0;
+    const double fUnits = UnitsPerPixel();
+    if (fUnits <= 0.0 || ortho_[1] <= 0.0)
+        return;
+    const double fMapX = camera_[0] + (nX - ortho_[1] / 2.0) * fUnits;
+    const double fMapY = camera_[1] + (ortho_[3] / 2.0 - nY) * fUnits;
+    const double fReach = kPickSlackPixels * fUnits + 2.0;
+    pickArea_[0] = fMapX - fReach;
+    pickArea_[1] = fMapY - fReach;
+    pickArea_[2] = pickArea_[3] = 2.0 * fReach;
+}
+
+void OpenGLPainter::DrawFlatBox(int x, int y, int w, int h, Color color)
+{
+    if (!bPicking_) {
+        flat_.AddBox(x, y, w, h, color);
+        return;
+    }
+    SetColor(color);
+    glRecti(x, y, x + w, y + h);
+}
+
+void OpenGLPainter::DrawFlatLine(int x1, int y1, int x2, int y2, Color color)
+{
+    if (!bPicking_) {
+        flat_.AddLine(x1, y1, x2, y2, color);
+        return;
+    }
+    SetColor(color);
+    glBegin(GL_LINES);
+    glVertex2i(x1, y1);
+    glVertex2i(x2, y2);
+    glEnd();
 }
 
 bool OpenGLPainter::BeginGlyph(Glyph* pGlyph)
@@ -305,9 +384,10 @@ bool OpenGLPainter::BeginGlyph(Glyph* pGlyph)
     int x = 0, y = 0, nWidth = 0, nHeight = 0;
     pGlyph->GetBounds(x, y, nWidth, nHeight);
     LoadName(pGlyph);
-    // A node a few pixels high shows as a plain box: far out, a large map
-    // needs no node images, and its text could not be read anyway.
-    bTinyGlyph_ = nHeight < kTinyPixels * UnitsPerPixel();
+    // A node a few pixels high, or with text too small to read, shows as a
+    // plain box: far out, a large map needs no node images.
+    const double fUnits = UnitsPerPixel();
+    bTinyGlyph_ = nHeight < kTinyPixels * fUnits || nHeight - 2 * pGlyph->PaddingTop() < kReadablePixels * fUnits;
     if (bTinyGlyph_) {
         if (pGlyph->IsDirty())
             if (CacheData* pData = cache_.Find(Key(pGlyph)))
@@ -321,6 +401,8 @@ bool OpenGLPainter::BeginGlyph(Glyph* pGlyph)
     DeleteCache(Key(pGlyph));
     if (!CreateCache(Key(pGlyph), nWidth, nHeight))
         return false;
+    // Gathered marks go down before the stencil starts to record this node.
+    FlushFlat();
     glEnable(GL_STENCIL_TEST);
     glStencilFunc(GL_ALWAYS, 0, 0);
     glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
@@ -363,9 +445,9 @@ void OpenGLPainter::EndGlyph(Glyph* pGlyph)
     int x = 0, y = 0, nWidth = 0, nHeight = 0;
     pGlyph->GetBounds(x, y, nWidth, nHeight);
     if (bTinyGlyph_ && pGlyph == pVisibleGlyph_) {
-        // One primitive: every state change costs on a large map.
-        SetColor(kTinyNode);
-        glRecti(x, y, x + nWidth, y + nHeight);
+        // Gathered: every call and state change costs on a large map.
+        const auto* pNode = dynamic_cast<const Node*>(pGlyph);
+        DrawFlatBox(x, y, nWidth, nHeight, pNode ? BoxColor(pNode) : kTinyNode);
         return;
     }
     if (!SAVRIC_CHECK(HasCache((UIntPtr)pGlyph, nWidth, nHeight)))
@@ -376,23 +458,29 @@ void OpenGLPainter::EndGlyph(Glyph* pGlyph)
         CopyNodeImage();
         pPainter_->EndGlyph(pGlyph);
     }
+    FlushFlat();
     UploadTexture(pActiveCacheData_);
     cache_.Touch(pActiveCacheData_);
 
-    const float fRight = float(pActiveCacheData_->nWidth) / pActiveCacheData_->nTextureWidth;
-    const float fTop = float(pActiveCacheData_->nHeight) / pActiveCacheData_->nTextureHeight;
+    // The node covers nWidth times the scale texels, which the texture's
+    // whole pixels (rounded up) may exceed by a fraction: a texel a pixel.
+    const double fScale = pActiveCacheData_->fScale;
+    const float fRight = float(nWidth * fScale / pActiveCacheData_->nTextureWidth);
+    const float fTop = float(nHeight * fScale / pActiveCacheData_->nTextureHeight);
     glEnable(GL_TEXTURE_2D);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glColor4ub(255, 255, 255, 255);
+    // A texel a device pixel when the texture's scale is the view's.
+    const QPointF corner = OnDevicePixel(x, y);
     glBegin(GL_QUADS);
     glTexCoord2f(0.0f, 0.0f);
-    glVertex2i(x, y);
+    glVertex2d(corner.x(), corner.y());
     glTexCoord2f(fRight, 0.0f);
-    glVertex2i(x + nWidth, y);
+    glVertex2d(corner.x() + nWidth, corner.y());
     glTexCoord2f(fRight, fTop);
-    glVertex2i(x + nWidth, y + nHeight);
+    glVertex2d(corner.x() + nWidth, corner.y() + nHeight);
     glTexCoord2f(0.0f, fTop);
-    glVertex2i(x, y + nHeight);
+    glVertex2d(corner.x(), corner.y() + nHeight);
     glEnd();
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_STENCIL_TEST);
@@ -402,8 +490,10 @@ bool OpenGLPainter::BeginConnector(Connector* pGlyph)
 {
     if (!SAVRIC_CHECK(pGlyph))
         return false;
-    // A connector belongs to no glyph a click could select.
-    LoadName(nullptr);
+    // A connector belongs to no glyph a click could select: picking needs
+    // none of them.
+    if (bPicking_)
+        return false;
     return IsVisible(pGlyph);
 }
 
@@ -424,6 +514,16 @@ void OpenGLPainter::DrawMark(Node* pNode, Color fill, float fLineWidth)
     y -= kMarkMargin;
     w += 2 * kMarkMargin;
     h += 2 * kMarkMargin;
+    // Far out the selection must still be seen; picks keep the real size.
+    const int nLeast = bPicking_ ? 0 : int(std::ceil(kLeastMarkPixels * UnitsPerPixel()));
+    if (w < nLeast) {
+        x -= (nLeast - w) / 2;
+        w = nLeast;
+    }
+    if (h < nLeast) {
+        y -= (nLeast - h) / 2;
+        h = nLeast;
+    }
     if (!IsVisible(x, y, w, h))
         return;
     // The mark is drawn after the folder: a click on it means the node.
@@ -472,6 +572,7 @@ void OpenGLPainter::DrawElbowConnector(Node*, Connector* pConnector)
     if (!SAVRIC_CHECK(pFirst) || !SAVRIC_CHECK(pLast))
         return;
     const std::array<QPoint, 4> path = ElbowPath(pFirst, pLast);
+    FlushFlat();
     SetColor(pConnector->Style().FirstStopColor());
     glLineWidth(pConnector->Style().penWidth);
     for (std::size_t i = 0; i + 1 < path.size(); ++i)
@@ -489,15 +590,15 @@ void OpenGLPainter::DrawCurveConnector(Node*, Connector* pConnector)
         return;
     int x = 0, y = 0, w = 0, h = 0;
     pConnector->GetBounds(x, y, w, h);
-    SetColor(pConnector->Style().FirstStopColor());
     // A curve a few pixels long is a line to the eye, and far cheaper.
     if (std::max(w, h) < kTinyCurvePixels * UnitsPerPixel()) {
-        glBegin(GL_LINES);
-        glVertex2i(pConnector->StartX(), pConnector->StartY());
-        glVertex2i(pConnector->EndX(), pConnector->EndY());
-        glEnd();
-    } else
-        DrawRibbon(pConnector->StartX(), pConnector->StartY(), pConnector->EndX(), pConnector->EndY());
+        DrawFlatLine(pConnector->StartX(), pConnector->StartY(), pConnector->EndX(), pConnector->EndY(),
+                     pConnector->Style().FirstStopColor());
+        return;
+    }
+    FlushFlat();
+    SetColor(pConnector->Style().FirstStopColor());
+    DrawRibbon(pConnector->StartX(), pConnector->StartY(), pConnector->EndX(), pConnector->EndY());
 }
 
 void OpenGLPainter::DrawCharacter(Glyph* pParent, Character* pChar)

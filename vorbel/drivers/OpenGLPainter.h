@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QPointF>
+
 #include "base/Types.h"
+#include "drivers/FlatBatch.h"
 #include "drivers/TextureCache.h"
 #include "painter/Painter.h"
 
 #include <cstddef>
+#include <unordered_set>
 #include <vector>
 
 class Model;
@@ -35,6 +39,8 @@ public:
     // Starts a paint: entries drawn from now on belong to it. Empties the
     // texture cache when the document's glyph store was replaced.
     void BeginFrame();
+    // Ends a paint: draws what is still gathered.
+    void EndFrame();
     // Another driver's paint is about to clear the nodes' dirty marks: note
     // the changed nodes so their textures are rendered again.
     void MarkChangedNodes();
@@ -76,7 +82,9 @@ public:
     // asks for) keep the driver's defaults.
     Node* PickNode(int nX, int nY, Node* pNode) override;
     Quenmar::Savric::ISelectable* PickGlyph(int nX, int nY) override;
-    // Passes over subtrees that lie wholly outside the view.
+    // Passes over subtrees that lie wholly outside the view (or, while
+    // picking, away from the point), and draws a subtree a few pixels wide as
+    // one box unless it holds a selected node.
     bool BeginSubtree(Node* pTop, int nX, int nY, int nWidth, int nHeight) override;
     bool BeginGlyph(Glyph* pGlyph) override;
     void EndGlyph(Glyph* pGlyph) override;
@@ -114,10 +122,23 @@ private:
     // Loads a selection name for the selectable (0: nothing) while picking.
     void LoadName(Quenmar::Savric::ISelectable* pSelectable);
     void UpdateHalfExtents();
+    void SetPickArea(int nX, int nY);
     // Map units a pixel of the view spans, from the kept camera.
     double UnitsPerPixel() const;
+    // The map point moved by less than a device pixel so that it falls on a
+    // whole device pixel: node textures drawn there are not resampled.
+    QPointF OnDevicePixel(int x, int y) const;
     // Visibility of the node between its BeginGlyph and EndGlyph.
     bool NodeVisible(Glyph* pGlyph);
+    // Whether the box can hold something drawn now: inside the view, or
+    // while picking near the picked point.
+    bool InCullArea(int x, int y, int w, int h) const;
+    // A plain box or line too small to tell apart: gathered, or while picking
+    // drawn at once under the loaded name.
+    void DrawFlatBox(int x, int y, int w, int h, Color color);
+    void DrawFlatLine(int x1, int y1, int x2, int y2, Color color);
+    // Draws what is gathered; before anything else is drawn over it.
+    void FlushFlat() { flat_.Flush(); }
 
     QTPainter* pPainter_;
     Model* pModel_;
@@ -135,6 +156,10 @@ private:
     // Half extents of the visible map area, from the kept camera.
     double fHalfWidth_ = 0.0;
     double fHalfHeight_ = 0.0;
+    // Where the map's origin and its unit steps fall on the device (window
+    // pixels), from the matrices of the last camera set in a context.
+    QPointF deviceOrigin_;
+    QPointF devicePerUnit_{1.0, 1.0};
     Node* pEditedNode_ = nullptr;
     bool bCaretShown_ = false;
     Glyph* pVisibleGlyph_ = nullptr;
@@ -145,6 +170,13 @@ private:
     // addresses are not).
     bool bPicking_ = false;
     std::vector<Quenmar::Savric::ISelectable*> vPickNames_;
+    // While picking: the map area near the picked point (x, y, w, h), or
+    // empty (w = 0) to pick from the whole view.
+    double pickArea_[4] = {0.0, 0.0, 0.0, 0.0};
+    FlatBatch flat_;
+    // The selected nodes and their ancestors, this frame: their subtrees are
+    // never drawn as one box, so the marks show.
+    std::unordered_set<const Node*> selectionAncestors_;
     // Identifies the glyph store the cached entries belong to.
     const void* pCachedStore_ = nullptr;
     const void* pCachedRoot_ = nullptr;

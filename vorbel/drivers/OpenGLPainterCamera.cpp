@@ -26,8 +26,29 @@ void OpenGLPainter::SetLookAt(double eyeX, double eyeY, double eyeZ, double cent
     const double camera[9] = {eyeX, eyeY, eyeZ, centerX, centerY, centerZ, upX, upY, upZ};
     std::copy(camera, camera + 9, camera_);
     UpdateHalfExtents();
-    if (QOpenGLContext::currentContext())
-        gluLookAt(eyeX, eyeY, eyeZ, centerX, centerY, centerZ, upX, upY, upZ);
+    if (!QOpenGLContext::currentContext())
+        return;
+    gluLookAt(eyeX, eyeY, eyeZ, centerX, centerY, centerZ, upX, upY, upZ);
+    // The camera looks straight down: the map plane reaches the device by
+    // a scale and a shift, read off two projected points.
+    double modelView[16], projection[16];
+    GLint viewport[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelView);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0, z = 0;
+    if (gluProject(0, 0, 0, modelView, projection, viewport, &x0, &y0, &z) == GL_TRUE &&
+        gluProject(1, 1, 0, modelView, projection, viewport, &x1, &y1, &z) == GL_TRUE && x1 != x0 && y1 != y0) {
+        deviceOrigin_ = QPointF(x0, y0);
+        devicePerUnit_ = QPointF(x1 - x0, y1 - y0);
+    }
+}
+
+QPointF OpenGLPainter::OnDevicePixel(int x, int y) const
+{
+    const double fX = deviceOrigin_.x() + x * devicePerUnit_.x();
+    const double fY = deviceOrigin_.y() + y * devicePerUnit_.y();
+    return QPointF(x + (std::round(fX) - fX) / devicePerUnit_.x(), y + (std::round(fY) - fY) / devicePerUnit_.y());
 }
 
 void OpenGLPainter::UpdateHalfExtents()

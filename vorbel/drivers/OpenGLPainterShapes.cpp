@@ -46,12 +46,14 @@ void OpenGLPainter::SetClearColor(Color color)
 
 void OpenGLPainter::DrawRectOutline(int x, int y, int w, int h, Color color)
 {
+    FlushFlat();
     SetColor(color);
     DrawRect(GL_LINE_LOOP, x, y, w, h);
 }
 
 void OpenGLPainter::FillRect(int x, int y, int w, int h, Color outline, Color fill)
 {
+    FlushFlat();
     SetColor(fill);
     DrawRect(GL_QUADS, x, y, w, h);
     DrawRectOutline(x, y, w, h, outline);
@@ -106,6 +108,7 @@ void OpenGLPainter::DrawRibbon(int x1, int y1, int x2, int y2)
 
 void OpenGLPainter::DrawDisc(float fCenterX, float fCenterY, float fRadius)
 {
+    FlushFlat();
     for (std::size_t i = 0; i < vUnitDisc_.size(); i += 2) {
         vDiscVertices_[i] = fCenterX + fRadius * vUnitDisc_[i];
         vDiscVertices_[i + 1] = fCenterY + fRadius * vUnitDisc_[i + 1];

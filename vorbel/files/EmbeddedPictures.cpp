@@ -7,6 +7,8 @@
 #include "model/TreeWalk.h"
 
 #include <QBuffer>
+#include <QFileInfo>
+#include <QImageReader>
 #include <QXmlStreamReader>
 
 using namespace Quenmar::Savric;
@@ -37,6 +39,7 @@ QByteArray Key(const Image* pImage)
 PictureWriter::PictureWriter(Document* pDocument)
 {
     QHash<QByteArray, int> byPixels;
+    std::unordered_map<const unsigned char*, int> byData;
     for (Node* pRoot : pDocument->Roots()) {
         if (!pRoot)
             continue;
@@ -45,12 +48,20 @@ PictureWriter::PictureWriter(Document* pDocument)
                 const auto* pImage = dynamic_cast<const Image*>(pContent);
                 if (!pImage || Pixels(pImage).isNull())
                     continue;
+                // Images sharing their pixels are one picture without comparing them.
+                int& nShared = byData[pImage->Data()];
+                if (nShared != 0) {
+                    ids_.emplace(pImage, nShared);
+                    continue;
+                }
                 const QByteArray key = Key(pImage);
                 int nId = byPixels.value(key);
+                nShared = nId;
                 if (nId == 0) {
                     pictures_.push_back(pImage);
                     nId = static_cast<int>(pictures_.size());
                     byPixels.insert(key, nId);
+                    nShared = nId;
                 }
                 ids_.emplace(pImage, nId);
             }
@@ -90,17 +101,64 @@ void PictureReader::Read(QXmlStreamReader& reader)
         encoded_.insert(nId, qstrData.toLatin1());
 }
 
-QImage PictureReader::Picture(int nId)
+SharedPicture PictureReader::Picture(int nId)
 {
     if (const auto it = decoded_.constFind(nId); it != decoded_.constEnd())
         return *it;
-    QImage picture;
+    SharedPicture picture;
     if (const auto it = encoded_.constFind(nId); it != encoded_.constEnd()) {
-        picture = QImage::fromData(QByteArray::fromBase64(*it), "PNG");
-        if (!picture.isNull())
-            picture = picture.convertToFormat(QImage::Format_ARGB32);
+        QByteArray png = QByteArray::fromBase64(*it);
         encoded_.erase(it);
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, "PNG");
+        picture = Decode(reader);
     }
     decoded_.insert(nId, picture);
+    return picture;
+}
+
+SharedPicture PictureReader::File(const QString& qstrPath)
+{
+    const QFileInfo info(qstrPath);
+    // Only regular files: reading a named pipe or a device named by a hostile
+    // file would block the program or never end.
+    if (!info.isFile())
+        return SharedPicture();
+    const QString qstrKey = info.absoluteFilePath();
+    if (const auto it = files_.constFind(qstrKey); it != files_.constEnd())
+        return *it;
+    QImageReader reader(qstrKey);
+    const SharedPicture picture = Decode(reader);
+    files_.insert(qstrKey, picture);
+    return picture;
+}
+
+// The size is read from the picture's header first, so a picture that would
+// break the budget is never decoded.
+SharedPicture PictureReader::Decode(QImageReader& reader)
+{
+    const QSize size = reader.size();
+    const qint64 nBytes = size.isValid() ? qint64(size.width()) * size.height() * 4 : 0;
+    if (nDecodedBytes_ + nBytes > BudgetBytes) {
+        bOverBudget_ = true;
+        return SharedPicture();
+    }
+    QImage image = reader.read();
+    if (!image.isNull())
+        image = image.convertToFormat(QImage::Format_ARGB32);
+    if (image.isNull())
+        return SharedPicture();
+    // Counted as decoded, whatever the header said.
+    nDecodedBytes_ += image.sizeInBytes();
+    if (nDecodedBytes_ > BudgetBytes) {
+        bOverBudget_ = true;
+        return SharedPicture();
+    }
+    const auto* pBits = image.constBits();
+    SharedPicture picture;
+    picture.pixels = std::make_shared<const std::vector<unsigned char>>(pBits, pBits + image.sizeInBytes());
+    picture.nWidth = image.width();
+    picture.nHeight = image.height();
     return picture;
 }

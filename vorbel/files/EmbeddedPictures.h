@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/GlyphContent.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QImage>
@@ -8,12 +10,12 @@
 #include <unordered_map>
 #include <vector>
 
+class QImageReader;
 class QXmlStreamReader;
 class XmlTextWriter;
 
 namespace Quenmar::Savric {
 class Document;
-class Image;
 } // namespace Quenmar::Savric
 
 // The pictures a .vrb file holds: each distinct picture once, as PNG data in
@@ -35,16 +37,38 @@ private:
     std::vector<const Quenmar::Savric::Image*> pictures_; // the first image of each number
 };
 
-// The picture elements of a file being read. Each picture is decoded once,
-// when an image first refers to it, and shared by every image that does.
+// A decoded picture (ARGB32), shared by every image that shows it.
+struct SharedPicture {
+    Quenmar::Savric::Image::Pixels pixels;
+    int nWidth = 0;
+    int nHeight = 0;
+
+    bool IsNull() const { return !pixels; }
+};
+
+// The pictures of a file being read: the picture elements it holds and the
+// picture files it names. Each is decoded once, when an image first refers to
+// it, and shared by every image that does; together they stay under a memory
+// budget, so a small file cannot make the program decode without end.
 class PictureReader {
 public:
+    static constexpr qint64 BudgetBytes = qint64(512) << 20;
+
     // Takes the picture element the reader is at, to its end.
     void Read(QXmlStreamReader& reader);
-    // The picture with the number, ARGB32; null when there is none or its data is no picture.
-    QImage Picture(int nId);
+    // The picture with the number; null when there is none or its data is no picture.
+    SharedPicture Picture(int nId);
+    // The picture in the file (regular files only); null when it is none.
+    SharedPicture File(const QString& qstrPath);
+    // A picture was left out because the pictures would need more than the budget.
+    bool OverBudget() const { return bOverBudget_; }
 
 private:
+    SharedPicture Decode(QImageReader& reader);
+
     QHash<int, QByteArray> encoded_;
-    QHash<int, QImage> decoded_;
+    QHash<int, SharedPicture> decoded_;
+    QHash<QString, SharedPicture> files_;
+    qint64 nDecodedBytes_ = 0;
+    bool bOverBudget_ = false;
 };

@@ -4,6 +4,7 @@
 #include "files/EmbeddedPictures.h"
 #include "files/FormatVersion.h"
 #include "files/NodeContentReader.h"
+#include "io/IProgress.h"
 #include "model/Document.h"
 #include "model/Factory.h"
 #include "model/GlyphContent.h"
@@ -13,7 +14,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImage>
 #include <QScopeGuard>
 #include <QXmlStreamReader>
 
@@ -21,6 +21,13 @@
 #include <vector>
 
 using namespace Quenmar::Savric;
+
+namespace {
+
+// How many nodes are read between two reports of the progress.
+constexpr std::size_t kNodesPerReport = 256;
+
+} // namespace
 
 FormatResult FileLoader::Load(const QString& qstrFileName, Document* pDocument, QString* pVersion)
 {
@@ -37,7 +44,8 @@ FormatResult FileLoader::Load(const QString& qstrFileName, Document* pDocument, 
     return result;
 }
 
-FormatResult FileLoader::Read(QIODevice& in, Document* pDocument, QString* pVersion, const QString& qstrFolder)
+FormatResult FileLoader::Read(QIODevice& in, Document* pDocument, QString* pVersion, const QString& qstrFolder,
+                              IProgress* pProgress)
 {
     if (!SAVRIC_CHECK(pDocument))
         return FormatResult::Failure(QCoreApplication::translate("FileLoader", "no map given"));
@@ -48,7 +56,7 @@ FormatResult FileLoader::Read(QIODevice& in, Document* pDocument, QString* pVers
         if (reader.isStartElement()) {
             if (reader.name() != QLatin1String("map"))
                 reader.raiseError(QCoreApplication::translate("FileLoader", "not a map file"));
-            else if (!ReadMap(reader, pDocument, pVersion, qstrFolder))
+            else if (!ReadMap(reader, pDocument, pVersion, qstrFolder, pProgress))
                 return FormatResult::Failure(QCoreApplication::translate("FileLoader", "unsupported map version \"%1\"")
                                                  .arg(pVersion ? *pVersion : QString()));
             bMap = true;
@@ -67,7 +75,8 @@ FormatResult FileLoader::Read(QIODevice& in, Document* pDocument, QString* pVers
 // followed with an explicit list of open nodes rather than by recursion, so a
 // hostile file cannot exhaust the stack here; its depth is bounded for the
 // engine's recursive walks after loading.
-bool FileLoader::ReadMap(QXmlStreamReader& reader, Document* pDocument, QString* pVersion, const QString& qstrFolder)
+bool FileLoader::ReadMap(QXmlStreamReader& reader, Document* pDocument, QString* pVersion, const QString& qstrFolder,
+                         IProgress* pProgress)
 {
     if (!pDocument) {
         reader.raiseError(QStringLiteral("Failed to init document"));
@@ -95,6 +104,8 @@ bool FileLoader::ReadMap(QXmlStreamReader& reader, Document* pDocument, QString*
     std::vector<std::pair<Node*, int>> vIds;
     const auto adoptIds = qScopeGuard([&] { pDocument->Factory()->AdoptIds(vIds); });
     PictureReader pictures;
+    QIODevice* pDevice = reader.device();
+    std::size_t nNodes = 0;
     reader.readNext();
     while (!reader.atEnd()) {
         if (reader.isEndElement()) {
@@ -113,6 +124,10 @@ bool FileLoader::ReadMap(QXmlStreamReader& reader, Document* pDocument, QString*
                 }
                 if (pParent)
                     pParent->Finish();
+                // The parser reads the device ahead in blocks: its position
+                // tells how much of the file is read.
+                if (pProgress && pDevice && ++nNodes % kNodesPerReport == 0)
+                    pProgress->Advance(pDevice->pos(), pDevice->size());
                 if (Node* pNode = ReadNode(reader, pDocument, pParent ? pParent->GetNode() : nullptr)) {
                     const QXmlStreamAttributes nodeAttributes = reader.attributes();
                     vIds.emplace_back(pNode, nodeAttributes.value(QLatin1String("id")).toInt());
@@ -194,7 +209,9 @@ void FileLoader::ReadIcon(QXmlStreamReader& reader, Node* pNode)
 
 // Reads an image element into the node's content and skips to its end. The
 // picture is the one the file holds; without it, the picture file named by
-// the path (relative to the map's folder), as files of 0.8 give it.
+// the path (relative to the map's folder), as files of 0.8 give it. Pictures
+// beyond the memory budget end the reading with an error: leaving them out
+// would lose them at the next save.
 void FileLoader::ReadImage(QXmlStreamReader& reader, Document* pDocument, NodeContentReader& content,
                            PictureReader& pictures, const QString& qstrFolder)
 {
@@ -205,25 +222,20 @@ void FileLoader::ReadImage(QXmlStreamReader& reader, Document* pDocument, NodeCo
     reader.skipCurrentElement();
     if (nIndex < 0)
         return;
-    QImage image = nPicture > 0 ? pictures.Picture(nPicture) : QImage();
-    if (image.isNull()) {
-        if (qstrPath.isEmpty())
-            return;
-        const QString qstrFile = QDir(qstrFolder).filePath(qstrPath);
-        // Only regular files: reading a named pipe or a device named by a
-        // hostile file would block the program or never end.
-        if (!QFileInfo(qstrFile).isFile())
-            return;
-        image = QImage(qstrFile);
-        if (image.isNull())
-            return;
-        image = image.convertToFormat(QImage::Format_ARGB32);
-        if (image.isNull())
-            return;
+    SharedPicture picture = nPicture > 0 ? pictures.Picture(nPicture) : SharedPicture();
+    if (picture.IsNull() && !qstrPath.isEmpty() && !pictures.OverBudget())
+        picture = pictures.File(QDir(qstrFolder).filePath(qstrPath));
+    if (pictures.OverBudget()) {
+        reader.raiseError(
+            QCoreApplication::translate("FileLoader", "the map's pictures need more than %1 MiB of memory")
+                .arg(PictureReader::BudgetBytes >> 20));
+        return;
     }
+    if (picture.IsNull())
+        return;
     if (qstrPath.isEmpty())
         qstrPath = QStringLiteral("picture-%1.png").arg(nPicture);
-    content.AddImage(pDocument->NewImage(content.GetNode(), qstrPath.toStdU16String(), image.constBits(),
-                                         static_cast<int>(image.sizeInBytes()), image.width(), image.height()),
+    content.AddImage(pDocument->NewImage(content.GetNode(), qstrPath.toStdU16String(), picture.pixels, picture.nWidth,
+                                         picture.nHeight),
                      nIndex);
 }

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+class IProgress;
 class QIODevice;
 class QXmlStreamReader;
 class NodeContentReader;
@@ -29,13 +30,14 @@ public:
     // unreadable file give the reason (with the line for a parse error).
     static FormatResult Load(const QString& qstrFileName, Quenmar::Savric::Document* pDocument, QString* pVersion);
     // The same with the bytes the device holds; pictures named relative to
-    // the map are looked for in qstrFolder.
+    // the map are looked for in qstrFolder. pProgress (may be null) is told
+    // the device's position as the reading goes on.
     static FormatResult Read(QIODevice& in, Quenmar::Savric::Document* pDocument, QString* pVersion,
-                             const QString& qstrFolder);
+                             const QString& qstrFolder, IProgress* pProgress = nullptr);
 
 private:
     static bool ReadMap(QXmlStreamReader& reader, Quenmar::Savric::Document* pDocument, QString* pVersion,
-                        const QString& qstrFolder);
+                        const QString& qstrFolder, IProgress* pProgress);
     static Quenmar::Savric::Node* ReadNode(QXmlStreamReader& reader, Quenmar::Savric::Document* pDocument,
                                            Quenmar::Savric::Node* pParent);
     static void ReadIcon(QXmlStreamReader& reader, Quenmar::Savric::Node* pNode);

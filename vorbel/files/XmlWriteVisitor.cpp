@@ -5,9 +5,11 @@
 #include "files/FormatVersion.h"
 #include "files/XmlTextWriter.h"
 #include "files/XmlWriteContentVisitor.h"
+#include "io/IProgress.h"
 #include "model/Document.h"
 #include "model/GlyphContent.h"
 #include "model/Node.h"
+#include "model/TreeWalk.h"
 
 #include <QBuffer>
 #include <QFileDevice>
@@ -23,17 +25,30 @@ constexpr Color kOpaqueBlack = 0xFF000000;
 // encode in few steps, small enough to stay in the processor's caches.
 constexpr qsizetype kTextPiece = 256 * 1024;
 
+// How many nodes are written between two reports of the progress.
+constexpr qint64 kNodesPerReport = 256;
+
 } // namespace
 
 XmlWriteVisitor::XmlWriteVisitor() = default;
 
 XmlWriteVisitor::~XmlWriteVisitor() = default;
 
-bool XmlWriteVisitor::Write(QIODevice& out, Document* pDocument)
+bool XmlWriteVisitor::Write(QIODevice& out, Document* pDocument, IProgress* pProgress)
 {
     if (!SAVRIC_CHECK(pDocument))
         return false;
     pDocument_ = pDocument;
+    pProgress_ = pProgress;
+    nNodes_ = 0;
+    nWritten_ = 0;
+    if (pProgress_)
+        for (Node* pRoot : pDocument->Roots())
+            if (pRoot)
+                WalkTree(pRoot, [this](Node*, int) {
+                    ++nNodes_;
+                    return WalkStep::Descend;
+                });
     xml_.clear();
     text_.clear();
     text_.reserve(kTextPiece + kTextPiece / 4);
@@ -53,6 +68,7 @@ bool XmlWriteVisitor::Write(QIODevice& out, Document* pDocument)
     pXmlWriter_->EndDocument(); // closes map, ends with a line feed
     EncodeText();
     pPictures_ = nullptr;
+    pProgress_ = nullptr;
 
     // A file device's buffer hides a short write (a full disk, a file size
     // limit) until it is flushed; checking the write's count and flushing
@@ -86,6 +102,8 @@ int XmlWriteVisitor::EnterNode(Node* pNode)
         if (pContent)
             pContent->Accept(&contentVisitor);
 
+    if (pProgress_ && ++nWritten_ % kNodesPerReport == 0)
+        pProgress_->Advance(nWritten_, nNodes_);
     pXmlWriter_->StartElement(QLatin1StringView("node"));
     pXmlWriter_->Attribute(QLatin1StringView("id"), static_cast<unsigned>(pNode->Id()));
     pXmlWriter_->Attribute(QLatin1StringView("text"), contentVisitor.Text());

@@ -6,6 +6,7 @@
 #include <QString>
 #include <memory>
 
+class IProgress;
 class PictureWriter;
 class QIODevice;
 class XmlTextWriter;
@@ -24,8 +25,9 @@ public:
     XmlWriteVisitor& operator=(const XmlWriteVisitor&) = delete;
 
     // Writes the whole document to the device; false when not all of it
-    // reached the device (a file device is flushed).
-    bool Write(QIODevice& out, Quenmar::Savric::Document* pDocument);
+    // reached the device (a file device is flushed). pProgress (may be null)
+    // is told how many of the nodes are written.
+    bool Write(QIODevice& out, Quenmar::Savric::Document* pDocument, IProgress* pProgress = nullptr);
     // The whole document as the bytes such a file holds, made in memory (for
     // a copy written elsewhere, on another thread). Empty on failure.
     static QByteArray ToBytes(Quenmar::Savric::Document* pDocument);
@@ -50,4 +52,7 @@ private:
     std::unique_ptr<XmlTextWriter> pXmlWriter_;
     Quenmar::Savric::Document* pDocument_ = nullptr; // the one being written
     const PictureWriter* pPictures_ = nullptr;       // its pictures, while written
+    IProgress* pProgress_ = nullptr;
+    qint64 nNodes_ = 0;   // in the document, when progress is told
+    qint64 nWritten_ = 0; // of them
 };

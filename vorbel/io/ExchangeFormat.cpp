@@ -33,12 +33,12 @@ FormatResult ExchangeFormat::Import(const Reader& read, const QByteArray& bytes,
     return FormatResult::Success();
 }
 
-FormatResult ExchangeFormat::Read(const QByteArray& bytes, const QString&, Document& document) const
+FormatResult ExchangeFormat::Read(const QByteArray& bytes, const QString&, Document& document, IProgress*) const
 {
     return Import(read_, bytes, document);
 }
 
-FormatResult ExchangeFormat::Write(QIODevice& out, Model& model) const
+FormatResult ExchangeFormat::Write(QIODevice& out, Model& model, IProgress*) const
 {
     std::ostringstream bytes;
     if (!write_(bytes, model.GetDocument()) || !bytes)

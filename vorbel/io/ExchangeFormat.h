@@ -36,9 +36,9 @@ public:
     QStringList Suffixes() const override { return description_.suffixes; }
     QString MimeType() const override { return description_.qstrMimeType; }
     Capabilities Abilities() const override { return read_ ? CanRead | CanWrite : Capabilities(CanWrite); }
-    FormatResult Read(const QByteArray& bytes, const QString& qstrFileName,
-                      Quenmar::Savric::Document& document) const override;
-    FormatResult Write(QIODevice& out, Model& model) const override;
+    FormatResult Read(const QByteArray& bytes, const QString& qstrFileName, Quenmar::Savric::Document& document,
+                      IProgress* pProgress) const override;
+    FormatResult Write(QIODevice& out, Model& model, IProgress* pProgress) const override;
 
     // The reading of the bytes into the document, as a result.
     static FormatResult Import(const Reader& read, const QByteArray& bytes, Quenmar::Savric::Document& document);

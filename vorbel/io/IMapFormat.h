@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+class IProgress;
 class Model;
 class QIODevice;
 
@@ -40,11 +41,12 @@ public:
     // Reads a whole file's bytes into a fresh document that holds only a
     // root; qstrFileName is where they came from (for pictures beside it).
     // A failure may leave the document partly filled: the caller drops it.
-    virtual FormatResult Read(const QByteArray& bytes, const QString& qstrFileName,
-                              Quenmar::Savric::Document& document) const = 0;
+    // A format that can tell how far it has come tells pProgress (may be null).
+    virtual FormatResult Read(const QByteArray& bytes, const QString& qstrFileName, Quenmar::Savric::Document& document,
+                              IProgress* pProgress) const = 0;
     // Writes the model's map to out. The caller makes the file appear only
     // when this succeeds and the bytes reached the disk.
-    virtual FormatResult Write(QIODevice& out, Model& model) const = 0;
+    virtual FormatResult Write(QIODevice& out, Model& model, IProgress* pProgress) const = 0;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(IMapFormat::Capabilities)

@@ -32,12 +32,12 @@ QString ImageFormat::MimeType() const
     return kind_ == Kind::Png ? QStringLiteral("image/png") : QStringLiteral("image/svg+xml");
 }
 
-FormatResult ImageFormat::Read(const QByteArray&, const QString&, Quenmar::Savric::Document&) const
+FormatResult ImageFormat::Read(const QByteArray&, const QString&, Quenmar::Savric::Document&, IProgress*) const
 {
     return FormatResult::Failure(QCoreApplication::translate("MapFormats", "pictures cannot be read as maps"));
 }
 
-FormatResult ImageFormat::Write(QIODevice& out, Model& model) const
+FormatResult ImageFormat::Write(QIODevice& out, Model& model, IProgress*) const
 {
     if (kind_ == Kind::Svg) {
         const QByteArray svg = MapSvg(model, bTransparent_);

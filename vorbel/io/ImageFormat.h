@@ -15,9 +15,9 @@ public:
     QStringList Suffixes() const override;
     QString MimeType() const override;
     Capabilities Abilities() const override { return CanWrite; }
-    FormatResult Read(const QByteArray& bytes, const QString& qstrFileName,
-                      Quenmar::Savric::Document& document) const override;
-    FormatResult Write(QIODevice& out, Model& model) const override;
+    FormatResult Read(const QByteArray& bytes, const QString& qstrFileName, Quenmar::Savric::Document& document,
+                      IProgress* pProgress) const override;
+    FormatResult Write(QIODevice& out, Model& model, IProgress* pProgress) const override;
 
 private:
     Kind kind_;

@@ -59,21 +59,22 @@ FormatResult ReadBytes(const QString& qstrFileName, QByteArray& bytes)
     return FormatResult::Success();
 }
 
-FormatResult Read(const IMapFormat& format, const QString& qstrFileName, Quenmar::Savric::Document& document)
+FormatResult Read(const IMapFormat& format, const QString& qstrFileName, Quenmar::Savric::Document& document,
+                  IProgress* pProgress)
 {
     QByteArray bytes;
     const FormatResult result = ReadBytes(qstrFileName, bytes);
     if (!result)
         return result;
-    return format.Read(bytes, qstrFileName, document);
+    return format.Read(bytes, qstrFileName, document, pProgress);
 }
 
-FormatResult Write(const IMapFormat& format, const QString& qstrFileName, Model& model)
+FormatResult Write(const IMapFormat& format, const QString& qstrFileName, Model& model, IProgress* pProgress)
 {
     QSaveFile file(qstrFileName);
     if (!file.open(QIODevice::WriteOnly))
         return FormatResult::Failure(file.errorString());
-    const FormatResult result = format.Write(file, model);
+    const FormatResult result = format.Write(file, model, pProgress);
     // An uncommitted file removes its temporary copy.
     if (!result)
         return file.error() != QFileDevice::NoError ? FormatResult::Failure(WriteError(file)) : result;

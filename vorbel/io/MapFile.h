@@ -6,6 +6,7 @@
 #include <QString>
 
 class IMapFormat;
+class IProgress;
 class Model;
 
 namespace Quenmar::Savric {
@@ -23,10 +24,12 @@ inline constexpr qint64 kMaxBytes = qint64(256) * 1024 * 1024;
 // The whole file, or why it cannot be read as a map (a folder, a device or
 // a pipe, too large, unreadable).
 FormatResult ReadBytes(const QString& qstrFileName, QByteArray& bytes);
-// Reads the file into a fresh document holding only a root.
-FormatResult Read(const IMapFormat& format, const QString& qstrFileName, Quenmar::Savric::Document& document);
+// Reads the file into a fresh document holding only a root, telling
+// pProgress (may be null) how far it has come.
+FormatResult Read(const IMapFormat& format, const QString& qstrFileName, Quenmar::Savric::Document& document,
+                  IProgress* pProgress = nullptr);
 // Writes the model's map to the file atomically: on any failure the previous
 // file stays as it was.
-FormatResult Write(const IMapFormat& format, const QString& qstrFileName, Model& model);
+FormatResult Write(const IMapFormat& format, const QString& qstrFileName, Model& model, IProgress* pProgress = nullptr);
 
 } // namespace MapFile

@@ -18,14 +18,15 @@ QString VrbFormat::Name() const
     return QCoreApplication::translate("VrbFormat", "Vorbel map");
 }
 
-FormatResult VrbFormat::Read(const QByteArray& bytes, const QString& qstrFileName, Document& document) const
+FormatResult VrbFormat::Read(const QByteArray& bytes, const QString& qstrFileName, Document& document,
+                             IProgress* pProgress) const
 {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QString qstrVersion = QString::fromLatin1(FormatVersion::Current);
     const FormatResult result =
-        FileLoader::Read(buffer, &document, &qstrVersion, QFileInfo(qstrFileName).absolutePath());
+        FileLoader::Read(buffer, &document, &qstrVersion, QFileInfo(qstrFileName).absolutePath(), pProgress);
     if (result || qstrVersion != QLatin1String(FormatVersion::Legacy))
         return result;
     // The reader stops at the version, before touching the document.
@@ -36,10 +37,10 @@ FormatResult VrbFormat::Read(const QByteArray& bytes, const QString& qstrFileNam
         bytes, document);
 }
 
-FormatResult VrbFormat::Write(QIODevice& out, Model& model) const
+FormatResult VrbFormat::Write(QIODevice& out, Model& model, IProgress* pProgress) const
 {
     XmlWriteVisitor writer;
-    if (!writer.Write(out, model.GetDocument()))
+    if (!writer.Write(out, model.GetDocument(), pProgress))
         return FormatResult::Failure(out.errorString());
     return FormatResult::Success();
 }

@@ -11,7 +11,7 @@ public:
     QStringList Suffixes() const override { return {QStringLiteral("vrb")}; }
     QString MimeType() const override { return QStringLiteral("application/x-vorbel-map"); }
     Capabilities Abilities() const override { return CanRead | CanWrite; }
-    FormatResult Read(const QByteArray& bytes, const QString& qstrFileName,
-                      Quenmar::Savric::Document& document) const override;
-    FormatResult Write(QIODevice& out, Model& model) const override;
+    FormatResult Read(const QByteArray& bytes, const QString& qstrFileName, Quenmar::Savric::Document& document,
+                      IProgress* pProgress) const override;
+    FormatResult Write(QIODevice& out, Model& model, IProgress* pProgress) const override;
 };

@@ -1,9 +1,12 @@
 #include "notes/NoteEditor.h"
 
+#include <QDesktopServices>
 #include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QMouseEvent>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QUrl>
 
@@ -74,6 +77,51 @@ void NoteEditor::keyPressEvent(QKeyEvent* pEvent)
         toggleUnderline();
     else
         QTextEdit::keyPressEvent(pEvent);
+}
+
+void NoteEditor::setLink(const QString& qstrAddress)
+{
+    QTextCursor cursor = textCursor();
+    QTextCharFormat format;
+    format.setAnchor(!qstrAddress.isEmpty());
+    format.setAnchorHref(qstrAddress);
+    if (!cursor.hasSelection()) {
+        if (qstrAddress.isEmpty())
+            return;
+        cursor.insertText(qstrAddress, format);
+        return;
+    }
+    cursor.mergeCharFormat(format);
+}
+
+QString NoteEditor::currentLink() const
+{
+    return textCursor().charFormat().anchorHref();
+}
+
+bool NoteEditor::MayOpen(const QUrl& url)
+{
+    if (!url.isValid())
+        return false;
+    const QString qstrScheme = url.scheme().toLower();
+    if (qstrScheme == QLatin1String("http") || qstrScheme == QLatin1String("https") ||
+        qstrScheme == QLatin1String("mailto") || qstrScheme == QLatin1String("ftp"))
+        return true;
+    // A file only when it is there: a broken link is not followed.
+    return url.isLocalFile() && QFileInfo::exists(url.toLocalFile());
+}
+
+void NoteEditor::mouseReleaseEvent(QMouseEvent* pEvent)
+{
+    const QString qstrLink = anchorAt(pEvent->position().toPoint());
+    if (pEvent->button() == Qt::LeftButton && (pEvent->modifiers() & Qt::ControlModifier) && !qstrLink.isEmpty()) {
+        const QUrl url(qstrLink);
+        if (MayOpen(url))
+            QDesktopServices::openUrl(url);
+        pEvent->accept();
+        return;
+    }
+    QTextEdit::mouseReleaseEvent(pEvent);
 }
 
 QVariant NoteEditor::loadResource(int nType, const QUrl& name)

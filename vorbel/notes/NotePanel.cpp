@@ -8,6 +8,8 @@
 #include <QAction>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QTextCursor>
 #include <QTextList>
 #include <QToolButton>
@@ -95,6 +97,7 @@ QWidget* NotePanel::makeFormatBar()
         connect(pAction, &QAction::triggered, pEditor_, a.pToggle);
         styleActions.append(pAction);
     }
+    connect(addButton(tr("Link...")), &QAction::triggered, this, &NotePanel::editLink);
     pRow->addSpacing(8);
     connect(addButton(tr("Bullet List")), &QAction::triggered, this, [this] { toggleList(false); });
     connect(addButton(tr("Numbered List")), &QAction::triggered, this, [this] { toggleList(true); });
@@ -106,6 +109,16 @@ QWidget* NotePanel::makeFormatBar()
         styleActions[2]->setChecked(format.fontUnderline());
     });
     return pBar;
+}
+
+void NotePanel::editLink()
+{
+    bool bOk = false;
+    const QString qstrAddress = QInputDialog::getText(this, tr("Link"), tr("Address of the link (empty: no link):"),
+                                                      QLineEdit::Normal, pEditor_->currentLink(), &bOk)
+                                    .trimmed();
+    if (bOk)
+        pEditor_->setLink(qstrAddress);
 }
 
 void NotePanel::toggleList(bool bOrdered)

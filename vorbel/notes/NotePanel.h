@@ -29,6 +29,8 @@ private:
     void noteEdited();
     void endStep();
     void toggleList(bool bOrdered);
+    // Asks for the address of the link for the selection.
+    void editLink();
 
     Model* pModel_;
     NoteEditor* pEditor_ = nullptr;

@@ -128,9 +128,11 @@ bool GLWidget::updateTextureScale()
     if (!pOpenGLPainter_ || height() <= 0)
         return false;
     const double fPixelsPerUnit = devicePixelRatioF() / Camera::UnitsPerPixel(eye_.z, height());
-    // Quarter steps: a zoom that changes the sharpness little renders nothing again.
-    const double fScale = std::clamp(std::ceil(fPixelsPerUnit * 4.0) / 4.0, 1.0, kMaxTextureScale);
-    if (fScale == pOpenGLPainter_->TextureScale())
+    // Exactly the pixels a unit takes, so that a texel is a device pixel: a
+    // texture a little finer or coarser is resampled and its text blurred.
+    // This runs only once the zoom rests.
+    const double fScale = std::clamp(fPixelsPerUnit, 1.0, kMaxTextureScale);
+    if (std::abs(fScale - pOpenGLPainter_->TextureScale()) < 1e-9)
         return false;
     pOpenGLPainter_->SetTextureScale(fScale);
     return true;
@@ -342,4 +344,5 @@ void GLWidget::paintGL()
     if (pMouseInputStrategy_)
         pMouseInputStrategy_->Paint(pOpenGLPainter_.get());
     drawDropMarkers();
+    pOpenGLPainter_->EndFrame();
 }

@@ -15,6 +15,7 @@
 #include <memory>
 
 class IMapFormat;
+class IProgress;
 class QTextCharFormat;
 
 namespace Quenmar::Savric {
@@ -190,6 +191,8 @@ public:
     bool Export(const IMapFormat& format, const QString& qstrFile);
     // The reason, with its line when there is one: "... (line 3)".
     QString LastError() const;
+    // Told how far each Open, Import, Save and Export has come; null: none.
+    void SetProgress(IProgress* pProgress) { pProgress_ = pProgress; }
     const FormatResult& LastResult() const { return lastResult_; }
 
 signals:
@@ -255,6 +258,7 @@ private:
     QString qstrMapFile_;
     // The nodes Back returns to, the last one first.
     NodeList vBack_;
+    IProgress* pProgress_ = nullptr; // borrowed
     // What modificationChanged last announced.
     bool bAnnouncedModified_ = false;
 };

@@ -4,6 +4,7 @@
 
 #include "base/Assert.h"
 #include "io/IMapFormat.h"
+#include "io/IProgress.h"
 #include "io/MapFile.h"
 #include "io/MapFormats.h"
 #include "model/Document.h"
@@ -16,6 +17,26 @@ using namespace Quenmar::Savric;
 namespace {
 
 constexpr Color opaqueBlack = 0xFF000000;
+
+// A read or write told to the progress (if any) from start to finish.
+class ProgressSpan {
+public:
+    explicit ProgressSpan(IProgress* pProgress) : pProgress_(pProgress)
+    {
+        if (pProgress_)
+            pProgress_->Start();
+    }
+    ~ProgressSpan()
+    {
+        if (pProgress_)
+            pProgress_->Finish();
+    }
+    ProgressSpan(const ProgressSpan&) = delete;
+    ProgressSpan& operator=(const ProgressSpan&) = delete;
+
+private:
+    IProgress* pProgress_;
+};
 
 } // namespace
 
@@ -62,7 +83,12 @@ bool Model::ReadInto(const IMapFormat& format, const QString& qstrFile)
     if (!SAVRIC_CHECK(pDocument_) || !SAVRIC_CHECK(!qstrFile.isEmpty()))
         return Fail(tr("no file name given"));
     std::unique_ptr<Document> pRead = MakeNewDocument();
-    if (!Report(MapFile::Read(format, qstrFile, *pRead))) {
+    FormatResult result;
+    {
+        ProgressSpan span(pProgress_);
+        result = MapFile::Read(format, qstrFile, *pRead, pProgress_);
+    }
+    if (!Report(result)) {
         // The new document set the format for typing; the open map's returns.
         if (Node* pActive = ActiveNode())
             UpdateCharFormat(pActive);
@@ -121,7 +147,8 @@ bool Model::Export(const IMapFormat& format, const QString& qstrFile)
     lastResult_ = FormatResult::Success();
     if (!SAVRIC_CHECK(pDocument_) || !SAVRIC_CHECK(!qstrFile.isEmpty()))
         return Fail(tr("no file name given"));
-    return Report(MapFile::Write(format, qstrFile, *this));
+    ProgressSpan span(pProgress_);
+    return Report(MapFile::Write(format, qstrFile, *this, pProgress_));
 }
 
 QString Model::LastError() const

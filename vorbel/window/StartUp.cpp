@@ -46,7 +46,13 @@ void ReportFailures(const QStringList& failures, QWidget* pParent)
 
 void SetDefaultSurfaceFormat()
 {
-    QSurfaceFormat::setDefaultFormat(GLWidget::surfaceFormat());
+    // The map view asks for multisampling and a stencil buffer itself; the
+    // windows around it need neither, and a multisampled window surface costs
+    // tens of megabytes at a usual window size.
+    QSurfaceFormat format = GLWidget::surfaceFormat();
+    format.setSamples(0);
+    format.setStencilBufferSize(0);
+    QSurfaceFormat::setDefaultFormat(format);
 }
 
 std::vector<std::unique_ptr<Vorbel>> StartMainWindows(QStringList files)

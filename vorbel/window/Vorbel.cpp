@@ -7,6 +7,7 @@
 #include "view/GLWidget.h"
 #include "view/Model.h"
 #include "window/DefaultTemplate.h"
+#include "window/FileProgress.h"
 #include "window/ProgramVersion.h"
 #include "window/VersionRequest.h"
 
@@ -136,6 +137,9 @@ Vorbel::Vorbel(QWidget* pParent) : QMainWindow(pParent)
     setupTextActions();
     setupNodeActions();
     setupZoomSlider();
+    pFileProgress_ = std::make_unique<FileProgress>(statusBar());
+    if (Model* pModel = model())
+        pModel->SetProgress(pFileProgress_.get());
     setupHelpMenu();
     setupContextMenu();
 
@@ -391,7 +395,8 @@ void Vorbel::writeSettings()
 
 void Vorbel::closeEvent(QCloseEvent* event)
 {
-    if (!maybeSave()) {
+    // A map being read or written is on the stack below this event.
+    if (pFileProgress_->IsBusy() || !maybeSave()) {
         event->ignore();
         return;
     }

@@ -15,6 +15,7 @@ class IMapFormat;
 class Model;
 class SceneState;
 class DefaultTemplate;
+class FileProgress;
 class FindBar;
 class NotePanel;
 class QAction;
@@ -223,6 +224,8 @@ private:
     int nBackups_ = 5;
     bool bBackupBeside_ = false;
     std::unique_ptr<RecoveryWriter> pRecovery_;
+    // Shows long reads and writes; while one goes on the window stays open.
+    std::unique_ptr<FileProgress> pFileProgress_;
     // The print scale: 0 fits the map onto one page, else a share of its size.
     double rPrintScale_ = 0.0;
     // The last PNG export's choices, offered again.

@@ -2,6 +2,7 @@
 // nodes dragged inside the view are the view's own.
 #include "io/IMapFormat.h"
 #include "io/MapFormats.h"
+#include "window/FileProgress.h"
 #include "window/Vorbel.h"
 
 #include <QDragEnterEvent>
@@ -35,7 +36,8 @@ void Vorbel::dragEnterEvent(QDragEnterEvent* event)
 void Vorbel::dropEvent(QDropEvent* event)
 {
     const QString strFile = DroppedMapFile(event->mimeData());
-    if (strFile.isEmpty())
+    // A map being read or written is on the stack below this event.
+    if (strFile.isEmpty() || pFileProgress_->IsBusy())
         return event->ignore();
     event->acceptProposedAction();
     openDroppedMap(strFile);

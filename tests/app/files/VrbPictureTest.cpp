@@ -5,6 +5,7 @@
 
 #include "model/GlyphContent.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QXmlStreamReader>
 
@@ -69,7 +70,107 @@ QStringList OutlineByFormerRules(const QByteArray& bytes)
     return outline;
 }
 
+// A PNG file whose header says it is nWidth x nHeight; its pixel data is
+// missing, so only a reader that decodes it finds out.
+QByteArray PngHeader(quint32 nWidth, quint32 nHeight)
+{
+    const auto Crc = [](const QByteArray& data) {
+        quint32 nCrc = 0xFFFFFFFFu;
+        for (const char c : data) {
+            nCrc ^= static_cast<unsigned char>(c);
+            for (int i = 0; i < 8; ++i)
+                nCrc = (nCrc >> 1) ^ (0xEDB88320u & (0u - (nCrc & 1u)));
+        }
+        return ~nCrc;
+    };
+    const auto Be = [](quint32 n) {
+        const char bytes[] = {static_cast<char>(n >> 24), static_cast<char>(n >> 16), static_cast<char>(n >> 8),
+                              static_cast<char>(n)};
+        return QByteArray(bytes, 4);
+    };
+    const auto Chunk = [&](const QByteArray& type, const QByteArray& data) {
+        return Be(static_cast<quint32>(data.size())) + type + data + Be(Crc(type + data));
+    };
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) +
+           Chunk("IHDR", Be(nWidth) + Be(nHeight) + QByteArray("\x08\x06\0\0\0", 5)) +
+           Chunk("IDAT", QByteArray(16, '\0')) + Chunk("IEND", QByteArray());
+}
+
 } // namespace
+
+// A small file naming one picture hundreds of times costs that picture once.
+TEST(VrbPictures, APictureUsedManyTimesIsDecodedOnceAndShared)
+{
+    QTemporaryDir folder;
+    const QImage sun = Picture(40, 30, 0xFFFFCC00);
+    ASSERT_TRUE(sun.save(folder.filePath(QStringLiteral("sun.png"))));
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(sun.save(&buffer, "PNG"));
+    }
+    constexpr int kUses = 400;
+    const struct {
+        const char* name;
+        QByteArray head;
+        QByteArray image;
+    } cases[] = {
+        {"0.8, one picture file", "<map version=\"0.8\"><node text=\"a\">", "<image index=\"1\" path=\"sun.png\"/>"},
+        {"0.9, one picture element",
+         "<map version=\"0.9\"><picture id=\"1\" width=\"40\" height=\"30\">" + png.toBase64() +
+             "</picture><node text=\"a\">",
+         "<image index=\"1\" path=\"sun.png\" picture=\"1\"/>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray bytes = c.head;
+        for (int i = 0; i < kUses; ++i)
+            bytes += "<node text=\"n\">" + c.image + "</node>";
+        const QString qstrMap = folder.filePath(QStringLiteral("map.vrb"));
+        ASSERT_TRUE(WriteBytes(qstrMap, bytes + "</node></map>"));
+        MapDocument document;
+        ASSERT_TRUE(FileLoader::Load(qstrMap, document.Get(), nullptr));
+        ASSERT_EQ(document.Root()->Children().size(), static_cast<std::size_t>(kUses));
+        const Image* pFirst = Images(document.Root()->Children().front()).at(0);
+        EXPECT_EQ(Pixels(pFirst), sun);
+        for (Node* pNode : document.Root()->Children()) {
+            const std::vector<Image*> images = Images(pNode);
+            ASSERT_EQ(images.size(), 1u);
+            EXPECT_EQ(images[0]->Data(), pFirst->Data());
+        }
+        // Saved, the shared picture is one picture element.
+        EXPECT_EQ(Saved(document.Get()).count("<picture "), 1);
+    }
+}
+
+// Pictures that would need more memory than the budget are not decoded: the
+// file is refused, naming the reason and the line, rather than opened with
+// pictures missing that the next save would lose.
+TEST(VrbPictures, PicturesBeyondTheMemoryBudgetRefuseTheFile)
+{
+    QTemporaryDir folder;
+    const QByteArray huge = PngHeader(12000, 12000); // 576 MB of pixels
+    ASSERT_TRUE(WriteBytes(folder.filePath(QStringLiteral("huge.png")), huge));
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"picture file", "<map version=\"0.8\">\n<node text=\"a\">\n<image index=\"1\" path=\"huge.png\"/>"},
+        {"picture element", "<map version=\"0.9\"><picture id=\"1\">" + huge.toBase64() +
+                                "</picture>\n<node text=\"a\">\n<image index=\"1\" path=\"x.png\" picture=\"1\"/>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString qstrMap = folder.filePath(QStringLiteral("map.vrb"));
+        ASSERT_TRUE(WriteBytes(qstrMap, c.bytes + "</node></map>"));
+        MapDocument document;
+        const FormatResult result = FileLoader::Load(qstrMap, document.Get(), nullptr);
+        EXPECT_FALSE(result);
+        EXPECT_EQ(result.qstrReason, QStringLiteral("the map's pictures need more than 512 MiB of memory"));
+        EXPECT_EQ(result.nLine, 3) << "the line of the image";
+    }
+}
 
 TEST(VrbPictures, AMapMovedWithoutItsPictureFilesKeepsThem)
 {

@@ -68,9 +68,12 @@ public:
                 pNode->SetSide(Pick(2) ? BranchSide::Left : BranchSide::Right);
             nodes.push_back(pNode);
         }
-        for (Node* pNode : nodes)
+        for (Node* pNode : nodes) {
             if (pNode->HasChildren() && Pick(3) == 0)
                 pNode->SetFolded(true);
+            if (Pick(3) == 0)
+                pNode->SetNote(Note());
+        }
         for (Node* pNode : nodes)
             if (Pick(3) == 0)
                 pNode->SetMarks(RandomMarks(nodes));
@@ -93,6 +96,22 @@ private:
         for (int i = Pick(4); i > 0; --i)
             marks.vIcons.push_back(icons[Pick(static_cast<int>(std::size(icons)))]);
         return marks;
+    }
+
+    // Note markup as the note panel writes it, with any of the pieces.
+    WString Note()
+    {
+        WString strNote;
+        for (int nBlock = Pick(3); nBlock >= 0; --nBlock) {
+            const bool bList = Pick(3) == 0;
+            strNote += bList ? u"<ul><li>" : u"<p>";
+            for (int i = Pick(6); i >= 0; --i) {
+                const WString& strPiece = kPieces[Pick(std::size(kPieces))];
+                strNote += Pick(4) == 0 ? u"<b>" + strPiece + u"</b>" : strPiece;
+            }
+            strNote += bList ? u"</li></ul>" : u"</p>";
+        }
+        return strNote;
     }
 
     // Typed characters in a few looks, with pictures between them.
@@ -154,6 +173,8 @@ QStringList Described(Document* pDocument)
             qstrLine += QStringLiteral(" link=%1").arg(QString::fromStdU16String(pNode->Link()));
         for (const WString& strIcon : pNode->Icons())
             qstrLine += QStringLiteral(" icon=%1").arg(QString::fromStdU16String(strIcon));
+        if (pNode->HasNote())
+            qstrLine += QStringLiteral(" note=[%1]").arg(QString::fromStdU16String(pNode->Note()));
         if (nLevel == 1)
             qstrLine += QStringLiteral(" side=%1").arg(static_cast<int>(pNode->PlacedSide()));
         for (GlyphContent* pContent : pNode->Contents()) {

@@ -6,14 +6,42 @@
 #include "model/Document.h"
 #include "notes/NoteEditor.h"
 
+#include <QDesktopServices>
 #include <QDockWidget>
 #include <QHelpEvent>
+#include <QInputDialog>
+#include <QToolButton>
 #include <QToolTip>
 
 #include <sys/stat.h>
 
 using namespace Quenmar::Savric;
 using namespace Quenmar::Savric::Support;
+
+// Takes the addresses the desktop would open.
+class OpenedUrls : public QObject {
+    Q_OBJECT
+
+public:
+    OpenedUrls()
+    {
+        for (const char* pszScheme : kSchemes)
+            QDesktopServices::setUrlHandler(QString::fromLatin1(pszScheme), this, "open");
+    }
+    ~OpenedUrls() override
+    {
+        for (const char* pszScheme : kSchemes)
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(pszScheme));
+    }
+
+    QList<QUrl> urls;
+
+public slots:
+    void open(const QUrl& url) { urls.append(url); }
+
+private:
+    static constexpr const char* kSchemes[] = {"https", "file", "javascript", "data"};
+};
 
 namespace {
 
@@ -186,4 +214,59 @@ TEST_F(NotePanelTest, EditNoteGoesToTheField)
     EXPECT_EQ(Note(pFirst_), QStringLiteral("<p>x</p>"));
 }
 
+// The point in the field over the character at the position.
+QPoint PointAt(QTextEdit* pEditor, int nPosition)
+{
+    QTextCursor cursor(pEditor->document());
+    cursor.setPosition(nPosition);
+    return pEditor->cursorRect(cursor).center() + QPoint(3, 0);
+}
+
+TEST_F(NotePanelTest, LinksAreMadeInTheFieldAndOpenOnlyOnControlClick)
+{
+    TypeNote(QStringLiteral("see site"));
+    QTextCursor cursor = Editor()->textCursor();
+    cursor.setPosition(4);
+    cursor.setPosition(8, QTextCursor::KeepAnchor);
+    Editor()->setTextCursor(cursor);
+    ModalAnswers answers;
+    answers.Then(
+        [](QWidget* pWidget) {
+            auto* pDialog = qobject_cast<QInputDialog*>(pWidget);
+            ASSERT_NE(pDialog, nullptr);
+            pDialog->setTextValue(QStringLiteral("https://example.org/a?b=1&c=2"));
+            pDialog->accept();
+        },
+        QStringLiteral("the link's dialog"));
+    QToolButton* pLinkButton = nullptr;
+    for (QToolButton* pButton : Panel()->findChildren<QToolButton*>())
+        if (pButton->defaultAction() && pButton->defaultAction()->text() == QStringLiteral("Link..."))
+            pLinkButton = pButton;
+    ASSERT_NE(pLinkButton, nullptr);
+    pLinkButton->click();
+    ASSERT_TRUE(answers.Wait());
+    EXPECT_EQ(Note(pFirst_), QStringLiteral("<p>see <a href=\"https://example.org/a?b=1&amp;c=2\">site</a></p>"));
+
+    OpenedUrls opened;
+    const QPoint onLink = PointAt(Editor(), 5);
+    QTest::mouseClick(Editor()->viewport(), Qt::LeftButton, Qt::NoModifier, onLink);
+    EXPECT_TRUE(opened.urls.isEmpty());
+    QTest::mouseClick(Editor()->viewport(), Qt::LeftButton, Qt::ControlModifier, onLink);
+    EXPECT_EQ(opened.urls, QList<QUrl>{QUrl(QStringLiteral("https://example.org/a?b=1&c=2"))});
+
+    // Script addresses and files that are not there are never opened.
+    for (const char* pszHref : {"javascript:alert(1)", "data:text/html,x", "file:///no/such/file.txt"}) {
+        SCOPED_TRACE(pszHref);
+        ModelOf()->ChangeNote(
+            pSecond_,
+            QStringLiteral("<p><a href=\"%1\">bad link</a></p>").arg(QString::fromLatin1(pszHref)).toStdU16String());
+        Select(pSecond_);
+        opened.urls.clear();
+        QTest::mouseClick(Editor()->viewport(), Qt::LeftButton, Qt::ControlModifier, PointAt(Editor(), 2));
+        EXPECT_TRUE(opened.urls.isEmpty());
+    }
+}
+
 } // namespace
+
+#include "NotePanelTest.moc"

@@ -1,10 +1,17 @@
-// The map view on a display scaled by two (QT_SCALE_FACTOR=2, as on a HiDPI
-// screen): node text stays sharp when zoomed in, and the view's own
-// coordinates still find the node under the mouse.
+// The map view on a scaled display (QT_SCALE_FACTOR=2 unless the environment
+// names another factor, as the second run with 1.5 does; a HiDPI screen):
+// node text is as sharp as Qt draws text, stays sharp when zoomed in, and the
+// view's own coordinates still find the node under the mouse.
 #include "app/window/WindowTestSupport.h"
 #include "model/GlyphContent.h"
 
+#include "drivers/QTBounds.h"
+#include "model/Document.h"
+
+#include <QFontMetrics>
 #include <QImage>
+#include <QPainter>
+#include <QScreen>
 
 #include <algorithm>
 #include <cmath>
@@ -16,29 +23,38 @@ namespace Quenmar::Savric::Support {
 namespace {
 
 // Before the application object exists: this test program runs scaled.
-const bool kScaled = qputenv("QT_SCALE_FACTOR", "2");
+const bool kScaled = qEnvironmentVariableIsSet("QT_SCALE_FACTOR") || qputenv("QT_SCALE_FACTOR", "2");
 
-// How crisp the edges in the image are, as a share of full contrast; it does
-// not depend on how large the text is drawn.
+double ScaleFactor()
+{
+    return qEnvironmentVariable("QT_SCALE_FACTOR").toDouble();
+}
+
+// How crisp the edges in the image are, as a share of its contrast (between
+// its darkest and lightest pixels); it depends neither on how large the text
+// is drawn nor on its colours.
 double Sharpness(const QImage& image)
 {
     const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
     std::vector<int> steps;
+    int nDarkest = 255, nLightest = 0;
     for (int y = 0; y + 1 < gray.height(); ++y) {
         const uchar* pRow = gray.constScanLine(y);
         const uchar* pNext = gray.constScanLine(y + 1);
         for (int x = 0; x + 1 < gray.width(); ++x) {
             steps.push_back(std::abs(pRow[x] - pRow[x + 1]));
             steps.push_back(std::abs(pRow[x] - pNext[x]));
+            nDarkest = std::min<int>(nDarkest, pRow[x]);
+            nLightest = std::max<int>(nLightest, pRow[x]);
         }
     }
     // Of the steps across edges, the steeper half: a sharp edge is one steep
     // step, a soft one several gentle ones.
     std::sort(steps.begin(), steps.end(), std::greater<int>());
     const auto nEdges = std::size_t(std::count_if(steps.begin(), steps.end(), [](int n) { return n > 24; }));
-    if (nEdges < 2)
+    if (nEdges < 2 || nLightest <= nDarkest)
         return 0.0;
-    return std::accumulate(steps.begin(), steps.begin() + nEdges / 2, 0.0) / (nEdges / 2) / 255.0;
+    return std::accumulate(steps.begin(), steps.begin() + nEdges / 2, 0.0) / (nEdges / 2) / (nLightest - nDarkest);
 }
 
 class Scaled : public WindowTest {
@@ -54,18 +70,92 @@ protected:
         return QRect(QPoint(int(a.x() * fRatio), int(a.y() * fRatio)),
                      QPoint(int(b.x() * fRatio), int(b.y() * fRatio)));
     }
-    // Sharpness of the root node as shown, once the zoom rests.
+    // Sharpness of the root node as shown, once the zoom rests; inside its
+    // frame, so that only the text's edges count.
     double ShownSharpness()
     {
         Key(Qt::Key_Escape);
         ModelOf()->SetActiveNode(nullptr);
         QTest::qWait(400);
         const QImage frame = View()->grabFramebuffer();
-        const QRect box = DeviceBox(Root()).intersected(frame.rect());
+        const int nInset = int(std::ceil(4 * View()->devicePixelRatioF()));
+        const QRect box = DeviceBox(Root()).adjusted(nInset, nInset, -nInset, -nInset).intersected(frame.rect());
         EXPECT_GT(box.width(), 20);
-        return Sharpness(frame.copy(box));
+        shown_ = frame.copy(box);
+        return Sharpness(shown_);
     }
+    // The node's text drawn by Qt in the node's font at the device pixel
+    // ratio, as the menus draw theirs, as wide as the text last shown.
+    QImage QtDrawnText(Node* pNode)
+    {
+        const Character* pChar = pNode->FirstCharacter();
+        WString strFamily;
+        EXPECT_TRUE(pChar && ModelOf()->GetDocument()->FontFamily(pChar->FontFamily(), strFamily));
+        QFont font = QTBounds::CharacterFont(strFamily, pChar->FontHeight(), pChar->Style());
+        const double fWider = double(InkWidth(shown_)) / InkWidth(QtDrawnText(pNode, font));
+        font.setPointSizeF(font.pointSizeF() * fWider);
+        return QtDrawnText(pNode, font);
+    }
+    QImage QtDrawnText(Node* pNode, const QFont& font)
+    {
+        const qreal fRatio = View()->devicePixelRatioF();
+        const QSize size = QFontMetrics(font).size(0, Text(pNode)) + QSize(8, 8);
+        QImage image((QSizeF(size) * fRatio).toSize(), QImage::Format_RGB32);
+        image.setDevicePixelRatio(fRatio);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(QRect(QPoint(0, 0), size), Qt::AlignCenter, Text(pNode));
+        return image;
+    }
+    // The width of the columns that hold text: pixels farther from the
+    // image's median grey than half its contrast, whatever colours the text
+    // and its background have.
+    static int InkWidth(const QImage& image)
+    {
+        const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
+        std::vector<int> values;
+        for (int y = 0; y < gray.height(); ++y)
+            values.insert(values.end(), gray.constScanLine(y), gray.constScanLine(y) + gray.width());
+        std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+        const int nMiddle = values[values.size() / 2];
+        const auto [pDarkest, pLightest] = std::minmax_element(values.begin(), values.end());
+        const int nFar = (*pLightest - *pDarkest) / 2;
+        int nFirst = gray.width(), nLast = -1;
+        for (int y = 0; y < gray.height(); ++y)
+            for (int x = 0; x < gray.width(); ++x)
+                if (std::abs(gray.constScanLine(y)[x] - nMiddle) > nFar) {
+                    nFirst = std::min(nFirst, x);
+                    nLast = std::max(nLast, x);
+                }
+        return std::max(1, nLast - nFirst + 1);
+    }
+
+    QImage shown_;
 };
+
+// Zoomed in a little or more, node text is nearly as sharp as Qt draws the
+// same text at the same size on this screen. Textures a quarter step finer
+// than the view and drawn between device pixels were resampled: at scale 1.5
+// that gave under two thirds of Qt's edge steepness.
+TEST_F(Scaled, ZoomedTextIsNearlyAsSharpAsQtDrawsIt)
+{
+    ASSERT_EQ(View()->devicePixelRatioF(), ScaleFactor());
+    // As large as the screen, so that these zooms show more than a device
+    // pixel a map unit.
+    Window()->resize(Window()->screen()->availableGeometry().size());
+    QTest::qWait(200);
+    Type("Hamburg Wolle");
+    for (const int nStep : {53, 57, 62}) {
+        SCOPED_TRACE(nStep);
+        View()->zoom(nStep);
+        const double fShown = ShownSharpness();
+        const double fQt = Sharpness(QtDrawnText(Root()));
+        ASSERT_GT(fQt, 0.3);
+        EXPECT_GT(fShown, 0.75 * fQt) << fShown << " against " << fQt;
+    }
+}
 
 // A node texture magnified by the zoom made text stair-stepped and soft
 // (about half the edge steepness at steps 65 and 80); rendered at the pixels
@@ -73,7 +163,7 @@ protected:
 TEST_F(Scaled, ZoomedInTextIsAsSharpAsAtTheStart)
 {
     ASSERT_TRUE(kScaled);
-    ASSERT_EQ(View()->devicePixelRatioF(), 2.0);
+    ASSERT_EQ(View()->devicePixelRatioF(), ScaleFactor());
     Type("Hamburg Wolle");
     const double fStart = ShownSharpness();
     for (const int nStep : {65, 80}) {

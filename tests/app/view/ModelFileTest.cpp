@@ -2,6 +2,7 @@
 #include "support/ModelTestSupport.h"
 
 #include "formats/FreemindExportImport.h"
+#include "io/IProgress.h"
 #include "io/MapFormats.h"
 
 #include <QDir>
@@ -351,3 +352,59 @@ TEST_F(ModelFileTest, EmptyFileNamesAreRefused)
 }
 
 } // namespace
+
+namespace {
+
+// Records what a read or write tells of its progress.
+class RecordingProgress : public IProgress {
+public:
+    void Start() override { ++nStarts; }
+    void Advance(qint64 nDone, qint64 nTotal) override
+    {
+        if (nStarts == nFinishes)
+            ++nOutside;
+        if (nDone < nLastDone || nDone > nTotal || nTotal <= 0)
+            ++nWrong;
+        nLastDone = nDone;
+        ++nAdvances;
+    }
+    void Finish() override
+    {
+        ++nFinishes;
+        nLastDone = 0;
+    }
+
+    int nStarts = 0;
+    int nFinishes = 0;
+    int nAdvances = 0;
+    int nOutside = 0; // advances outside a start and its finish
+    int nWrong = 0;   // going back, beyond the total or without one
+    qint64 nLastDone = 0;
+};
+
+} // namespace
+
+// Both directions tell a steadily growing part of a known whole, between one
+// start and one finish, also when they fail.
+TEST_F(ModelFileTest, SavingAndOpeningTellTheirProgress)
+{
+    for (int i = 0; i < 3000; ++i)
+        AddChild(i < 10 ? Root() : Root()->FirstChild(), u"some text");
+    RecordingProgress saving;
+    model().SetProgress(&saving);
+    const QString qstrFile = Path("big.vrb");
+    ASSERT_TRUE(model().Save(qstrFile)) << model().LastError().toStdString();
+    EXPECT_EQ(saving.nStarts, 1);
+    EXPECT_EQ(saving.nFinishes, 1);
+    EXPECT_GE(saving.nAdvances, 3000 / 256);
+    EXPECT_EQ(saving.nWrong + saving.nOutside, 0);
+
+    RecordingProgress opening;
+    model().SetProgress(&opening);
+    ASSERT_TRUE(model().Open(qstrFile)) << model().LastError().toStdString();
+    EXPECT_GE(opening.nAdvances, 3000 / 256);
+    EXPECT_FALSE(model().Open(Path("missing.vrb")));
+    EXPECT_EQ(opening.nStarts, 2);
+    EXPECT_EQ(opening.nFinishes, 2);
+    EXPECT_EQ(opening.nWrong + opening.nOutside, 0);
+}

@@ -5,6 +5,7 @@
 #include "FormatsTestSupport.h"
 
 #include "formats/FreemindExportImport.h"
+#include "formats/XmlText.h"
 #include "model/TreeWalk.h"
 
 #include <gtest/gtest.h>
@@ -56,13 +57,38 @@ public:
                 pNode->SetSide(Pick(2) ? BranchSide::Left : BranchSide::Right);
             nodes.push_back(pNode);
         }
-        for (Node* pNode : nodes)
+        for (Node* pNode : nodes) {
             if (pNode->HasChildren() && Pick(3) == 0)
                 pNode->SetFolded(true);
+            if (Pick(3) == 0)
+                pNode->SetNote(Note());
+        }
     }
 
 private:
     int Pick(int nCount) { return int(random_() % unsigned(nCount)); }
+
+    // Note markup as the note panel writes it: paragraphs (empty ones too),
+    // bold runs, line breaks and lists around escaped pieces.
+    WString Note()
+    {
+        WString strNote;
+        for (int nBlock = Pick(3); nBlock >= 0; --nBlock) {
+            const bool bList = Pick(3) == 0;
+            strNote += bList ? u"<ul><li>" : u"<p>";
+            for (int i = Pick(6) - 1; i >= 0; --i) {
+                WString strPiece;
+                AppendMarkupEscaped(strPiece, kPieces[Pick(int(std::size(kPieces)))]);
+                if (strPiece == u"\"")
+                    strPiece = u"&quot;"; // as the panel writes it
+                if (Pick(5) == 0)
+                    strNote += u"<br/>";
+                strNote += Pick(4) == 0 ? u"<b>" + strPiece + u"</b>" : strPiece;
+            }
+            strNote += bList ? u"</li></ul>" : u"</p>";
+        }
+        return strNote;
+    }
 
     void Fill(Document& document, Node* pNode)
     {
@@ -88,6 +114,8 @@ std::vector<std::string> Described(Document& document)
     std::vector<std::string> lines;
     WalkTree(document.Root(), [&](Node* pNode, int nLevel) {
         std::string strLine = std::to_string(nLevel) + " [" + Utf8(TextOf(pNode)) + "]";
+        if (pNode->HasNote())
+            strLine += " note [" + Utf8(pNode->Note()) + "]";
         if (pNode->HasChildren())
             strLine += pNode->IsFolded() ? " folded" : " open";
         if (nLevel == 1)

@@ -55,7 +55,7 @@ TEST(DocumentConstruction, TakesTheThemesBackgroundAndMakesTheDefaultFormatCurre
     EXPECT_NE(doc.Factory(), nullptr);
 }
 
-TEST_F(DocumentTest, RootIsMadeOnceAndClearStartsAFreshOne)
+TEST_F(DocumentTest, RootIsMadeOnceAndClearStartsAFreshOneGivingBackEveryGlyph)
 {
     EXPECT_EQ(doc.Root(), pRoot);
     EXPECT_TRUE(doc.IsRoot(pRoot));
@@ -63,18 +63,19 @@ TEST_F(DocumentTest, RootIsMadeOnceAndClearStartsAFreshOne)
     Node* pChild = Child(pRoot, "a");
     EXPECT_FALSE(doc.IsRoot(pChild));
     doc.CreateChildNode();
-    const std::size_t nGlyphs = doc.Factory()->GlyphCount();
+    ASSERT_GT(doc.Factory()->GlyphCount(), 3u);
 
     doc.Clear();
     EXPECT_TRUE(doc.SelectedNodes().empty());
     EXPECT_FALSE(doc.CanUndo());
-    EXPECT_FALSE(doc.IsRoot(pRoot));
+    EXPECT_EQ(0u, doc.Factory()->GlyphCount());
+    EXPECT_EQ(0u, doc.Factory()->ContentCount());
+    EXPECT_EQ(0u, doc.Factory()->DecoratorCount());
     Node* pNewRoot = doc.Root();
-    EXPECT_NE(pNewRoot, pRoot);
+    ASSERT_NE(nullptr, pNewRoot);
+    EXPECT_TRUE(doc.IsRoot(pNewRoot));
     EXPECT_FALSE(pNewRoot->HasChildren());
-    // The old glyphs stay in the factory.
-    EXPECT_GT(doc.Factory()->GlyphCount(), nGlyphs);
-    EXPECT_EQ(pChild->Parent(), pRoot);
+    EXPECT_EQ(1u, doc.Factory()->GlyphCount());
 }
 
 TEST_F(DocumentTest, FontFamilyNamesTheFactorysTableEntries)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -47,6 +48,35 @@ TEST(ObjectPool, KeepsObjectsInPlaceAcrossLargeBlocksAndDestroysThemInOrder)
     EXPECT_EQ(7, vDestroyed[0]);
     for (int i = 1; i < nCount; ++i)
         ASSERT_EQ(i < 8 ? i - 1 : i, vDestroyed[static_cast<std::size_t>(i)]);
+}
+
+TEST(ObjectPool, NewObjectsTakeTheSlotsOfDestroyedOnesSoMemoryStaysFlat)
+{
+    std::vector<int> vDestroyed;
+    {
+        ObjectPool<Tracked> pool;
+        std::vector<Tracked*> vMade;
+        for (int i = 0; i < 100; ++i)
+            vMade.push_back(pool.Make(i, &vDestroyed));
+        const std::size_t nHeld = LargeBlockBytes();
+        for (int nCycle = 0; nCycle < 3; ++nCycle) {
+            for (int i = 10; i < 90; ++i)
+                ASSERT_TRUE(pool.Destroy(vMade[static_cast<std::size_t>(i)]));
+            for (int i = 10; i < 90; ++i) {
+                Tracked* pNew = pool.Make(1000 + i, &vDestroyed);
+                // The free slots are the destroyed ones, the last destroyed first.
+                ASSERT_EQ(vMade[static_cast<std::size_t>(99 - i)], pNew);
+                vMade[static_cast<std::size_t>(99 - i)] = pNew;
+            }
+            EXPECT_EQ(100u, pool.Size());
+            EXPECT_EQ(nHeld, LargeBlockBytes());
+        }
+        vDestroyed.clear();
+    }
+    // Clearing destroys each live object once, the reused slots too.
+    ASSERT_EQ(100u, vDestroyed.size());
+    std::sort(vDestroyed.begin(), vDestroyed.end());
+    EXPECT_EQ(std::adjacent_find(vDestroyed.begin(), vDestroyed.end()), vDestroyed.end());
 }
 
 TEST(BlockMemory, LargeBlocksAreAlignedWritableAndReturned)

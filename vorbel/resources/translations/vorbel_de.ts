@@ -84,6 +84,10 @@
 <context>
     <name>FileLoader</name>
     <message>
+        <source>the map&apos;s pictures need more than %1 MiB of memory</source>
+        <translation>die Bilder der Karte brauchen mehr als %1 MiB Speicher</translation>
+    </message>
+    <message>
         <source>no file or map given</source>
         <translation>keine Datei und keine Map angegeben</translation>
     </message>
@@ -239,6 +243,18 @@
 </context>
 <context>
     <name>NotePanel</name>
+    <message>
+        <source>Link...</source>
+        <translation>Verweis …</translation>
+    </message>
+    <message>
+        <source>Link</source>
+        <translation>Verweis</translation>
+    </message>
+    <message>
+        <source>Address of the link (empty: no link):</source>
+        <translation>Adresse des Verweises (leer: kein Verweis):</translation>
+    </message>
     <message>
         <source>Note</source>
         <translation>Notiz</translation>
