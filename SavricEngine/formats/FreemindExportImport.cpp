@@ -242,12 +242,19 @@ void AddIcon(Node* pNode, WString strIcon)
 
 // Links to nodes of the file name them by the file's IDs; the imported nodes
 // have ids of their own, which the links take. Links to IDs the file does
-// not hold stay as they are (and show as broken).
-void RelinkNodes(const std::vector<Node*>& vLinked, const std::unordered_map<std::string, Node*>& byId)
+// not hold stay as they are (and show as broken). The IDs are looked up only
+// when some link needs them: most maps have none.
+void RelinkNodes(const std::vector<Node*>& vLinked, const std::vector<std::pair<const char*, Node*>>& vIds)
 {
+    if (vLinked.empty())
+        return;
+    std::unordered_map<std::string_view, Node*> byId;
+    for (const auto& [pszId, pNode] : vIds)
+        byId.emplace(pszId, pNode);
     for (Node* pNode : vLinked) {
         const WString& strLink = pNode->Link();
-        const auto it = byId.find(std::string(strLink.begin() + 1, strLink.end()));
+        const std::string strId(strLink.begin() + 1, strLink.end());
+        const auto it = byId.find(strId);
         if (it == byId.end())
             continue;
         NodeMarks marks = pNode->Marks();
@@ -271,50 +278,55 @@ void ReadLink(const TiXmlElement* pElement, Node* pNode, ICharacterConverter* pC
         vNodeLinks.push_back(pNode);
 }
 
-bool ImportParsed(const TiXmlDocument& xml, Document* pDocument, ICharacterConverter* pConverter)
+bool ImportParsed(const TiXmlDocument& xml, Document* pDocument, ICharacterConverter* pConverter,
+                  const ImportProgress& progress)
 {
     // Folded once the tree is complete: adding a child unfolds a node.
     std::vector<Node*> vFolded;
     std::vector<Node*> vNodeLinks;
-    std::unordered_map<std::string, Node*> byId;
-    WalkMapElements(xml, pConverter, [&](const TiXmlElement* pElement, Node* pParent) -> Node* {
-        if (pElement->ValueStr() == "font") {
-            // A node's own font, not HTML's font element in its rich content.
-            const TiXmlElement* pOwner = pElement->Parent() ? pElement->Parent()->ToElement() : nullptr;
-            if (pParent && pOwner && pOwner->ValueStr() == "node")
-                ReadFont(pElement, pDocument, pParent, pConverter);
-            return pParent;
-        }
-        if (pElement->ValueStr() == "icon") {
-            if (const char* pszName = pElement->Attribute("BUILTIN"); pParent && pszName && *pszName)
-                AddIcon(pParent, IconFromFreemind(DecodeText(pConverter, pszName)));
-            return pParent;
-        }
-        if (pElement->ValueStr() != "node")
-            return pParent;
-        Node* pNode = pParent ? pDocument->NewNode(pParent) : pDocument->Root();
-        if (!pNode)
-            return pParent;
-        std::string strRich;
-        if (const char* pszText = pElement->Attribute("TEXT"))
-            pDocument->ReplaceText(pNode, DecodeText(pConverter, pszText));
-        else if (RichContentText(pElement, strRich))
-            pDocument->ReplaceText(pNode, TrimmedRichText(DecodeText(pConverter, strRich.c_str())));
-        ReadNodeColors(pElement, pDocument, pNode);
-        if (WString strNote; ReadFreemindNote(pElement, pConverter, strNote))
-            pNode->SetNote(std::move(strNote));
-        if (pParent && pDocument->IsRoot(pParent))
-            ReadPosition(pElement, pNode);
-        if (const char* pszFolded = pElement->Attribute("FOLDED"); pszFolded && std::strcmp(pszFolded, "true") == 0)
-            vFolded.push_back(pNode);
-        if (const char* pszId = pElement->Attribute("ID"); pszId && *pszId)
-            byId.emplace(pszId, pNode);
-        ReadLink(pElement, pNode, pConverter, vNodeLinks);
-        return pNode;
-    });
+    // The XML holds the ID texts for as long as they are needed.
+    std::vector<std::pair<const char*, Node*>> vIds;
+    WalkMapElements(
+        xml, pConverter,
+        [&](const TiXmlElement* pElement, Node* pParent) -> Node* {
+            if (pElement->ValueStr() == "font") {
+                // A node's own font, not HTML's font element in its rich content.
+                const TiXmlElement* pOwner = pElement->Parent() ? pElement->Parent()->ToElement() : nullptr;
+                if (pParent && pOwner && pOwner->ValueStr() == "node")
+                    ReadFont(pElement, pDocument, pParent, pConverter);
+                return pParent;
+            }
+            if (pElement->ValueStr() == "icon") {
+                if (const char* pszName = pElement->Attribute("BUILTIN"); pParent && pszName && *pszName)
+                    AddIcon(pParent, IconFromFreemind(DecodeText(pConverter, pszName)));
+                return pParent;
+            }
+            if (pElement->ValueStr() != "node")
+                return pParent;
+            Node* pNode = pParent ? pDocument->NewNode(pParent) : pDocument->Root();
+            if (!pNode)
+                return pParent;
+            std::string strRich;
+            if (const char* pszText = pElement->Attribute("TEXT"))
+                pDocument->ReplaceText(pNode, DecodeText(pConverter, pszText));
+            else if (RichContentText(pElement, strRich))
+                pDocument->ReplaceText(pNode, TrimmedRichText(DecodeText(pConverter, strRich.c_str())));
+            ReadNodeColors(pElement, pDocument, pNode);
+            if (WString strNote; ReadFreemindNote(pElement, pConverter, strNote))
+                pNode->SetNote(std::move(strNote));
+            if (pParent && pDocument->IsRoot(pParent))
+                ReadPosition(pElement, pNode);
+            if (const char* pszFolded = pElement->Attribute("FOLDED"); pszFolded && std::strcmp(pszFolded, "true") == 0)
+                vFolded.push_back(pNode);
+            if (const char* pszId = pElement->Attribute("ID"); pszId && *pszId)
+                vIds.emplace_back(pszId, pNode);
+            ReadLink(pElement, pNode, pConverter, vNodeLinks);
+            return pNode;
+        },
+        progress);
     for (Node* pNode : vFolded)
         pNode->SetFolded(true);
-    RelinkNodes(vNodeLinks, byId);
+    RelinkNodes(vNodeLinks, vIds);
     return true;
 }
 
@@ -329,7 +341,7 @@ constexpr KeptAttributes kKept{"node", kNodeAttributesRead};
 
 bool FreemindExportImport::Import(std::istream& in, Document* pDocument, ImportProblem* pProblem)
 {
-    return ImportXmlStream(in, pDocument, ImportParsed, pProblem, &kKept);
+    return ImportXmlStream(in, pDocument, ImportParsed, pProblem, &kKept, progress_);
 }
 
 bool FreemindExportImport::ImportFile(const char* pszFile, Document* pDocument, ImportProblem* pProblem)

@@ -2,6 +2,8 @@
 
 #include "formats/IExportImport.h"
 
+#include <utility>
+
 namespace Quenmar::Savric {
 
 // FreeMind's .mm files: the node tree, texts, folds, branch sides, colours and
@@ -12,9 +14,14 @@ public:
     bool ImportFile(const char* pszFile, Document* pDocument, ImportProblem* pProblem = nullptr) override;
     bool Export(std::ostream& out, Document* pDocument) override;
     bool ExportSubtree(std::ostream& out, Document* pDocument, Node* pGlyph) override;
+    // Import tells progress (may be empty) how far it has come.
+    void SetProgress(ImportProgress progress) { progress_ = std::move(progress); }
 
     // The map version written by Export.
     static constexpr const char* kVersion = "0.8.1";
+
+private:
+    ImportProgress progress_;
 };
 
 } // namespace Quenmar::Savric

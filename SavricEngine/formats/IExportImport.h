@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <istream>
 #include <ostream>
 #include <string>
@@ -15,6 +17,9 @@ struct ImportProblem {
     std::string strReason;
     int nLine = 0;
 };
+
+// Told how far an import has come: nDone of nTotal parts of it are done.
+using ImportProgress = std::function<void(std::size_t nDone, std::size_t nTotal)>;
 
 // An XML exchange format working on byte streams. A failed import fills
 // *pProblem when given; nothing is printed.

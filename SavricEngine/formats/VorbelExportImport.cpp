@@ -178,28 +178,32 @@ void ReadStyle(const TiXmlElement* pElement, Node* pNode, Document* pDocument, I
         pNode->RaiseStyleChanges();
 }
 
-bool ImportParsed(const TiXmlDocument& xml, Document* pDocument, ICharacterConverter* pConverter)
+bool ImportParsed(const TiXmlDocument& xml, Document* pDocument, ICharacterConverter* pConverter,
+                  const ImportProgress& progress)
 {
-    WalkMapElements(xml, pConverter, [&](const TiXmlElement* pElement, Node* pParent) -> Node* {
-        if (pElement->ValueStr() == "map") {
-            const char* pszVersion = pElement->Attribute("version");
-            const char* pszColor = pElement->Attribute("color");
-            if (pszVersion && std::string(pszVersion) == VorbelExportImport::kVersion && pszColor)
-                pDocument->SetBackgroundColor(ToColor(Number(pszColor)));
-            return nullptr; // a map's nodes start at the root again
-        }
-        if (pElement->ValueStr() != "node")
-            return pParent;
-        Node* pNode = pParent ? pDocument->NewNode(pParent) : pDocument->Root();
-        if (!pNode)
-            return pParent;
-        if (const char* pszId = pElement->Attribute("id"))
-            pNode->SetId(ToInt(Number(pszId)));
-        if (const char* pszText = pElement->Attribute("text"))
-            pDocument->ReplaceText(pNode, DecodeText(pConverter, pszText));
-        ReadStyle(pElement, pNode, pDocument, pConverter);
-        return pNode;
-    });
+    WalkMapElements(
+        xml, pConverter,
+        [&](const TiXmlElement* pElement, Node* pParent) -> Node* {
+            if (pElement->ValueStr() == "map") {
+                const char* pszVersion = pElement->Attribute("version");
+                const char* pszColor = pElement->Attribute("color");
+                if (pszVersion && std::string(pszVersion) == VorbelExportImport::kVersion && pszColor)
+                    pDocument->SetBackgroundColor(ToColor(Number(pszColor)));
+                return nullptr; // a map's nodes start at the root again
+            }
+            if (pElement->ValueStr() != "node")
+                return pParent;
+            Node* pNode = pParent ? pDocument->NewNode(pParent) : pDocument->Root();
+            if (!pNode)
+                return pParent;
+            if (const char* pszId = pElement->Attribute("id"))
+                pNode->SetId(ToInt(Number(pszId)));
+            if (const char* pszText = pElement->Attribute("text"))
+                pDocument->ReplaceText(pNode, DecodeText(pConverter, pszText));
+            ReadStyle(pElement, pNode, pDocument, pConverter);
+            return pNode;
+        },
+        progress);
     return true;
 }
 
@@ -207,7 +211,7 @@ bool ImportParsed(const TiXmlDocument& xml, Document* pDocument, ICharacterConve
 
 bool VorbelExportImport::Import(std::istream& in, Document* pDocument, ImportProblem* pProblem)
 {
-    return ImportXmlStream(in, pDocument, ImportParsed, pProblem);
+    return ImportXmlStream(in, pDocument, ImportParsed, pProblem, nullptr, progress_);
 }
 
 bool VorbelExportImport::ImportFile(const char* pszFile, Document* pDocument, ImportProblem* pProblem)

@@ -2,6 +2,8 @@
 
 #include "formats/IExportImport.h"
 
+#include <utility>
+
 namespace Quenmar::Savric {
 
 // The legacy map format (version "0.5"): the node tree with each node's text
@@ -12,6 +14,8 @@ public:
     bool ImportFile(const char* pszFile, Document* pDocument, ImportProblem* pProblem = nullptr) override;
     bool Export(std::ostream& out, Document* pDocument) override;
     bool ExportSubtree(std::ostream& out, Document* pDocument, Node* pGlyph) override;
+    // Import tells progress (may be empty) how far it has come.
+    void SetProgress(ImportProgress progress) { progress_ = std::move(progress); }
 
     static constexpr const char* kVersion = "0.5";
     // Read font heights above this become this; font styles above kMaxFontStyle become 0.
@@ -19,6 +23,9 @@ public:
     static constexpr int kMaxFontStyle = 16;
     // Gradient stops written per node.
     static constexpr std::size_t kMaxStops = 3;
+
+private:
+    ImportProgress progress_;
 };
 
 } // namespace Quenmar::Savric

@@ -83,7 +83,7 @@ bool ParseXml(std::string_view bytes, TiXmlDocument& document, ImportProblem& pr
 }
 
 bool ImportXml(std::string_view bytes, Document* pDocument, ParsedMapReader pRead, ImportProblem* pProblem,
-               const KeptAttributes* pKept)
+               const KeptAttributes* pKept, const ImportProgress& progress)
 {
     if (!SAVRIC_CHECK(pDocument))
         return false;
@@ -97,7 +97,7 @@ bool ImportXml(std::string_view bytes, Document* pDocument, ParsedMapReader pRea
             *pProblem = problem;
         return false;
     }
-    if (pRead(xml, pDocument, pConverter))
+    if (pRead(xml, pDocument, pConverter, progress))
         return true;
     if (pProblem)
         *pProblem = ImportProblem{"the file holds no map", 0};
@@ -105,11 +105,11 @@ bool ImportXml(std::string_view bytes, Document* pDocument, ParsedMapReader pRea
 }
 
 bool ImportXmlStream(std::istream& in, Document* pDocument, ParsedMapReader pRead, ImportProblem* pProblem,
-                     const KeptAttributes* pKept)
+                     const KeptAttributes* pKept, const ImportProgress& progress)
 {
     std::string strBytes;
     AppendRest(in, strBytes);
-    return ImportXml(strBytes, pDocument, pRead, pProblem, pKept);
+    return ImportXml(strBytes, pDocument, pRead, pProblem, pKept, progress);
 }
 
 bool ImportXmlFile(const char* pszFile, Document* pDocument, ParsedMapReader pRead, ImportProblem* pProblem,

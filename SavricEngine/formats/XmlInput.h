@@ -31,16 +31,18 @@ bool ParseXml(std::string_view bytes, TiXmlDocument& document, ImportProblem& pr
               const KeptAttributes* pKept = nullptr);
 
 // A format's reading of a parsed map into the document, with the document's converter.
-using ParsedMapReader = bool (*)(const TiXmlDocument& xml, Document* pDocument, ICharacterConverter* pConverter);
+// It tells progress (may be empty) how far it has come.
+using ParsedMapReader = bool (*)(const TiXmlDocument& xml, Document* pDocument, ICharacterConverter* pConverter,
+                                 const ImportProgress& progress);
 
 // The import both map formats share: checks the document and its converter,
 // parses the bytes (ParseXml, with the reader's kept attributes) and reads
 // the parsed map with pRead. A failure fills *pProblem when given.
 bool ImportXml(std::string_view bytes, Document* pDocument, ParsedMapReader pRead, ImportProblem* pProblem,
-               const KeptAttributes* pKept = nullptr);
+               const KeptAttributes* pKept = nullptr, const ImportProgress& progress = {});
 // The same with all that is left in the stream.
 bool ImportXmlStream(std::istream& in, Document* pDocument, ParsedMapReader pRead, ImportProblem* pProblem,
-                     const KeptAttributes* pKept = nullptr);
+                     const KeptAttributes* pKept = nullptr, const ImportProgress& progress = {});
 // The same with a whole file; one that cannot be read gives the reason
 // "cannot read the file".
 bool ImportXmlFile(const char* pszFile, Document* pDocument, ParsedMapReader pRead, ImportProblem* pProblem,
@@ -72,11 +74,24 @@ inline const char* DeclarationEncoding(const TiXmlNode* pXml)
 
 // Walks a parsed map (WalkXml) decoding in UTF-8 until a declaration names
 // another encoding. visit(pElement, pParent) handles the elements; every other
-// XML node hands its parent on to its children.
-template <class Visit> void WalkMapElements(const TiXmlDocument& xml, ICharacterConverter* pConverter, Visit visit)
+// XML node hands its parent on to its children. progress (may be empty) hears
+// of the XML nodes walked; parsing, done before, counts as the first half.
+template <class Visit>
+void WalkMapElements(const TiXmlDocument& xml, ICharacterConverter* pConverter, Visit visit,
+                     const ImportProgress& progress)
 {
+    constexpr std::size_t nPerReport = 256;
+    std::size_t nXmlNodes = 0;
+    std::size_t nWalked = 0;
+    if (progress)
+        WalkXml(&xml, nullptr, [&](const TiXmlNode*, Node*) -> Node* {
+            ++nXmlNodes;
+            return nullptr;
+        });
     pConverter->SetCodePage("utf-8");
     WalkXml(&xml, nullptr, [&](const TiXmlNode* pXml, Node* pParent) -> Node* {
+        if (progress && ++nWalked % nPerReport == 0)
+            progress(nXmlNodes + nWalked, 2 * nXmlNodes);
         if (pXml->Type() == TiXmlNode::TINYXML_DECLARATION) {
             pConverter->SetCodePage(CodePageForDeclaration(DeclarationEncoding(pXml)));
             return pParent;
@@ -84,6 +99,8 @@ template <class Visit> void WalkMapElements(const TiXmlDocument& xml, ICharacter
         const TiXmlElement* pElement = pXml->ToElement();
         return pElement ? visit(pElement, pParent) : pParent;
     });
+    if (progress)
+        progress(2 * nXmlNodes, 2 * nXmlNodes);
 }
 
 } // namespace Quenmar::Savric

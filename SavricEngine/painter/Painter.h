@@ -15,6 +15,10 @@ class GlyphContent;
 // drivers that can find glyphs under a window point (x, y in pixels, y down).
 class PainterDriver {
 public:
+    // How far beyond the nodes' boxes a driver's drawing may reach, in map
+    // units: folder marks beside a node, selection marks, connector ribbons.
+    static constexpr int kDecorationReach = 64;
+
     virtual ~PainterDriver() = default;
     virtual Node* PickNode(int nX, int nY, Node* pNode) = 0;
     virtual ISelectable* PickGlyph(int nX, int nY) = 0;

@@ -43,9 +43,6 @@ constexpr double kTinyPixels = 2.0;
 constexpr double kReadablePixels = 4.0;
 constexpr Quenmar::Savric::Color kTinyNode = 0xFFA8B4C8;
 constexpr double kTinyCurvePixels = 8.0;
-// How far beyond the nodes' boxes their drawing reaches, in map units: folder
-// marks beside a node, selection marks and the width of connector ribbons.
-constexpr int kDecorationReach = 64;
 // How many pixels around a picked point are searched for what is under it.
 constexpr double kPickSlackPixels = 8.0;
 

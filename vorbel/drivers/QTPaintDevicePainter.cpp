@@ -60,6 +60,12 @@ ISelectable* QTPaintDevicePainter::PickGlyph(int, int)
     return nullptr;
 }
 
+bool QTPaintDevicePainter::BeginSubtree(Node*, int nX, int nY, int nWidth, int nHeight)
+{
+    return OnDevice(QRect(nX, nY, nWidth, nHeight)
+                        .adjusted(-kDecorationReach, -kDecorationReach, kDecorationReach, kDecorationReach));
+}
+
 bool QTPaintDevicePainter::BeginGlyph(Glyph* pGlyph)
 {
     if (!SAVRIC_CHECK(pPainter_) || !SAVRIC_CHECK(pGlyph) || !SAVRIC_CHECK(pPrinter_))

@@ -41,6 +41,8 @@ public:
     // the other operations keep the driver's defaults.
     Node* PickNode(int nX, int nY, Node* pNode) override;
     ISelectable* PickGlyph(int nX, int nY) override;
+    // Passes over subtrees wholly off the page or band.
+    bool BeginSubtree(Node* pTop, int nX, int nY, int nWidth, int nHeight) override;
     bool BeginGlyph(Glyph* pGlyph) override;
     bool BeginConnector(Connector* pConnector) override;
     void EndGlyph(Glyph* pGlyph) override;

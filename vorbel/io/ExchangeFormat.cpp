@@ -1,6 +1,6 @@
 #include "io/ExchangeFormat.h"
 
-#include "formats/IExportImport.h"
+#include "io/IProgress.h"
 #include "model/Document.h"
 #include "view/Model.h"
 
@@ -21,21 +21,32 @@ QString ExchangeFormat::Name() const
     return QCoreApplication::translate("MapFormats", description_.pszName);
 }
 
-FormatResult ExchangeFormat::Import(const Reader& read, const QByteArray& bytes, Document& document)
+ImportProgress ExchangeFormat::ProgressFor(IProgress* pProgress)
+{
+    if (!pProgress)
+        return {};
+    return [pProgress](std::size_t nDone, std::size_t nTotal) {
+        pProgress->Advance(static_cast<qint64>(nDone), static_cast<qint64>(nTotal));
+    };
+}
+
+FormatResult ExchangeFormat::Import(const Reader& read, const QByteArray& bytes, Document& document,
+                                    IProgress* pProgress)
 {
     // The engine gets the file's own bytes: decoding them first would turn
     // a map in another encoding into replacement characters.
     std::istringstream stream(std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     ImportProblem problem;
-    if (!read || !read(stream, &document, problem))
+    if (!read || !read(stream, &document, problem, pProgress))
         return FormatResult::Failure(QString::fromStdString(problem.strReason), problem.nLine);
     document.UpdateLayout();
     return FormatResult::Success();
 }
 
-FormatResult ExchangeFormat::Read(const QByteArray& bytes, const QString&, Document& document, IProgress*) const
+FormatResult ExchangeFormat::Read(const QByteArray& bytes, const QString&, Document& document,
+                                  IProgress* pProgress) const
 {
-    return Import(read_, bytes, document);
+    return Import(read_, bytes, document, pProgress);
 }
 
 FormatResult ExchangeFormat::Write(QIODevice& out, Model& model, IProgress*) const

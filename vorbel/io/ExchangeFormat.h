@@ -1,5 +1,6 @@
 #pragma once
 
+#include "formats/IExportImport.h"
 #include "io/IMapFormat.h"
 
 #include <functional>
@@ -8,7 +9,6 @@
 
 namespace Quenmar::Savric {
 class Document;
-struct ImportProblem;
 } // namespace Quenmar::Savric
 
 // A format the engine reads and writes as byte streams (FreeMind, the legacy
@@ -17,8 +17,9 @@ class ExchangeFormat : public IMapFormat {
 public:
     // The engine's reading of a stream into a document; null for a format
     // that is only written.
+    // It tells pProgress (may be null) how far it has come, if it can.
     using Reader = std::function<bool(std::istream& in, Quenmar::Savric::Document* pDocument,
-                                      Quenmar::Savric::ImportProblem& problem)>;
+                                      Quenmar::Savric::ImportProblem& problem, IProgress* pProgress)>;
     using Writer = std::function<bool(std::ostream& out, Quenmar::Savric::Document* pDocument)>;
 
     struct Description {
@@ -40,8 +41,11 @@ public:
                       IProgress* pProgress) const override;
     FormatResult Write(QIODevice& out, Model& model, IProgress* pProgress) const override;
 
+    // An engine reader's progress told to pProgress; empty for null.
+    static Quenmar::Savric::ImportProgress ProgressFor(IProgress* pProgress);
     // The reading of the bytes into the document, as a result.
-    static FormatResult Import(const Reader& read, const QByteArray& bytes, Quenmar::Savric::Document& document);
+    static FormatResult Import(const Reader& read, const QByteArray& bytes, Quenmar::Savric::Document& document,
+                               IProgress* pProgress);
 
 private:
     Description description_;

@@ -18,8 +18,10 @@ class Document;
 // file replaces the previous one only once it is complete on disk.
 namespace MapFile {
 
-// Files larger than this are refused before reading.
-inline constexpr qint64 kMaxBytes = qint64(256) * 1024 * 1024;
+// Files larger than this are refused before reading. A map of a million
+// nodes, each with a format of its own, is saved as about 280 MB: the limit
+// leaves room for several times that.
+inline constexpr qint64 kMaxBytes = qint64(1024) * 1024 * 1024;
 
 // The whole file, or why it cannot be read as a map (a folder, a device or
 // a pipe, too large, unreadable).

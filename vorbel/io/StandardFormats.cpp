@@ -16,18 +16,21 @@ using namespace Quenmar::Savric;
 
 namespace {
 
-// An engine format with Import(in, document, problem) and Export.
+// An engine map format with Import(in, document, problem), its progress
+// and Export.
 template <class Engine> ExchangeFormat::Reader MapReader()
 {
-    return [](std::istream& in, Document* pDocument, ImportProblem& problem) {
-        return Engine().Import(in, pDocument, &problem);
+    return [](std::istream& in, Document* pDocument, ImportProblem& problem, IProgress* pProgress) {
+        Engine engine;
+        engine.SetProgress(ExchangeFormat::ProgressFor(pProgress));
+        return engine.Import(in, pDocument, &problem);
     };
 }
 
 // An outline format that tells why an import failed by ErrorString().
 template <class Engine> ExchangeFormat::Reader OutlineReader()
 {
-    return [](std::istream& in, Document* pDocument, ImportProblem& problem) {
+    return [](std::istream& in, Document* pDocument, ImportProblem& problem, IProgress*) {
         Engine engine;
         if (engine.Import(in, pDocument))
             return true;

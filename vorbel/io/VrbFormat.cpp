@@ -31,10 +31,12 @@ FormatResult VrbFormat::Read(const QByteArray& bytes, const QString& qstrFileNam
         return result;
     // The reader stops at the version, before touching the document.
     return ExchangeFormat::Import(
-        [](std::istream& in, Document* pDocument, ImportProblem& problem) {
-            return VorbelExportImport().Import(in, pDocument, &problem);
+        [](std::istream& in, Document* pDocument, ImportProblem& problem, IProgress* pLegacyProgress) {
+            VorbelExportImport legacy;
+            legacy.SetProgress(ExchangeFormat::ProgressFor(pLegacyProgress));
+            return legacy.Import(in, pDocument, &problem);
         },
-        bytes, document);
+        bytes, document, pProgress);
 }
 
 FormatResult VrbFormat::Write(QIODevice& out, Model& model, IProgress* pProgress) const

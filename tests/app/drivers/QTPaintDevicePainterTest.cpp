@@ -150,6 +150,38 @@ TEST_F(QTPaintDevicePainterTest, MapPaintPlacesEachNodeAtItsPosition)
     EXPECT_EQ(nullptr, pRenderer_->NodePixmap());
 }
 
+// A page or band showing part of a large map visits the nodes on it, not
+// the whole map.
+TEST_F(QTPaintDevicePainterTest, PageDrawsOnlyTheBranchesOnIt)
+{
+    struct CountingPainter : QTPaintDevicePainter {
+        using QTPaintDevicePainter::QTPaintDevicePainter;
+        bool BeginGlyph(Glyph* pGlyph) override
+        {
+            vAsked.push_back(pGlyph);
+            return QTPaintDevicePainter::BeginGlyph(pGlyph);
+        }
+        std::vector<const Glyph*> vAsked;
+    };
+    Node* pBranch = AddChild(Root(), u"branch");
+    for (int i = 0; i < 40; ++i)
+        AddChild(pBranch, u"leaf");
+    QImage canvas = FittedCanvas();
+    int nX, nY, nWidth, nHeight;
+    Bounds(Root(), nX, nY, nWidth, nHeight);
+    // A page of the root alone; the branch begins a gap to its right.
+    QImage page(nWidth, nHeight, QImage::Format_ARGB32);
+    page.fill(white);
+    {
+        CountingPainter painter(&page, pRenderer_.get(), pModel_.get());
+        painter.SetTransform(QTransform::fromTranslate(-nX, -nY), white);
+        model().SetPainterDriver(&painter);
+        model().Paint();
+        model().SetPainterDriver(&recorder_);
+        EXPECT_EQ(painter.vAsked, (std::vector<const Glyph*>{Root()}));
+    }
+}
+
 TEST_F(QTPaintDevicePainterTest, PdfHoldsTheTextsOnAPageOfTheGivenSize)
 {
     if (QProcess::execute(QStringLiteral("pdftotext"), {QStringLiteral("-v")}) < 0)

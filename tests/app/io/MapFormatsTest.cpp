@@ -115,7 +115,7 @@ TEST_F(MapFormatsTest, OnlyRegularFilesOfBoundedSizeAreReadAndTheMapStays)
         {Path(QStringLiteral("folder.vrb")), "folder"},
         {Path(QStringLiteral("pipe.vrb")), "not a regular file"},
         {QStringLiteral("/dev/zero"), "not a regular file"},
-        {Path(QStringLiteral("huge.vrb")), "larger than 256 MB"},
+        {Path(QStringLiteral("huge.vrb")), "larger than 1024 MB"},
         {Path(QStringLiteral("missing.vrb")), "No such file or directory"},
     };
     for (const auto& c : cases) {

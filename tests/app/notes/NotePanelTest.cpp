@@ -267,6 +267,28 @@ TEST_F(NotePanelTest, LinksAreMadeInTheFieldAndOpenOnlyOnControlClick)
     }
 }
 
+TEST_F(NotePanelTest, NotesTypedInThePanelAreSavedAndShownWhenTheMapOpensAgain)
+{
+    TypeNote(QStringLiteral("Bring boots"));
+    View()->setFocus();
+    ModalAnswers answers;
+    answers.File(Path(QStringLiteral("notes.vrb")));
+    Trigger({QStringLiteral("&File"), QStringLiteral("Save &As...")});
+    ASSERT_TRUE(answers.Wait());
+    EXPECT_FALSE(ModelOf()->IsModified());
+    Trigger({QStringLiteral("&File"), QStringLiteral("&New")});
+    EXPECT_EQ(Shown(), QString());
+    ASSERT_TRUE(Window()->load(Path(QStringLiteral("notes.vrb"))));
+    ASSERT_EQ(Root()->Children().size(), 2u);
+    Node* pLoaded = Root()->Children()[0];
+    EXPECT_EQ(Note(pLoaded), QStringLiteral("<p>Bring boots</p>"));
+    Select(pLoaded);
+    EXPECT_EQ(Shown(), QStringLiteral("Bring boots"));
+    // Typing goes to the node of the opened map.
+    TypeNote(QStringLiteral("!"));
+    EXPECT_EQ(Note(pLoaded), QStringLiteral("<p>Bring boots!</p>"));
+}
+
 } // namespace
 
 #include "NotePanelTest.moc"

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace Quenmar::Savric;
 using namespace Quenmar::Savric::Support;
@@ -483,4 +485,29 @@ TEST(FreemindImport, MendsRichTextAsFreeMindWritesIt)
     };
     for (const auto& c : cases)
         EXPECT_EQ((Outline{{0, c.expected}}), ImportOutline(Rich(c.strBody))) << c.pszName;
+}
+
+// The map formats read with TinyXML tell a steadily growing part of a fixed whole
+// while they build the tree, ending with the whole.
+TEST(FreemindImport, TellsHowFarItHasCome)
+{
+    const std::string strXml = "<map version=\"1.0.1\"><node TEXT=\"root\">" +
+                               Repeat("<node TEXT=\"child\"><font NAME=\"Serif\"/></node>", 600) + "</node></map>";
+    MapDocument map;
+    FreemindExportImport format;
+    std::vector<std::pair<std::size_t, std::size_t>> told;
+    format.SetProgress([&told](std::size_t nDone, std::size_t nTotal) { told.emplace_back(nDone, nTotal); });
+    ASSERT_TRUE(ImportBytes(format, strXml, map.document));
+    ASSERT_GE(told.size(), 2u);
+    for (std::size_t i = 0; i < told.size(); ++i) {
+        EXPECT_EQ(told[i].second, told.front().second);
+        EXPECT_LE(told[i].first, told[i].second);
+        if (i > 0) {
+            EXPECT_GE(told[i].first, told[i - 1].first);
+        }
+    }
+    // The parsing before the walk counts as half of the whole.
+    EXPECT_GE(2 * told.front().first, told.front().second);
+    EXPECT_EQ(told.back().first, told.back().second);
+    EXPECT_EQ(OutlineOf(map.document).size(), 601u);
 }

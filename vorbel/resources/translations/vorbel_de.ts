@@ -214,10 +214,6 @@
         <translation>HTML-Seite</translation>
     </message>
     <message>
-        <source>the image could not be compressed</source>
-        <translation>das Bild konnte nicht komprimiert werden</translation>
-    </message>
-    <message>
         <source>there is not enough memory for the image</source>
         <translation>für das Bild ist nicht genug Speicher frei</translation>
     </message>
