@@ -15,12 +15,15 @@
 
 #include <tinyxml.h>
 
+#include <strings.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -90,6 +93,61 @@ bool WriteNote(XmlStreamWriter& writer, const Node* pGlyph, ICharacterConverter*
     writer.End("html");
     writer.End("richcontent");
     return bOk;
+}
+
+// The end tags of the elements an HTML text leaves open, innermost first:
+// FreeMind 0.8 often ends its HTML texts early ("<html><img src=...>").
+// Void elements need none; the repair pass closes them.
+std::string MissingEndTags(std::string_view html)
+{
+    static constexpr std::string_view kVoid[] = {"img",  "br",  "hr",   "input", "meta",
+                                                 "link", "col", "area", "base",  "wbr"};
+    std::vector<std::string> vOpen; // as written; compared without case
+    for (std::size_t nAt = html.find('<'); nAt != std::string_view::npos; nAt = html.find('<', nAt + 1)) {
+        const std::size_t nEnd = html.find('>', nAt);
+        if (nEnd == std::string_view::npos)
+            break;
+        std::string_view tag = html.substr(nAt + 1, nEnd - nAt - 1);
+        nAt = nEnd;
+        if (tag.empty() || tag.front() == '!' || tag.front() == '?' || tag.back() == '/')
+            continue;
+        const bool bEnd = tag.front() == '/';
+        if (bEnd)
+            tag.remove_prefix(1);
+        const std::string_view name = tag.substr(0, tag.find_first_of(" \t\r\n"));
+        const auto Same = [name](std::string_view other) {
+            return other.size() == name.size() && strncasecmp(other.data(), name.data(), name.size()) == 0;
+        };
+        if (!bEnd) {
+            if (std::none_of(std::begin(kVoid), std::end(kVoid), Same))
+                vOpen.emplace_back(name);
+            continue;
+        }
+        const auto it = std::find_if(vOpen.rbegin(), vOpen.rend(), [&](const std::string& open) { return Same(open); });
+        if (it != vOpen.rend())
+            vOpen.erase(std::next(it).base(), vOpen.end());
+    }
+    std::string strTags;
+    for (auto it = vOpen.rbegin(); it != vOpen.rend(); ++it)
+        strTags += "</" + *it + ">";
+    return strTags;
+}
+
+// FreeMind 0.8 keeps a formatted text as a whole HTML document in the TEXT
+// attribute. Such a text is read as rich content is, into the text it
+// shows (strText, in the file's encoding); false for any other text, and
+// for HTML that cannot be read, which then stays as it is.
+bool HtmlTextAttribute(const char* pszText, std::string& strText)
+{
+    std::string_view text(pszText);
+    text.remove_prefix(std::min(text.find_first_not_of(" \t\r\n"), text.size()));
+    if (text.size() < 5 || strncasecmp(text.data(), "<html", 5) != 0)
+        return false;
+    TiXmlDocument xml;
+    ImportProblem problem;
+    const std::string strWrapped =
+        "<node><richcontent TYPE=\"NODE\">" + std::string(text) + MissingEndTags(text) + "</richcontent></node>";
+    return ParseXml(strWrapped, xml, problem, nullptr) && RichContentText(xml.RootElement(), strText);
 }
 
 // Writes the start of pGlyph's node element: its attributes and, for a node
@@ -307,9 +365,9 @@ bool ImportParsed(const TiXmlDocument& xml, Document* pDocument, ICharacterConve
             if (!pNode)
                 return pParent;
             std::string strRich;
-            if (const char* pszText = pElement->Attribute("TEXT"))
+            if (const char* pszText = pElement->Attribute("TEXT"); pszText && !HtmlTextAttribute(pszText, strRich))
                 pDocument->ReplaceText(pNode, DecodeText(pConverter, pszText));
-            else if (RichContentText(pElement, strRich))
+            else if (pszText || RichContentText(pElement, strRich))
                 pDocument->ReplaceText(pNode, TrimmedRichText(DecodeText(pConverter, strRich.c_str())));
             ReadNodeColors(pElement, pDocument, pNode);
             if (WString strNote; ReadFreemindNote(pElement, pConverter, strNote))

@@ -163,10 +163,11 @@ private:
                 child.nParent = static_cast<int>(i);
                 child.bHasChildren = pChild->HasChildren();
                 const bool bRight = plan.bCross ? Placement::TakeRootSide(pChild, k) : bOuterRight;
-                // A kept child was measured when it was last arranged.
-                const bool bEnter = !bChangesOnly_ || pChild->NeedsArrangement();
+                // Only a resized child is measured again; the others keep the
+                // size they had when they were last arranged.
+                const bool bMeasure = !bChangesOnly_ || pChild->IsResized();
                 int nCurrentX = 0;
-                if (bEnter)
+                if (bMeasure)
                     pChild->GetBounds(nCurrentX, child.nY, child.nWidth, child.nHeight);
                 else
                     child = KeptEntry(child, pChild);

@@ -40,7 +40,9 @@ Document::Document(Preferences* pPreferences, Template* pTemplate, ICharacterCon
 
 Document::~Document()
 {
-    // The commands give what they own back to the factory, so they go first.
+    // The commands give what they own back to the factory, so they go first;
+    // a driver may be gone already.
+    painter_.SetDriver(nullptr);
     history_.Clear();
     selectedNodes_.clear();
     roots_.clear();
@@ -137,6 +139,11 @@ void Document::DestroySubtree(Node* pTop)
         return;
     if (!selectedNodes_.empty())
         std::erase_if(selectedNodes_, [pTop](const Node* pNode) { return pNode == pTop || pNode->IsAncestor(pTop); });
+    if (PainterDriver* pDriver = painter_.Driver())
+        WalkTree(pTop, [pDriver](Node* pNode, int) {
+            pDriver->ForgetNode(pNode);
+            return WalkStep::Descend;
+        });
     pGlyphFactory_->DestroySubtree(pTop);
 }
 

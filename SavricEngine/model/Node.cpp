@@ -346,6 +346,13 @@ void Node::MarkForArrangement()
         pNode->bNeedsArrangement_ = true;
 }
 
+// Its size is measured again at the next arrangement.
+void Node::MarkResized()
+{
+    bResized_ = true;
+    MarkForArrangement();
+}
+
 // The side decides where the whole branch goes.
 void Node::SetSide(BranchSide side)
 {
@@ -358,7 +365,7 @@ void Node::SetSide(BranchSide side)
 void Node::SetTopology(GlyphTopology* pTopology)
 {
     pTopology_ = pTopology;
-    MarkForArrangement();
+    MarkResized();
 }
 
 // A rigid move: kept boxes inside the subtree move along, the ancestors'
@@ -469,7 +476,7 @@ void Node::CopyFrom(const Node& other)
     RebuildRows();
     bDirty_ = other.bDirty_;
     bNeedsArrangement_ = false;
-    MarkForArrangement();
+    MarkResized();
     bBoxKept_ = false;
 }
 

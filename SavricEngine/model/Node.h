@@ -91,13 +91,17 @@ public:
     // last arranged; a marked node's ancestors are marked too.
     bool NeedsArrangement() const { return bNeedsArrangement_; }
     void MarkForArrangement();
+    // Whether the node's own size may have changed since it was last
+    // arranged; an unmarked or merely marked node keeps its measured size.
+    bool IsResized() const { return bResized_; }
     // Whether the node's children went right at its last arrangement.
     bool ArrangedOuterRight() const { return bArrangedOuterRight_; }
-    // Records the node's arrangement and clears its mark.
+    // Records the node's arrangement and clears its marks.
     void SetArranged(bool bOuterRight)
     {
         bArrangedOuterRight_ = bOuterRight;
         bNeedsArrangement_ = false;
+        bResized_ = false;
     }
 
     // Flags and style.
@@ -120,7 +124,7 @@ public:
     {
         nLineSpacing_ = nSpacing;
         nMeasuredEpoch_ = 0;
-        MarkForArrangement();
+        MarkResized();
     }
     std::uint8_t EmptyLineHeight() const { return nEmptyLineHeight_; }
     void SetEmptyLineHeight(std::uint8_t nHeight) { nEmptyLineHeight_ = nHeight; }
@@ -182,6 +186,8 @@ protected:
     void GeometryChanged() override { ForgetSubtreeBox(); }
 
 private:
+    // Marks the node for arrangement and for measuring again.
+    void MarkResized();
     // The kept boxes of this node and its ancestors are out of date. A kept
     // box implies kept boxes in the whole subtree, so the walk up ends at the
     // first node without one.
@@ -230,6 +236,7 @@ private:
     bool bFolded_ = false;
     // A new node has never been arranged.
     bool bNeedsArrangement_ = true;
+    bool bResized_ = true;
     bool bArrangedOuterRight_ = true;
     bool bBoxKept_ = false;
     BranchSide side_ = BranchSide::Unset;

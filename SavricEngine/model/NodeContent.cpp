@@ -19,7 +19,7 @@ void Node::RebuildRows()
     compositor.Compose(contents_.begin(), contents_.end(), &glyphContentsComposition_);
     nMeasuredEpoch_ = 0;
     SetDirty(true);
-    MarkForArrangement();
+    MarkResized();
 }
 
 void Node::InsertAtCaret(GlyphContent* pContent)
@@ -97,7 +97,7 @@ void Node::ClearContent()
     contents_.clear();
     nMeasuredEpoch_ = 0;
     SetDirty(true);
-    MarkForArrangement();
+    MarkResized();
 }
 
 // Positions count elements, the search adds up text lengths; an element

@@ -22,6 +22,8 @@ bool PainterDriver::BeginGlyph(Glyph*)
 
 void PainterDriver::EndGlyph(Glyph*) {}
 
+void PainterDriver::ForgetNode(Node*) {}
+
 bool PainterDriver::BeginConnector(Connector*)
 {
     return true;

@@ -29,6 +29,8 @@ public:
     // False: the node's frame and content need not be drawn now.
     virtual bool BeginGlyph(Glyph* pGlyph);
     virtual void EndGlyph(Glyph* pGlyph);
+    // The node is about to be destroyed: what the driver keeps for it goes.
+    virtual void ForgetNode(Node* pNode);
     // False: the connector is not drawn.
     virtual bool BeginConnector(Connector* pConnector);
     virtual void EndConnector(Connector* pConnector);

@@ -360,11 +360,13 @@ BENCHMARK(PanSmoothly)
     ->Args({100000, kWholeMap})
     ->Args({100000, kFarthestZoom})
     ->Args({100000, kDefaultZoom})
+    ->Args({1000000, kWholeMap})
+    ->Args({1000000, kDefaultZoom})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(FindKeystroke)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(FitAndFrame)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(FitAndFrame)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ImportToFirstPaint)->Arg(100000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)

@@ -81,4 +81,70 @@ void BM_BuildMap(benchmark::State& state)
 }
 BENCHMARK(BM_BuildMap)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// A chain of nodes, each the only child of the one before, built through
+// the document's primitives with a layout after every node as an editor
+// would: the cost per node must not grow with the depth.
+void BM_BuildChain(benchmark::State& state)
+{
+    const auto nDepth = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto pDocument = std::make_unique<BenchDocument>();
+        Quenmar::Savric::Node* pNode = pDocument->Get().Root();
+        pDocument->Get().UpdateLayout();
+        state.ResumeTiming();
+        for (int i = 1; i < nDepth; ++i) {
+            pNode = pDocument->Get().NewNode(pNode);
+            pDocument->Get().AppendText(pNode, u"x");
+            pDocument->Get().UpdateLayout();
+        }
+        state.PauseTiming();
+        pDocument.reset();
+        state.ResumeTiming();
+    }
+    state.counters["levels"] = static_cast<double>(nDepth);
+}
+BENCHMARK(BM_BuildChain)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
+
+// One edit and the layout after it: a character added to a node four levels
+// down the middle of the map (args: nodes), or to the deepest node of a chain
+// (args: levels, negated), or to one of a million siblings.
+void BM_LayoutAfterTyping(benchmark::State& state)
+{
+    BenchDocument document;
+    Quenmar::Savric::Document& map = document.Get();
+    Quenmar::Savric::Node* pEdited = map.Root();
+    const auto nArg = state.range(0);
+    if (nArg > 0) {
+        GenerateMap(map, static_cast<std::size_t>(nArg), kSeed);
+        for (int i = 0; i < 4 && pEdited->HasChildren(); ++i)
+            pEdited = pEdited->Children()[pEdited->Children().size() / 2];
+    } else {
+        for (auto i = nArg; i < -1; ++i)
+            pEdited = map.NewNode(pEdited);
+    }
+    map.UpdateLayout();
+    for (auto _ : state) {
+        map.AppendText(pEdited, u"x");
+        map.UpdateLayout();
+    }
+}
+BENCHMARK(BM_LayoutAfterTyping)->Arg(100000)->Arg(1000000)->Arg(-30000)->Unit(benchmark::kMillisecond);
+
+// A million children of the root: the layout after a new child of one of them.
+void BM_LayoutOfWideMap(benchmark::State& state)
+{
+    BenchDocument document;
+    Quenmar::Savric::Document& map = document.Get();
+    for (std::int64_t i = 0; i < state.range(0); ++i)
+        map.ReplaceText(map.NewNode(map.Root()), u"sibling");
+    map.UpdateLayout();
+    Quenmar::Savric::Node* pMiddle = map.Root()->Children()[map.Root()->Children().size() / 2];
+    for (auto _ : state) {
+        map.NewNode(pMiddle);
+        map.UpdateLayout();
+    }
+}
+BENCHMARK(BM_LayoutOfWideMap)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -110,6 +110,9 @@ void OpenGLPainter::BeginFrame()
         pCachedStore_ = pStore;
         pCachedRoot_ = pRoot;
     }
+    for (UIntPtr nKey : vForgotten_)
+        cache_.Delete(nKey);
+    vForgotten_.clear();
     cache_.NextFrame();
     pActiveCacheData_ = nullptr;
     pVisibleGlyph_ = nullptr;
@@ -124,6 +127,12 @@ void OpenGLPainter::BeginFrame()
 void OpenGLPainter::EndFrame()
 {
     FlushFlat();
+}
+
+void OpenGLPainter::ForgetNode(Node* pNode)
+{
+    if (cache_.Find(Key(pNode)))
+        vForgotten_.push_back(Key(pNode));
 }
 
 void OpenGLPainter::MarkChangedNodes()

@@ -39,6 +39,8 @@ public:
     // Starts a paint: entries drawn from now on belong to it. Empties the
     // texture cache when the document's glyph store was replaced.
     void BeginFrame();
+    // Its texture goes at the next paint, when the view's context is current.
+    void ForgetNode(Quenmar::Savric::Node* pNode) override;
     // Ends a paint: draws what is still gathered.
     void EndFrame();
     // Another driver's paint is about to clear the nodes' dirty marks: note
@@ -180,4 +182,6 @@ private:
     // Identifies the glyph store the cached entries belong to.
     const void* pCachedStore_ = nullptr;
     const void* pCachedRoot_ = nullptr;
+    // The keys of destroyed nodes whose entries go at the next paint.
+    std::vector<Quenmar::Savric::UIntPtr> vForgotten_;
 };

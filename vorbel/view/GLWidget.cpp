@@ -62,6 +62,8 @@ GLWidget::~GLWidget()
     disconnect(contextConnection_);
     // Textures are freed in the view's context.
     makeCurrent();
+    // The map outlives the painters by a moment: it must not report to them.
+    pModel_->SetPainterDriver(nullptr);
     pQTPainter_.reset();
     pOpenGLPainter_.reset();
     pModel_.reset();

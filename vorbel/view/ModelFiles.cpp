@@ -12,11 +12,24 @@
 
 #include <QFileInfo>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 using namespace Quenmar::Savric;
 
 namespace {
 
 constexpr Color opaqueBlack = 0xFF000000;
+
+// The previous map's memory goes back to the system, not only to the heap:
+// otherwise the process keeps the high-water mark of two maps at once.
+void ReturnFreedMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
 
 // A read or write told to the progress (if any) from start to finish.
 class ProgressSpan {
@@ -53,6 +66,7 @@ void Model::Clear()
     if (!SAVRIC_CHECK(pDocument_))
         return;
     pDocument_->Clear();
+    ReturnFreedMemory();
     pPreeditChar_ = nullptr;
     qstrMapFile_.clear();
     vBack_.clear();
@@ -97,10 +111,10 @@ bool Model::ReadInto(const IMapFormat& format, const QString& qstrFile)
     // Only now does the open map go, with its pending input-method character.
     if (ActiveNode())
         RemovePreedit();
-    pDocument_->Clear();
     pDocument_ = std::move(pRead);
     qstrMapFile_ = QFileInfo(qstrFile).absoluteFilePath();
     vBack_.clear();
+    ReturnFreedMemory();
     if (pDriver_)
         pDocument_->SetDriver(pDriver_);
     pPreeditChar_ = nullptr;

@@ -178,6 +178,34 @@ TEST(FreemindImport, TakesTheTextOfRichContentNodes)
         EXPECT_EQ((Outline{{0, c.expected}}), ImportOutline("<map>" + c.strNode + "</map>")) << c.pszName;
 }
 
+// FreeMind 0.8 writes a formatted text as HTML into the TEXT attribute; it
+// shows the text, never the markup.
+TEST(FreemindImport, ReadsHtmlInTheTextAttributeAsRichContent)
+{
+    struct Case {
+        const char* pszName;
+        std::string strText;
+        WString expected;
+    } cases[] = {
+        {"paragraphs, breaks and inline elements",
+         "&lt;html&gt;&lt;head&gt;&lt;/head&gt;&lt;body&gt;&lt;p&gt;Hello &lt;b&gt;big&lt;/b&gt; "
+         "&lt;i&gt;world&lt;/i&gt;&lt;br&gt;next&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;",
+         u"Hello big world\nnext"},
+        {"upper case, leading space and entities",
+         " &lt;HTML&gt;&lt;BODY&gt;&lt;P&gt;a&amp;nbsp;b &amp;amp; &amp;eacute;&lt;/P&gt;&lt;/BODY&gt;&lt;/HTML&gt;",
+         u"a\u00a0b & \u00e9"},
+        {"markup that is no HTML document stays as it is", "&lt;b&gt;not html&lt;/b&gt;", u"<b>not html</b>"},
+        {"an HTML text ended early", "&lt;html&gt;&lt;p&gt;unclosed &lt;b&gt;bold", u"unclosed bold"},
+        {"a picture alone shows no text", "&lt;html&gt;&lt;img src=&quot;bild12.png&quot;&gt;", u""},
+        {"HTML that cannot be read stays as it is", "&lt;html&gt;&lt;p&gt;x&lt;/q&gt;&lt;/html&gt;",
+         u"<html><p>x</q></html>"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ((Outline{{0, c.expected}}),
+                  ImportOutline("<map version=\"0.8.0\"><node TEXT=\"" + c.strText + "\"/></map>"))
+            << c.pszName;
+}
+
 TEST(FreemindImport, BringsDamagedTextsInAsFreeMindShowsThem)
 {
     struct Case {

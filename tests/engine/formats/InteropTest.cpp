@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 
@@ -21,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -60,6 +62,35 @@ QString FromWindows1251(const QByteArray& bytes)
     EXPECT_TRUE(bOk);
     return QString::fromUtf16(reinterpret_cast<const char16_t*>(strOut.data()),
                               static_cast<qsizetype>((strOut.size() - nOut) / 2));
+}
+
+// The text an HTML text shows, read without an XML parser: the head and the
+// tags go, the few references FreeMind writes are decoded.
+QString HtmlShownText(QString strHtml)
+{
+    strHtml.remove(
+        QRegularExpression(QStringLiteral("<head>.*</head>"),
+                           QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption));
+    strHtml.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+    static const QRegularExpression reference(QStringLiteral("&(#x[0-9a-fA-F]+|#[0-9]+|[a-z]+);"));
+    QString strText;
+    qsizetype nAt = 0;
+    for (const QRegularExpressionMatch& match : reference.globalMatch(strHtml)) {
+        strText += strHtml.mid(nAt, match.capturedStart() - nAt);
+        const QString strName = match.captured(1);
+        const std::map<QString, char32_t> named{
+            {"amp", U'&'}, {"lt", U'<'}, {"gt", U'>'}, {"quot", U'"'}, {"nbsp", U'\u00a0'}};
+        char32_t nCode = 0;
+        if (strName.startsWith(u"#x"))
+            nCode = strName.mid(2).toUInt(nullptr, 16);
+        else if (strName.startsWith(u'#'))
+            nCode = strName.mid(1).toUInt();
+        else if (named.count(strName))
+            nCode = named.at(strName);
+        strText += nCode ? QString::fromUcs4(&nCode, 1) : match.captured(0);
+        nAt = match.capturedEnd();
+    }
+    return strText + strHtml.mid(nAt);
 }
 
 struct ExpectedNode {
@@ -141,7 +172,10 @@ private:
                     pNode->bHasText = xml.attributes().hasAttribute("TEXT");
                     if (pNode->bHasText) {
                         pNode->strText = xml.attributes().value("TEXT").toString();
-                        pNode->bRich = false;
+                        // FreeMind 0.8 writes formatted texts as HTML into TEXT.
+                        pNode->bRich = pNode->strText.trimmed().startsWith(u"<html", Qt::CaseInsensitive);
+                        if (pNode->bRich)
+                            pNode->strText = HtmlShownText(pNode->strText);
                     }
                     open.push_back({pNode, true});
                 } else if (xml.name() == u"richcontent" && xml.attributes().value("TYPE") == u"NODE" && !open.empty() &&

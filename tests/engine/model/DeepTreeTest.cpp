@@ -162,3 +162,34 @@ TEST_F(DeepChain, FoldingClearsTheDeepLeaf)
     EXPECT_TRUE(pRoot->IsFolded());
     EXPECT_FALSE(pDeepest->IsSelected());
 }
+
+// A chain made in the document, styled and arranged as the editor does:
+// selecting its deepest node, typing there and arranging after each step
+// touch every level without recursing, and place it as a whole arrangement.
+TEST(DeepDocumentChain, ArrangesAfterEditsAtTheDeepestLevel)
+{
+    constexpr int nLevels = 30000;
+    Preferences preferences;
+    Support::TestTemplate testTemplate;
+    Support::FixedBounds bounds;
+    Support::NullConverter converter;
+    Document doc{&preferences, &testTemplate, &converter, &bounds};
+    Node* pDeepest = doc.Root();
+    for (int i = 1; i < nLevels; ++i)
+        pDeepest = doc.NewNode(pDeepest);
+    std::vector<std::pair<int, int>> vChanged;
+    OnSmallStack([&] {
+        doc.UpdateLayout();
+        doc.SetActiveNode(pDeepest);
+        doc.AppendText(pDeepest, u"deep\nest");
+        doc.UpdateLayout();
+        for (Node* pNode = pDeepest; pNode; pNode = pNode->Parent())
+            vChanged.emplace_back(pNode->X(), pNode->Y());
+        doc.Root()->Arrange(nullptr, true, true);
+    });
+    ASSERT_EQ(vChanged.size(), std::size_t{nLevels});
+    std::size_t i = 0;
+    for (Node* pNode = pDeepest; pNode; pNode = pNode->Parent(), ++i)
+        ASSERT_EQ(vChanged[i], std::make_pair(pNode->X(), pNode->Y())) << "level " << nLevels - 1 - i;
+    EXPECT_FALSE(doc.Root()->NeedsArrangement());
+}

@@ -1,0 +1,251 @@
+// Event to finished frame in the main window under a real X server: a key
+// event sent to the widget that has the focus, timed until the view has
+// swapped the frame after it. Cases BM_EventToFrame/<event>/<nodes>: Insert,
+// Delete, typing a character, an arrow key, undo, redo, and folding or
+// unfolding a branch of about 10,000 nodes, on generated maps. The edited
+// node lies four levels deep, so that an edit moves most of the map; what a
+// case needs before its key (a node to delete, a step to undo) is done
+// outside the timing. The counters give the mean and the slowest event.
+#include "support/MapGenerator.h"
+
+#include "model/Document.h"
+#include "model/Node.h"
+#include "model/TreeWalk.h"
+#include "states/SceneState.h"
+#include "view/GLWidget.h"
+#include "view/Model.h"
+#include "window/Vorbel.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeySequence>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+using namespace Quenmar::Savric;
+
+namespace {
+
+class EventWindow {
+public:
+    EventWindow()
+    {
+        // The window's settings and recovery copies stay out of the user's folders.
+        qputenv("XDG_CONFIG_HOME", QDir(home_.path()).filePath("config").toLocal8Bit());
+        qputenv("XDG_STATE_HOME", QDir(home_.path()).filePath("state").toLocal8Bit());
+        window_ = std::make_unique<Vorbel>();
+        window_->resize(1000, 750);
+        window_->show();
+        bActive_ = QTest::qWaitForWindowExposed(window_.get());
+        window_->activateWindow();
+        bActive_ = bActive_ && QTest::qWaitForWindowActive(window_.get());
+        pView_ = window_->findChild<GLWidget*>();
+        QObject::connect(pView_, &QOpenGLWidget::frameSwapped, [this] { ++nFrames_; });
+        pView_->grabFramebuffer();
+    }
+
+    bool Ready() const { return bActive_ && pView_; }
+    Model& Map() { return *pView_->document(); }
+
+    void UseMap(std::size_t nNodes)
+    {
+        if (nNodes == nNodes_)
+            return;
+        Map().Clear();
+        nNodes_ = Bench::GenerateMap(*Map().GetDocument(), nNodes, 17);
+        Map().UpdateLayout();
+    }
+    std::size_t Nodes() const { return nNodes_; }
+
+    // Makes the node the active one, shown, with its frame drawn.
+    void Select(Node* pNode)
+    {
+        Map().SetActiveNode(pNode);
+        GLWidget::setSceneState(SelectionSceneState::Instance(), &Map());
+        pView_->ensureVisible(pNode);
+        Settle();
+    }
+
+    // A node four levels down the middle of the map.
+    Node* Edited()
+    {
+        Node* pNode = Map().Root();
+        for (int i = 0; i < 4 && pNode->HasChildren(); ++i)
+            pNode = pNode->Children()[pNode->Children().size() / 2];
+        return pNode;
+    }
+
+    // The node whose subtree is nearest to nNodes nodes.
+    Node* Branch(std::size_t nNodes)
+    {
+        Node* pBest = Map().Root();
+        std::size_t nBestGap = static_cast<std::size_t>(-1);
+        std::vector<std::size_t> vSizes;
+        std::vector<Node*> vOrder;
+        WalkTree(
+            Map().Root(), [&](Node*, int) { return WalkStep::Descend; },
+            [&](Node* pNode, int) {
+                std::size_t nSize = 1;
+                for (std::size_t i = 0; i < pNode->Children().size(); ++i) {
+                    nSize += vSizes.back();
+                    vSizes.pop_back();
+                }
+                vSizes.push_back(nSize);
+                const std::size_t nGap = nSize > nNodes ? nSize - nNodes : nNodes - nSize;
+                if (nGap < nBestGap) {
+                    nBestGap = nGap;
+                    pBest = pNode;
+                }
+            });
+        return pBest;
+    }
+
+    // Sends the key to the focused widget; the time until the next frame is
+    // swapped, in milliseconds.
+    double KeyToFrame(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget* pFocus = QApplication::focusWidget() ? QApplication::focusWidget() : pView_;
+        const int nBefore = nFrames_;
+        QElapsedTimer timer;
+        timer.start();
+        QTest::keyClick(pFocus, key, modifiers);
+        while (nFrames_ == nBefore && timer.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        return timer.nsecsElapsed() / 1e6;
+    }
+    // A key whose frame is not timed.
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { KeyToFrame(key, modifiers); }
+
+    // Lets a camera move run to its end and the window draw what is pending.
+    void Settle()
+    {
+        QTest::qWait(250);
+        QElapsedTimer timer;
+        timer.start();
+        Eye last = pView_->eye();
+        do {
+            last = pView_->eye();
+            QTest::qWait(40);
+        } while ((last.x != pView_->eye().x || last.y != pView_->eye().y || last.z != pView_->eye().z) &&
+                 timer.elapsed() < 5000);
+        pView_->update();
+        const int nBefore = nFrames_;
+        while (nFrames_ == nBefore && timer.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+
+private:
+    QTemporaryDir home_;
+    std::unique_ptr<Vorbel> window_;
+    GLWidget* pView_ = nullptr;
+    bool bActive_ = false;
+    int nFrames_ = 0;
+    std::size_t nNodes_ = 0;
+};
+
+// Made on first use; ended with the application, while Qt is still there.
+EventWindow& Window()
+{
+    static EventWindow* pWindow = [] {
+        auto* pNew = new EventWindow;
+        qAddPostRoutine([] { delete pWindow; });
+        return pNew;
+    }();
+    return *pWindow;
+}
+
+// One case: before() untimed, then the timed event, then after() untimed.
+struct EventCase {
+    std::function<void(EventWindow&)> before;
+    std::function<double(EventWindow&, int)> event;
+    std::function<void(EventWindow&)> after;
+};
+
+void RunCase(benchmark::State& state, const EventCase& eventCase)
+{
+    EventWindow& window = Window();
+    if (!window.Ready()) {
+        state.SkipWithError("the window did not become active");
+        return;
+    }
+    window.UseMap(std::size_t(state.range(0)));
+    window.Select(window.Edited());
+    double fTotal = 0;
+    double fSlowest = 0;
+    int nEvent = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (eventCase.before)
+            eventCase.before(window);
+        state.ResumeTiming();
+        const double fMs = eventCase.event(window, nEvent++);
+        state.PauseTiming();
+        fTotal += fMs;
+        fSlowest = std::max(fSlowest, fMs);
+        if (eventCase.after)
+            eventCase.after(window);
+        state.ResumeTiming();
+    }
+    state.counters["nodes"] = double(window.Nodes());
+    state.counters["mean_ms"] = nEvent ? fTotal / nEvent : 0;
+    state.counters["slowest_ms"] = fSlowest;
+}
+
+const Qt::KeyboardModifiers kCommand = Qt::ControlModifier;
+
+void Register(const char* pszEvent, EventCase eventCase)
+{
+    benchmark::RegisterBenchmark((std::string("BM_EventToFrame/") + pszEvent).c_str(),
+                                 [eventCase](benchmark::State& state) { RunCase(state, eventCase); })
+        ->Arg(100000)
+        ->Arg(1000000)
+        ->Unit(benchmark::kMillisecond);
+}
+
+// Reselects the edited node after an edit moved the selection.
+void Reselect(EventWindow& window)
+{
+    window.Select(window.Edited());
+}
+
+const bool bRegistered = [] {
+    Register("Insert", {nullptr, [](EventWindow& w, int) { return w.KeyToFrame(Qt::Key_Insert); },
+                        [](EventWindow& w) {
+                            w.Key(Qt::Key_Z, kCommand);
+                            Reselect(w);
+                        }});
+    Register("Delete", {[](EventWindow& w) { w.Key(Qt::Key_Insert); },
+                        [](EventWindow& w, int) { return w.KeyToFrame(Qt::Key_Delete); }, Reselect});
+    Register("Type", {nullptr, [](EventWindow& w, int) { return w.KeyToFrame(Qt::Key_A); },
+                      [](EventWindow& w) {
+                          w.Key(Qt::Key_Escape);
+                          w.Key(Qt::Key_Z, kCommand);
+                          Reselect(w);
+                      }});
+    Register("Arrow",
+             {nullptr, [](EventWindow& w, int nEvent) { return w.KeyToFrame(nEvent % 2 ? Qt::Key_Up : Qt::Key_Down); },
+              nullptr});
+    Register("Undo", {[](EventWindow& w) { w.Key(Qt::Key_Insert); },
+                      [](EventWindow& w, int) { return w.KeyToFrame(Qt::Key_Z, kCommand); }, Reselect});
+    Register("Redo", {[](EventWindow& w) {
+                          w.Key(Qt::Key_Insert);
+                          w.Key(Qt::Key_Z, kCommand);
+                      },
+                      [](EventWindow& w, int) { return w.KeyToFrame(Qt::Key_Z, kCommand | Qt::ShiftModifier); },
+                      [](EventWindow& w) {
+                          w.Key(Qt::Key_Z, kCommand);
+                          Reselect(w);
+                      }});
+    Register("Fold", {[](EventWindow& w) { w.Select(w.Branch(10000)); },
+                      [](EventWindow& w, int) { return w.KeyToFrame(Qt::Key_Space, Qt::ShiftModifier); }, nullptr});
+    return true;
+}();
+
+} // namespace
