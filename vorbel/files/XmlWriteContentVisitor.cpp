@@ -97,6 +97,13 @@ int XmlWriteContentVisitor::VisitCharacter(Character* pChar)
     return 1;
 }
 
+void XmlWriteContentVisitor::Clear()
+{
+    items_.clear();
+    qstrText_.clear();
+    bFiltered_ = false;
+}
+
 const QString& XmlWriteContentVisitor::Text()
 {
     if (!bFiltered_) {

@@ -42,6 +42,9 @@ public:
     int VisitImage(Quenmar::Savric::Image* pImage) override;
     int VisitCharacter(Quenmar::Savric::Character* pChar) override;
 
+    // Forgets the node visited, for the next one.
+    void Clear();
+
     // The node's text as the file holds it: every run in order.
     // Call both once every element was visited.
     const QString& Text();

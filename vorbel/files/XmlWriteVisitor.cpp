@@ -62,6 +62,8 @@ bool XmlWriteVisitor::Write(QIODevice& out, Document* pDocument, IProgress* pPro
     PictureWriter pictures(pDocument);
     pictures.Write(*pXmlWriter_);
     pPictures_ = &pictures;
+    pContent_ =
+        std::make_unique<XmlWriteContentVisitor>(pDocument, [&pictures](Image* pImage) { return pictures.Id(pImage); });
     for (Node* pRoot : pDocument->Roots())
         if (pRoot)
             pRoot->Traverse(this, true);
@@ -69,6 +71,7 @@ bool XmlWriteVisitor::Write(QIODevice& out, Document* pDocument, IProgress* pPro
     EncodeText();
     pPictures_ = nullptr;
     pProgress_ = nullptr;
+    pContent_.reset();
 
     // A file device's buffer hides a short write (a full disk, a file size
     // limit) until it is flushed; checking the write's count and flushing
@@ -95,9 +98,10 @@ int XmlWriteVisitor::EnterNode(Node* pNode)
     if (!SAVRIC_CHECK(pNode) || !SAVRIC_CHECK(pXmlWriter_))
         return -1;
 
-    const PictureWriter* pPictures = pPictures_;
-    XmlWriteContentVisitor contentVisitor(pDocument_,
-                                          [pPictures](Image* pImage) { return pPictures ? pPictures->Id(pImage) : 0; });
+    // One content visitor for all nodes: it keeps its room and the family
+    // it last looked up.
+    XmlWriteContentVisitor& contentVisitor = *pContent_;
+    contentVisitor.Clear();
     for (GlyphContent* pContent : pNode->Contents())
         if (pContent)
             pContent->Accept(&contentVisitor);

@@ -8,6 +8,7 @@
 
 class IProgress;
 class PictureWriter;
+class XmlWriteContentVisitor;
 class QIODevice;
 class XmlTextWriter;
 
@@ -53,6 +54,7 @@ private:
     Quenmar::Savric::Document* pDocument_ = nullptr; // the one being written
     const PictureWriter* pPictures_ = nullptr;       // its pictures, while written
     IProgress* pProgress_ = nullptr;
-    qint64 nNodes_ = 0;   // in the document, when progress is told
-    qint64 nWritten_ = 0; // of them
+    std::unique_ptr<XmlWriteContentVisitor> pContent_; // while written
+    qint64 nNodes_ = 0;                                // in the document, when progress is told
+    qint64 nWritten_ = 0;                              // of them
 };
