@@ -45,6 +45,21 @@ std::size_t Utf8Sequence(std::string_view bytes, char32_t& nCodePoint)
     return nLength;
 }
 
+std::size_t Utf16Sequence(std::u16string_view text, char32_t& nCodePoint)
+{
+    if (text.empty())
+        return 0;
+    const char32_t nFirst = text[0];
+    if (nFirst < 0xD800 || nFirst > 0xDFFF) {
+        nCodePoint = nFirst;
+        return 1;
+    }
+    if (nFirst > 0xDBFF || text.size() < 2 || text[1] < 0xDC00 || text[1] > 0xDFFF)
+        return 0;
+    nCodePoint = 0x10000 + ((nFirst - 0xD800) << 10) + (text[1] - 0xDC00);
+    return 2;
+}
+
 void AppendUtf8(std::string& strOut, char32_t c)
 {
     if (c < 0x80) {

@@ -12,6 +12,8 @@ namespace Quenmar::Savric {
 // none, or bytes is empty), with its code point. Overlong forms, surrogates and
 // values above U+10FFFF are invalid.
 std::size_t Utf8Sequence(std::string_view bytes, char32_t& nCodePoint);
+// The same for UTF-16: 1 or 2 units, 0 for an unpaired surrogate or no text.
+std::size_t Utf16Sequence(std::u16string_view text, char32_t& nCodePoint);
 void AppendUtf8(std::string& strOut, char32_t nCodePoint);
 void AppendUtf16(WString& strOut, char32_t nCodePoint);
 // The text in UTF-8; an unpaired surrogate becomes U+FFFD.

@@ -16,6 +16,8 @@ enum class CommandKind {
     Format,
     BackgroundColor,
     Fold,
+    Link,
+    Icons,
     Note
 };
 

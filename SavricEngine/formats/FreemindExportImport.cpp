@@ -2,6 +2,7 @@
 
 #include "base/Assert.h"
 #include "base/Utf.h"
+#include "formats/FreemindIcons.h"
 #include "formats/ICharacterConverter.h"
 #include "formats/NoteXml.h"
 #include "formats/RichText.h"
@@ -25,6 +26,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -158,8 +160,10 @@ bool WriteNodeStart(XmlStreamWriter& writer, Node* pGlyph, ICharacterConverter* 
     const bool bStyled = pGlyph->StyleChanges() > 0;
     const FontSpec font = NodeFormat(pGlyph);
     std::string strFamily;
+    std::string strLink;
     if (!EncodeText(pConverter, WithLineFeeds(strText), strBytes) ||
-        (bStyled && !EncodeText(pConverter, font.family, strFamily))) {
+        (bStyled && !EncodeText(pConverter, font.family, strFamily)) ||
+        !EncodeText(pConverter, pGlyph->Link(), strLink)) {
         std::cerr << "Error: Failed to convert the text of node " << pGlyph->Id() << " to UTF-8" << std::endl;
         bFailed = true;
         return false;
@@ -175,8 +179,18 @@ bool WriteNodeStart(XmlStreamWriter& writer, Node* pGlyph, ICharacterConverter* 
         writer.Attribute("COLOR", ColorText(font.color));
     if (bStyled && font.backColor != kOpaqueWhite)
         writer.Attribute("BACKGROUND_COLOR", ColorText(font.backColor));
-    const bool bHasContent = bStyled || pGlyph->HasChildren() || pGlyph->HasNote();
+    if (!strLink.empty())
+        writer.Attribute("LINK", strLink);
+    const bool bHasContent = bStyled || pGlyph->HasChildren() || !pGlyph->Icons().empty() || pGlyph->HasNote();
     writer.EndStart(bHasContent);
+    for (const WString& strIcon : pGlyph->Icons()) {
+        std::string strName;
+        if (!EncodeText(pConverter, FreemindIconName(strIcon), strName))
+            continue;
+        writer.Start("icon");
+        writer.Attribute("BUILTIN", strName);
+        writer.EndStart(false);
+    }
     if (bStyled && !strFamily.empty()) {
         writer.Start("font");
         writer.Attribute("NAME", strFamily);
@@ -277,11 +291,59 @@ void ReadPosition(const TiXmlElement* pElement, Node* pNode)
         pNode->SetSide(BranchSide::Right);
 }
 
+void AddIcon(Node* pNode, WString strIcon)
+{
+    NodeMarks marks = pNode->Marks();
+    marks.vIcons.push_back(std::move(strIcon));
+    pNode->SetMarks(std::move(marks));
+}
+
+// Links to nodes of the file name them by the file's IDs; the imported nodes
+// have ids of their own, which the links take. Links to IDs the file does
+// not hold stay as they are (and show as broken). The IDs are looked up only
+// when some link needs them: most maps have none.
+void RelinkNodes(const std::vector<Node*>& vLinked, const std::vector<std::pair<const char*, Node*>>& vIds)
+{
+    if (vLinked.empty())
+        return;
+    std::unordered_map<std::string_view, Node*> byId;
+    for (const auto& [pszId, pNode] : vIds)
+        byId.emplace(pszId, pNode);
+    for (Node* pNode : vLinked) {
+        const WString& strLink = pNode->Link();
+        const std::string strId(strLink.begin() + 1, strLink.end());
+        const auto it = byId.find(strId);
+        if (it == byId.end())
+            continue;
+        NodeMarks marks = pNode->Marks();
+        marks.strLink = NodeLink(it->second->Id());
+        pNode->SetMarks(std::move(marks));
+    }
+}
+
+void ReadLink(const TiXmlElement* pElement, Node* pNode, ICharacterConverter* pConverter,
+              std::vector<Node*>& vNodeLinks)
+{
+    const char* pszLink = pElement->Attribute("LINK");
+    if (!pszLink || !*pszLink)
+        return;
+    NodeMarks marks = pNode->Marks();
+    marks.strLink = DecodeText(pConverter, pszLink);
+    const bool bNodeLink = marks.strLink[0] == u'#' &&
+                           std::all_of(marks.strLink.begin(), marks.strLink.end(), [](char16_t c) { return c < 0x80; });
+    pNode->SetMarks(std::move(marks));
+    if (bNodeLink)
+        vNodeLinks.push_back(pNode);
+}
+
 bool ImportParsed(const TiXmlDocument& xml, Document* pDocument, ICharacterConverter* pConverter,
                   const ImportProgress& progress)
 {
     // Folded once the tree is complete: adding a child unfolds a node.
     std::vector<Node*> vFolded;
+    std::vector<Node*> vNodeLinks;
+    // The XML holds the ID texts for as long as they are needed.
+    std::vector<std::pair<const char*, Node*>> vIds;
     WalkMapElements(
         xml, pConverter,
         [&](const TiXmlElement* pElement, Node* pParent) -> Node* {
@@ -290,6 +352,11 @@ bool ImportParsed(const TiXmlDocument& xml, Document* pDocument, ICharacterConve
                 const TiXmlElement* pOwner = pElement->Parent() ? pElement->Parent()->ToElement() : nullptr;
                 if (pParent && pOwner && pOwner->ValueStr() == "node")
                     ReadFont(pElement, pDocument, pParent, pConverter);
+                return pParent;
+            }
+            if (pElement->ValueStr() == "icon") {
+                if (const char* pszName = pElement->Attribute("BUILTIN"); pParent && pszName && *pszName)
+                    AddIcon(pParent, IconFromFreemind(DecodeText(pConverter, pszName)));
                 return pParent;
             }
             if (pElement->ValueStr() != "node")
@@ -309,18 +376,23 @@ bool ImportParsed(const TiXmlDocument& xml, Document* pDocument, ICharacterConve
                 ReadPosition(pElement, pNode);
             if (const char* pszFolded = pElement->Attribute("FOLDED"); pszFolded && std::strcmp(pszFolded, "true") == 0)
                 vFolded.push_back(pNode);
+            if (const char* pszId = pElement->Attribute("ID"); pszId && *pszId)
+                vIds.emplace_back(pszId, pNode);
+            ReadLink(pElement, pNode, pConverter, vNodeLinks);
             return pNode;
         },
         progress);
     for (Node* pNode : vFolded)
         pNode->SetFolded(true);
+    RelinkNodes(vNodeLinks, vIds);
     return true;
 }
 
 // All the reader takes from a node element's attributes; FreeMind's files
-// carry several more on every node (ID, CREATED, MODIFIED, ...), which are
-// left out before parsing.
-constexpr std::string_view kNodeAttributesRead[] = {"TEXT", "FOLDED", "POSITION", "COLOR", "BACKGROUND_COLOR"};
+// carry several more on every node (CREATED, MODIFIED, ...), which are left
+// out before parsing.
+constexpr std::string_view kNodeAttributesRead[] = {"TEXT", "FOLDED", "POSITION", "COLOR", "BACKGROUND_COLOR",
+                                                    "LINK", "ID"};
 constexpr KeptAttributes kKept{"node", kNodeAttributesRead};
 
 } // namespace

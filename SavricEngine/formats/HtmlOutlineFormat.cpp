@@ -4,12 +4,76 @@
 #include "formats/NoteMarkup.h"
 #include "formats/Outline.h"
 #include "formats/XmlText.h"
+#include "model/NodeMarks.h"
 
 #include <string>
+#include <unordered_set>
 
 namespace Quenmar::Savric {
 
 namespace {
+
+// Also for attribute values in double quotes.
+void AppendAttribute(WString& strOut, const WString& strText)
+{
+    for (const WChar c : strText) {
+        if (c == u'"')
+            strOut += u"&quot;";
+        else
+            AppendMarkupEscaped(strOut, WString(1, c));
+    }
+}
+
+// The characters closest to the built-in icons; emoji are themselves, and
+// icons of other programs are left out.
+WString IconText(const WString& strIcon)
+{
+    struct Symbol {
+        const char16_t* pszIcon;
+        const char16_t* pszText;
+    };
+    static constexpr Symbol kSymbols[] = {
+        {u"progress-0", u"\u25CB"},
+        {u"progress-25", u"\u25D4"},
+        {u"progress-50", u"\u25D1"},
+        {u"progress-75", u"\u25D5"},
+        {u"progress-100", u"\u25CF"},
+        {u"yes", u"\u2714"},
+        {u"no", u"\u2718"},
+        {u"question", u"\u2753"},
+        {u"warning", u"\u26A0"},
+        {u"idea", u"\U0001F4A1"},
+        {u"flag-red", u"\U0001F6A9"},
+        {u"flag-green", u"\U0001F6A9"},
+        {u"flag-blue", u"\U0001F6A9"},
+        {u"flag-yellow", u"\U0001F6A9"},
+        {u"star", u"\u2B50"},
+        {u"stop", u"\U0001F6D1"},
+        {u"attention", u"\u2757"},
+    };
+    const WString strPriority = u"priority-";
+    if (strIcon.size() == strPriority.size() + 1 && strIcon.compare(0, strPriority.size(), strPriority) == 0)
+        return WString(1, static_cast<WChar>(u'\u2460' + (strIcon.back() - u'1')));
+    for (const Symbol& symbol : kSymbols)
+        if (strIcon == symbol.pszIcon)
+            return symbol.pszText;
+    return IconKindOf(strIcon) == IconKind::Emoji ? strIcon : WString();
+}
+
+// The ids of the nodes some link of the map leads to: their items get them
+// as anchors.
+std::unordered_set<int> LinkedIds(const Document& document)
+{
+    std::unordered_set<int> ids;
+    WalkOutline(
+        document,
+        [&](Node* pNode, int) {
+            if (LinkKindOf(pNode->Link()) == LinkKind::Node)
+                ids.insert(LinkedNodeId(pNode->Link()));
+        },
+        [](Node*, int) {});
+    return ids;
+}
 
 // Node texts (the spans) keep their spaces and tabs as the map shows them.
 constexpr const char16_t* kHead = u"<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>";
@@ -28,10 +92,25 @@ bool HtmlOutlineFormat::Export(std::ostream& out, Document* pDocument)
         AppendMarkupEscaped(strText, SplitLines(NodeText(pDocument->Roots().front())).front());
     strText += kStyle;
     strText += u"<ul>\n";
+    const std::unordered_set<int> linked = LinkedIds(*pDocument);
     WalkOutline(
         *pDocument,
         [&](Node* pNode, int) {
-            strText += u"<li><span>";
+            strText += u"<li";
+            if (linked.count(pNode->Id()) > 0)
+                strText += u" id=\"" + NodeLink(pNode->Id()).substr(1) + u"\"";
+            strText += u">";
+            for (const WString& strIcon : pNode->Icons())
+                if (const WString strSymbol = IconText(strIcon); !strSymbol.empty())
+                    strText += strSymbol + u" ";
+            const LinkKind kind = LinkKindOf(pNode->Link());
+            const bool bLink = kind != LinkKind::None && (kind != LinkKind::Url || IsWebAddress(pNode->Link()));
+            if (bLink) {
+                strText += u"<a href=\"";
+                AppendAttribute(strText, pNode->Link());
+                strText += u"\">";
+            }
+            strText += u"<span>";
             bool bFirst = true;
             for (const WString& strLine : SplitLines(NodeText(pNode))) {
                 if (!bFirst)
@@ -40,6 +119,8 @@ bool HtmlOutlineFormat::Export(std::ostream& out, Document* pDocument)
                 bFirst = false;
             }
             strText += u"</span>";
+            if (bLink)
+                strText += u"</a>";
             if (pNode->HasNote()) {
                 strText += u"\n<div class=\"note\">";
                 strText += NoteSafeHtml(pNode->Note());

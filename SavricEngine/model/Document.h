@@ -98,6 +98,13 @@ public:
     // Folds (or unfolds) every selected node that has children, as one edit;
     // null when none has.
     Node* FoldSelected(bool bFold);
+    // Gives the active node the link (empty: none); null when it has it already.
+    Node* SetLink(const WString& strLink);
+    // Appends the icon to every selected node's icons, as one edit.
+    Node* AddIcon(const WString& strIcon);
+    // Takes the last icon (or, bAll, every icon) from each selected node
+    // that has any, as one edit; null when none has.
+    Node* RemoveIcons(bool bAll);
     // Gives the node the note (note markup; empty removes it), as one edit
     // that further note changes of the same node join until the step ends;
     // null when the note is already that.

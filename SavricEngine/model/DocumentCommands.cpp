@@ -11,6 +11,7 @@
 #include "commands/FoldCommand.h"
 #include "commands/FontCommand.h"
 #include "commands/MacroCommand.h"
+#include "commands/MarksCommand.h"
 #include "commands/MoveNodeCommand.h"
 #include "commands/MultiNodeDeleteCommand.h"
 #include "commands/NoteCommand.h"
@@ -183,6 +184,51 @@ Node* Document::FoldSelected(bool bFold)
     if (vNodes.empty())
         return nullptr;
     return history_.Execute(std::make_unique<FoldCommand>(vNodes, bFold, ActiveNode()));
+}
+
+Node* Document::SetLink(const WString& strLink)
+{
+    Node* pActive = ActiveNode();
+    if (!pActive || pActive->Link() == strLink)
+        return nullptr;
+    NodeMarks marks = pActive->Marks();
+    marks.strLink = strLink;
+    std::vector<MarksCommand::Change> vChanges;
+    vChanges.emplace_back(pActive, std::move(marks));
+    return history_.Execute(std::make_unique<MarksCommand>(std::move(vChanges), CommandKind::Link, pActive));
+}
+
+Node* Document::AddIcon(const WString& strIcon)
+{
+    Node* pActive = ActiveNode();
+    if (!pActive || strIcon.empty())
+        return nullptr;
+    std::vector<MarksCommand::Change> vChanges;
+    for (Node* pNode : selectedNodes_) {
+        NodeMarks marks = pNode->Marks();
+        marks.vIcons.push_back(strIcon);
+        vChanges.emplace_back(pNode, std::move(marks));
+    }
+    return history_.Execute(std::make_unique<MarksCommand>(std::move(vChanges), CommandKind::Icons, pActive));
+}
+
+Node* Document::RemoveIcons(bool bAll)
+{
+    Node* pActive = ActiveNode();
+    std::vector<MarksCommand::Change> vChanges;
+    for (Node* pNode : selectedNodes_) {
+        if (pNode->Icons().empty())
+            continue;
+        NodeMarks marks = pNode->Marks();
+        if (bAll)
+            marks.vIcons.clear();
+        else
+            marks.vIcons.pop_back();
+        vChanges.emplace_back(pNode, std::move(marks));
+    }
+    if (!pActive || vChanges.empty())
+        return nullptr;
+    return history_.Execute(std::make_unique<MarksCommand>(std::move(vChanges), CommandKind::Icons, pActive));
 }
 
 Node* Document::ChangeNote(Node* pNode, const WString& strNote)

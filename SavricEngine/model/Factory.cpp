@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <new>
+#include <unordered_set>
 #include <utility>
 
 namespace Quenmar::Savric {
@@ -85,6 +86,22 @@ Node* GlyphFactory::CreateChildNode(Node* pParent)
         pParent->AddDecorator(CreateFolder(pParent));
     HandOverNodeFont(pPreferences_, pNode);
     return pNode;
+}
+
+void GlyphFactory::AdoptIds(const std::vector<std::pair<Node*, int>>& vIds)
+{
+    std::unordered_set<int> taken;
+    std::vector<Node*> vOthers;
+    for (const auto& [pNode, nId] : vIds) {
+        if (nId > 0 && taken.insert(nId).second) {
+            pNode->SetId(nId);
+            nLastId_ = std::max(nLastId_, nId);
+        } else {
+            vOthers.push_back(pNode);
+        }
+    }
+    for (Node* pNode : vOthers)
+        pNode->SetId(++nLastId_);
 }
 
 Node* GlyphFactory::CloneNode(Node* pGlyph)

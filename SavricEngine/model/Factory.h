@@ -8,6 +8,7 @@
 #include "model/ObjectPool.h"
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace Quenmar::Savric {
@@ -52,6 +53,10 @@ public:
     // An image holding the pixels given, shared with whatever else holds them.
     Image* CreateImage(Node* pParent, const WString& strFilePath, Image::Pixels pixels, int nWidth, int nHeight);
     bool DestroyContent(GlyphContent* pContent);
+    // Gives nodes the ids a file stored for them, so links to them keep
+    // leading there: each id above 0 that no earlier node of the list took;
+    // the other nodes get new ids, and new nodes from then on ids above all.
+    void AdoptIds(const std::vector<std::pair<Node*, int>>& vIds);
     // Destroys a node that is on no map, with its subtree: every node, its
     // connector, its folder and its content elements. The slots are reused.
     void DestroySubtree(Node* pTop);

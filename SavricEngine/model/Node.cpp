@@ -46,7 +46,9 @@ void Node::GetBounds(int& nX, int& nY, int& nWidth, int& nHeight)
         nW = nRowsWidth_;
         nH = nRowsHeight_;
     }
-    nW += 2 * nPaddingLeft_;
+    if (pMarks_)
+        nH = std::max(nH, MarkSize());
+    nW += 2 * nPaddingLeft_ + IconsWidth() + LinkMarkWidth();
     nH += 2 * nPaddingTop_;
     if (nW != nWidth_ || nH != nHeight_) {
         nWidth_ = nW;
@@ -469,6 +471,7 @@ void Node::CopyFrom(const Node& other)
         ++pChild->nListings_;
     contents_ = other.contents_;
     decorators_ = other.decorators_;
+    pMarks_ = other.pMarks_ ? std::make_unique<NodeMarks>(*other.pMarks_) : nullptr;
     // The copy measures and paints from rows of its own.
     RebuildRows();
     bDirty_ = other.bDirty_;
@@ -491,6 +494,70 @@ void Node::SetNote(WString strNote)
         *pNote_ = std::move(strNote);
     else
         pNote_ = std::make_unique<WString>(std::move(strNote));
+}
+
+namespace {
+
+const NodeMarks& NoMarks()
+{
+    static const NodeMarks none;
+    return none;
+}
+
+// Space between icons, and between them and the content.
+constexpr int kMarkGap = 2;
+constexpr int kSmallestMark = 10;
+
+} // namespace
+
+const NodeMarks& Node::Marks() const
+{
+    return pMarks_ ? *pMarks_ : NoMarks();
+}
+
+void Node::SetMarks(NodeMarks marks)
+{
+    if (marks.IsEmpty())
+        pMarks_.reset();
+    else if (pMarks_)
+        *pMarks_ = std::move(marks);
+    else
+        pMarks_ = std::make_unique<NodeMarks>(std::move(marks));
+    bDirty_ = true;
+}
+
+// As tall as the node's text.
+int Node::MarkSize() const
+{
+    return std::max<int>(kSmallestMark, font_.height);
+}
+
+int Node::IconsWidth() const
+{
+    const std::size_t nIcons = pMarks_ ? pMarks_->vIcons.size() : 0;
+    return static_cast<int>(nIcons) * (MarkSize() + kMarkGap);
+}
+
+int Node::LinkMarkWidth() const
+{
+    return pMarks_ && !pMarks_->strLink.empty() ? MarkSize() + kMarkGap : 0;
+}
+
+int Node::IconX(std::size_t nIcon) const
+{
+    return nPaddingLeft_ + static_cast<int>(nIcon) * (MarkSize() + kMarkGap);
+}
+
+int Node::ContentLeft() const
+{
+    return nPaddingLeft_ + IconsWidth();
+}
+
+void Node::LinkMarkBox(int& nX, int& nY, int& nSize) const
+{
+    nSize = LinkMarkWidth() > 0 ? MarkSize() : 0;
+    nX = nWidth_ - nPaddingLeft_ - nSize;
+    nY = (nHeight_ - nSize) / 2;
 }
 
 void Node::LowerStyleChanges()

@@ -3,6 +3,7 @@
 #include "base/Types.h"
 #include "model/Glyph.h"
 #include "model/GlyphContent.h"
+#include "model/NodeMarks.h"
 #include "style/Style.h"
 
 #include <cstddef>
@@ -136,6 +137,22 @@ public:
     FontSpec& Font() { return font_; }
     const FontSpec& Font() const { return font_; }
 
+    // Link and icons; changing them changes the node's size.
+    const NodeMarks& Marks() const;
+    void SetMarks(NodeMarks marks);
+    const WString& Link() const { return Marks().strLink; }
+    const std::vector<WString>& Icons() const { return Marks().vIcons; }
+    // The side of an icon and of the link marker, in map units.
+    int MarkSize() const;
+    // Where the content starts right of the node's left edge: the padding
+    // and the icons.
+    int ContentLeft() const;
+    // The left edge of the icon at the index, from the node's left edge;
+    // icons and the link marker are centred in the node's height.
+    int IconX(std::size_t nIcon) const;
+    // The link marker's box in the node's own frame (x from the left edge,
+    // y down from the top edge); empty without a link.
+    void LinkMarkBox(int& nX, int& nY, int& nSize) const;
     // The note: longer rich text behind the node, as note markup (see
     // formats/NoteMarkup.h); empty when the node has none.
     const WString& Note() const;
@@ -182,6 +199,9 @@ private:
     // Works out the boxes of the subtree's nodes that have none kept.
     void KeepSubtreeBoxes();
     void InsertAtCaret(GlyphContent* pContent);
+    // The room the icons take before the content and the marker after it.
+    int IconsWidth() const;
+    int LinkMarkWidth() const;
     void MeasureRows();
     // The first position of pChild among the children, or -1.
     std::ptrdiff_t PositionOf(const Node* pChild) const;
@@ -229,6 +249,8 @@ private:
     std::unique_ptr<WString> pNote_;
     NodeList children_;
     ContentList contents_;
+    // Null while the node has neither link nor icons, as most nodes.
+    std::unique_ptr<NodeMarks> pMarks_;
     DecoratorList decorators_;
     // Held in the node itself: measuring reads it at every arrangement level.
     mutable CompositeGlyphContent glyphContentsComposition_;

@@ -40,6 +40,7 @@ void PainterDriver::DrawCharacter(Glyph*, Character*) {}
 void PainterDriver::DrawImage(Glyph*, Image*) {}
 void PainterDriver::DrawFolder(Node*, Folder*) {}
 void PainterDriver::DrawCaret(Glyph*, GlyphContent*) {}
+void PainterDriver::DrawMarks(Node*) {}
 
 bool Painter::BeginGlyph(Glyph* pGlyph, bool)
 {
@@ -84,6 +85,8 @@ void Painter::DrawNode(Node* pGlyph, bool bFlag)
     if (!SAVRIC_CHECK(pDriver_) || !SAVRIC_CHECK(pGlyph))
         return;
     pDriver_->DrawNodeFrame(pGlyph);
+    if (!pGlyph->Marks().IsEmpty())
+        pDriver_->DrawMarks(pGlyph);
     PlaceContent(pGlyph, bFlag);
 }
 
@@ -139,7 +142,7 @@ void Painter::PlaceContent(Node* pGlyph, bool bFlag)
         return;
     int nNodeX = 0, nNodeY = 0, nNodeWidth = 0, nNodeHeight = 0;
     pGlyph->GetBounds(nNodeX, nNodeY, nNodeWidth, nNodeHeight);
-    const int nPaddingLeft = pGlyph->PaddingLeft();
+    const int nContentLeft = pGlyph->ContentLeft();
     const int nPaddingTop = pGlyph->PaddingTop();
     const int nSpacing = pGlyph->LineSpacing();
     const int nEmpty = pGlyph->EmptyLineHeight();
@@ -167,7 +170,7 @@ void Painter::PlaceContent(Node* pGlyph, bool bFlag)
         nPrevHeight = 0;
         nPrevTextHeight = 0;
 
-        int nX = nPaddingLeft;
+        int nX = nContentLeft;
         for (GlyphContent* pElement : vElements) {
             if (!pElement)
                 continue;

@@ -46,6 +46,8 @@ public:
     virtual void DrawImage(Glyph* pGlyph, Image* pImage);
     virtual void DrawFolder(Node* pNode, Folder* pFolder);
     virtual void DrawCaret(Glyph* pGlyph, GlyphContent* pCaret);
+    // The node's icons (left of its content) and link marker (Node::LinkMarkBox).
+    virtual void DrawMarks(Node* pNode);
 };
 
 // Checks drawing requests from the glyphs and turns them into driver calls.
@@ -58,7 +60,8 @@ public:
     // Whether the node and its descendants are drawn one by one.
     virtual bool BeginSubtree(Node* pTop, bool bFlag);
     virtual void DrawConnector(Connector* pConnector, bool bFlag);
-    // Frame, then every visible content element at its placed position.
+    // Frame, the icons and link marker, then every visible content element at
+    // its placed position.
     virtual void DrawNode(Node* pGlyph, bool bFlag);
     // End of the node, its decorators, the active or selection mark, then
     // the note mark.

@@ -63,7 +63,7 @@ Line CaretLine(Node* pNode, std::uint32_t nIndex)
                 break;
             }
     }
-    return Line{box.x + pNode->PaddingLeft(), nBottom, nBottom + nHeight};
+    return Line{box.x + pNode->ContentLeft(), nBottom, nBottom + nHeight};
 }
 
 std::uint32_t IndexAt(Node* pNode, int nMapX, int nMapY)

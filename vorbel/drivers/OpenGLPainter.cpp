@@ -621,6 +621,13 @@ void OpenGLPainter::DrawImage(Glyph* pParent, Image* pImage)
     pPainter_->DrawImage(pParent, pImage);
 }
 
+void OpenGLPainter::DrawMarks(Node* pNode)
+{
+    if (!SAVRIC_CHECK(pPainter_) || !SAVRIC_CHECK(pNode))
+        return;
+    pPainter_->DrawMarks(pNode);
+}
+
 void OpenGLPainter::DrawFolder(Node* pParent, Folder* pFolder)
 {
     if (!SAVRIC_CHECK(pPainter_) || !SAVRIC_CHECK(pModel_) || !SAVRIC_CHECK(pParent) || !SAVRIC_CHECK(pFolder))

@@ -100,6 +100,7 @@ public:
     void DrawCharacter(Glyph* pGlyph, Quenmar::Savric::Character* pChar) override;
     void DrawImage(Glyph* pGlyph, Quenmar::Savric::Image* pImage) override;
     void DrawFolder(Node* pNode, Quenmar::Savric::Folder* pFolder) override;
+    void DrawMarks(Node* pNode) override;
 
 private:
     // The scale a node of that size is rendered at: the texture scale, less

@@ -5,11 +5,18 @@
 #include "drivers/QTPainter.h"
 #include "model/Connector.h"
 #include "model/Node.h"
+#include "view/Model.h"
 
 #include <QColor>
+#include <QFont>
 #include <QPagedPaintDevice>
 #include <QPainterPath>
+#include <QTextCharFormat>
+#include <QTextLayout>
+#include <QUrl>
+
 #include <QPen>
+#include <algorithm>
 
 using namespace Quenmar::Savric;
 
@@ -173,4 +180,31 @@ void QTPaintDevicePainter::DrawFolder(Node* pNode, Folder* pFolder)
     // Printed maps show no folder marks.
     if (SAVRIC_CHECK(pPainter_))
         pPainter_->DrawFolder(pNode, pFolder);
+}
+
+void QTPaintDevicePainter::DrawMarks(Node* pNode)
+{
+    if (!SAVRIC_CHECK(pNode) || !SAVRIC_CHECK(pModel_) || !bInNode_)
+        return;
+    QTPainter::PaintMarks(painter_, pNode, pModel_->LinkIsBroken(pNode));
+    const QUrl url = pModel_->LinkUrl(pNode);
+    if (url.isEmpty())
+        return;
+    // The PDF engine makes a link of text drawn in an anchor's format: an
+    // invisible text over the marker.
+    const QRectF box = QTPainter::LinkMarkBox(pNode);
+    QTextLayout layout(QStringLiteral("\u2192"));
+    QFont font = painter_.font();
+    font.setPixelSize(std::max(1, int(box.height())));
+    layout.setFont(font);
+    QTextCharFormat anchor;
+    anchor.setAnchor(true);
+    anchor.setAnchorHref(url.toString(QUrl::FullyEncoded));
+    anchor.setForeground(QColor(0, 0, 0, 1));
+    layout.setFormats({QTextLayout::FormatRange{0, 1, anchor}});
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(box.width());
+    layout.endLayout();
+    layout.draw(&painter_, box.topLeft());
 }

@@ -52,15 +52,17 @@ public:
     void DrawCharacter(Glyph* pGlyph, Character* pChar) override;
     void DrawImage(Glyph* pGlyph, Image* pImage) override;
     void DrawFolder(Node* pNode, Folder* pFolder) override;
+    // The icons and link marker; on a PDF the marker is a link to what the
+    // node's link leads to.
+    void DrawMarks(Node* pNode) override;
 
 private:
     bool OnDevice(const QRect& mapArea) const;
 
     QPaintDevice* pPrinter_ = nullptr;
     QTPainter* pPainter_ = nullptr;
-    // Borrowed like the others; the node renderer asks the model for what
-    // it needs, so no operation here reads it.
-    [[maybe_unused]] Model* pModel_ = nullptr;
+    // Borrowed like the others: knows where links lead.
+    Model* pModel_ = nullptr;
     QPainter painter_;
     // Between BeginGlyph and EndGlyph: the painter is moved into the node.
     bool bInNode_ = false;

@@ -1,6 +1,7 @@
 #include "drivers/QTPainter.h"
 
 #include "base/Assert.h"
+#include "drivers/MarkArtwork.h"
 #include "drivers/QTBounds.h"
 #include "model/GlyphContent.h"
 #include "model/GlyphDecorator.h"
@@ -237,3 +238,37 @@ void QTPainter::DrawFolder(Node* pNode, Folder* pFolder)
 }
 
 void QTPainter::DrawCaret(Glyph*, GlyphContent*) {}
+
+void QTPainter::DrawMarks(Node* pNode)
+{
+    if (!SAVRIC_CHECK(pNode) || !SAVRIC_CHECK(pNodePixmap_) || pNodePixmap_->isNull())
+        return;
+    if (!SAVRIC_CHECK(pModel_))
+        return;
+    QPainter painter(pNodePixmap_.get());
+    PaintMarks(painter, pNode, pModel_->LinkIsBroken(pNode));
+}
+
+QRectF QTPainter::IconBox(const Node* pNode, std::size_t nIcon)
+{
+    const int nSize = pNode->MarkSize();
+    return QRectF(pNode->IconX(nIcon), (pNode->Height() - nSize) / 2, nSize, nSize);
+}
+
+QRectF QTPainter::LinkMarkBox(const Node* pNode)
+{
+    int nX = 0, nY = 0, nSize = 0;
+    pNode->LinkMarkBox(nX, nY, nSize);
+    return QRectF(nX, nY, nSize, nSize);
+}
+
+void QTPainter::PaintMarks(QPainter& painter, const Node* pNode, bool bLinkBroken)
+{
+    if (!SAVRIC_CHECK(pNode))
+        return;
+    const std::vector<WString>& vIcons = pNode->Icons();
+    for (std::size_t i = 0; i < vIcons.size(); ++i)
+        MarkArtwork::PaintIcon(painter, IconBox(pNode, i), QString::fromStdU16String(vIcons[i]));
+    if (!pNode->Link().empty())
+        MarkArtwork::PaintLinkMark(painter, LinkMarkBox(pNode), bLinkBroken);
+}

@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QRectF>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -67,6 +69,7 @@ public:
     virtual void DrawImage(Glyph* pGlyph, Image* pImage);
     virtual void DrawFolder(Node* pNode, Folder* pFolder);
     virtual void DrawCaret(Glyph* pGlyph, GlyphContent* pCaret);
+    virtual void DrawMarks(Node* pNode);
 
     // The picture's pixels, wrapped (they live as long as the image element);
     // null when they do not cover the whole picture.
@@ -85,6 +88,11 @@ public:
     void PaintFrame(QPainter& painter, Node* pNode);
     void PaintCharacter(QPainter& painter, Character* pChar);
     void PaintImage(QPainter& painter, Image* pImage);
+    // The node's icons and link marker, in the node's own frame.
+    static void PaintMarks(QPainter& painter, const Node* pNode, bool bLinkBroken);
+    // Where each of the node's icons is drawn, in its own frame.
+    static QRectF IconBox(const Node* pNode, std::size_t nIcon);
+    static QRectF LinkMarkBox(const Node* pNode);
 
 private:
     Model* pModel_ = nullptr;

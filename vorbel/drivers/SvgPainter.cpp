@@ -11,7 +11,9 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QPainter>
 #include <QPainterPath>
+#include <QUrl>
 
 using namespace Quenmar::Savric;
 
@@ -153,6 +155,8 @@ void SvgPainter::EndGlyph(Glyph*)
     if (!bInNode_)
         return;
     FlushText();
+    strOut_ += qstrNodeLink_;
+    qstrNodeLink_.clear();
     strOut_ += QStringLiteral("</g>\n");
     bInNode_ = false;
 }
@@ -301,4 +305,40 @@ void SvgPainter::DrawImage(Glyph* pGlyph, Image* pImage)
                    .arg(image.width())
                    .arg(image.height())
                    .arg(QString::fromLatin1(png.toBase64()));
+}
+
+void SvgPainter::DrawMarks(Node* pNode)
+{
+    if (!SAVRIC_CHECK(pNode) || !SAVRIC_CHECK(pModel_) || !bInNode_)
+        return;
+    FlushText();
+    int nX = 0, nY = 0, nWidth = 0, nHeight = 0;
+    pNode->GetBounds(nX, nY, nWidth, nHeight);
+    // Drawn at four times the map's resolution, so the marks stay sharp when zoomed.
+    constexpr int kScale = 4;
+    QImage marks(nWidth * kScale, nHeight * kScale, QImage::Format_ARGB32_Premultiplied);
+    if (marks.isNull())
+        return;
+    marks.fill(Qt::transparent);
+    QPainter painter(&marks);
+    painter.scale(kScale, kScale);
+    QTPainter::PaintMarks(painter, pNode, pModel_->LinkIsBroken(pNode));
+    painter.end();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    marks.save(&buffer, "PNG");
+    strOut_ += QStringLiteral("<image width=\"%1\" height=\"%2\" href=\"data:image/png;base64,%3\"/>\n")
+                   .arg(nWidth)
+                   .arg(nHeight)
+                   .arg(QString::fromLatin1(png.toBase64()));
+    // Over the whole node once its content is drawn (EndGlyph), so a click
+    // anywhere on it follows the link.
+    const QUrl url = pModel_->LinkUrl(pNode);
+    if (!url.isEmpty())
+        qstrNodeLink_ = QStringLiteral("<a href=\"%1\"><rect width=\"%2\" height=\"%3\" fill=\"#000\" "
+                                       "fill-opacity=\"0\"/></a>\n")
+                            .arg(url.toString(QUrl::FullyEncoded).toHtmlEscaped())
+                            .arg(nWidth)
+                            .arg(nHeight);
 }

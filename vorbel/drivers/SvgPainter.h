@@ -41,6 +41,9 @@ public:
     void DrawCurveConnector(Node* pNode, Connector* pConnector) override;
     void DrawCharacter(Glyph* pGlyph, Character* pChar) override;
     void DrawImage(Glyph* pGlyph, Image* pImage) override;
+    // The icons and link marker as a picture; with a link the node's box is
+    // a link to where it leads.
+    void DrawMarks(Node* pNode) override;
 
 private:
     // A paint attribute's value for the colour, and its opacity when not opaque.
@@ -59,4 +62,6 @@ private:
     QString qstrTextStart_;
     QString qstrSpans_;
     int nTextNextX_ = 0;
+    // The link over the node being drawn, written as it ends.
+    QString qstrNodeLink_;
 };

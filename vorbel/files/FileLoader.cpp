@@ -6,6 +6,7 @@
 #include "files/NodeContentReader.h"
 #include "io/IProgress.h"
 #include "model/Document.h"
+#include "model/Factory.h"
 #include "model/GlyphContent.h"
 #include "model/Node.h"
 
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QXmlStreamReader>
 
 #include <utility>
@@ -132,6 +134,9 @@ bool FileLoader::ReadMap(QXmlStreamReader& reader, Document* pDocument, QString*
     // Each open node with whether it is folded: set when its element ends,
     // as adding a child unfolds a node.
     std::vector<std::pair<NodeContentReader, bool>> vOpenNodes;
+    // Every node with the id the file gives it: links name nodes by id.
+    std::vector<std::pair<Node*, int>> vIds;
+    const auto adoptIds = qScopeGuard([&] { pDocument->Factory()->AdoptIds(vIds); });
     PictureReader pictures;
     QIODevice* pDevice = reader.device();
     std::size_t nNodes = 0;
@@ -159,6 +164,7 @@ bool FileLoader::ReadMap(QXmlStreamReader& reader, Document* pDocument, QString*
                     pProgress->Advance(pDevice->pos(), pDevice->size());
                 if (Node* pNode = ReadNode(reader, pDocument, pParent ? pParent->GetNode() : nullptr, target)) {
                     const QXmlStreamAttributes nodeAttributes = reader.attributes();
+                    vIds.emplace_back(pNode, nodeAttributes.value(QLatin1String("id")).toInt());
                     vOpenNodes.emplace_back(
                         NodeContentReader(pDocument, pNode, nodeAttributes.value(QLatin1String("text")).toString()),
                         bRuns && nodeAttributes.value(QLatin1String("folded")) == QLatin1String("true"));
@@ -168,6 +174,8 @@ bool FileLoader::ReadMap(QXmlStreamReader& reader, Document* pDocument, QString*
                 ReadImage(reader, pDocument, *pParent, pictures, qstrFolder);
             } else if (!pParent && bRuns && reader.name() == QLatin1String("picture")) {
                 pictures.Read(reader);
+            } else if (pParent && reader.name() == QLatin1String("icon")) {
+                ReadIcon(reader, pParent->GetNode());
             } else if (pParent && bRuns && reader.name() == QLatin1String("run")) {
                 pParent->AddRun(reader.attributes());
                 reader.skipCurrentElement();
@@ -217,7 +225,25 @@ Node* FileLoader::ReadNode(QXmlStreamReader& reader, Document* pDocument, Node* 
         else if (side == QLatin1String("right"))
             pNode->SetSide(BranchSide::Right);
     }
+    if (const QString qstrLink = reader.attributes().value(QLatin1String("link")).toString(); !qstrLink.isEmpty()) {
+        NodeMarks marks = pNode->Marks();
+        marks.strLink = qstrLink.toStdU16String();
+        pNode->SetMarks(std::move(marks));
+    } else if (!pParent && !pNode->Marks().IsEmpty()) {
+        pNode->SetMarks(NodeMarks()); // a second top-level element starts the root again
+    }
     return pNode;
+}
+
+void FileLoader::ReadIcon(QXmlStreamReader& reader, Node* pNode)
+{
+    const QString qstrName = reader.attributes().value(QLatin1String("name")).toString();
+    reader.skipCurrentElement();
+    if (qstrName.isEmpty())
+        return;
+    NodeMarks marks = pNode->Marks();
+    marks.vIcons.push_back(qstrName.toStdU16String());
+    pNode->SetMarks(std::move(marks));
 }
 
 // Reads an image element into the node's content and skips to its end. The

@@ -58,6 +58,7 @@ private:
                         const QString& qstrFolder, IProgress* pProgress, const Target& target);
     static Quenmar::Savric::Node* ReadNode(QXmlStreamReader& reader, Quenmar::Savric::Document* pDocument,
                                            Quenmar::Savric::Node* pParent, const Target& target);
+    static void ReadIcon(QXmlStreamReader& reader, Quenmar::Savric::Node* pNode);
     static void ReadImage(QXmlStreamReader& reader, Quenmar::Savric::Document* pDocument, NodeContentReader& content,
                           PictureReader& pictures, const QString& qstrFolder);
 };

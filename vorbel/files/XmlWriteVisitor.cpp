@@ -141,7 +141,14 @@ int XmlWriteVisitor::EnterNode(Node* pNode)
                                                               : QLatin1StringView("right"));
     if (pNode->IsFolded())
         pXmlWriter_->Attribute(QLatin1StringView("folded"), QLatin1StringView("true"));
+    if (!pNode->Link().empty())
+        pXmlWriter_->Attribute(QLatin1StringView("link"), XmlAttributeText(QString::fromStdU16String(pNode->Link())));
     contentVisitor.Write(*pXmlWriter_);
+    for (const WString& strIcon : pNode->Icons()) {
+        pXmlWriter_->StartElement(QLatin1StringView("icon"));
+        pXmlWriter_->Attribute(QLatin1StringView("name"), XmlAttributeText(QString::fromStdU16String(strIcon)));
+        pXmlWriter_->EndElement();
+    }
     // An attribute rather than element text: line breaks in it are written as
     // character references, so they survive reading and the indentation cap.
     if (pNode->HasNote()) {

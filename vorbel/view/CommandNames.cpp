@@ -23,6 +23,10 @@ QString CommandNames::Name(CommandKind kind)
         return tr("Background Color");
     case CommandKind::Fold:
         return tr("Fold");
+    case CommandKind::Link:
+        return tr("Link");
+    case CommandKind::Icons:
+        return tr("Icons");
     case CommandKind::Note:
         return tr("Note");
     case CommandKind::Edit:

@@ -72,6 +72,11 @@ public:
 
 signals:
     void zoomChanged(int nZoom);
+    // The user clicked the node's link marker, or Control-clicked a node
+    // with a link: the window follows it.
+    void linkClicked(Quenmar::Savric::Node* pNode);
+    // A map file was dropped where no node is: the window opens it.
+    void mapFileDropped(const QString& qstrFile);
 
 public slots:
     void zoom(int nZoom);
@@ -150,6 +155,10 @@ private:
     // pixel, and in *ppPrevious the sibling they would follow (null: first).
     // Null when no node is there or some selected node may not move there.
     Quenmar::Savric::Node* dropTargetAt(int x, int y, Quenmar::Savric::Node** ppPrevious);
+    // Files and addresses dragged over the view (GLWidgetLinkDrop.cpp): onto
+    // a node they become its link, elsewhere map files open. False when the
+    // drag carries none.
+    bool takeUrlDrag(QDropEvent* event, bool bDrop);
     void drawDropMarkers();
     // Renders node textures at the pixels a map unit takes on screen now
     // (display scaling times zoom); true when that changed the scale.

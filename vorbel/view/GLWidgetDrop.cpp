@@ -46,8 +46,9 @@ void GLWidget::dragEnterEvent(QDragEnterEvent* event)
 {
     if (!SAVRIC_CHECK(event) || !SAVRIC_CHECK(pModel_))
         return;
-    // Dropped files are the window's: they open as maps.
-    if (pModel_->SelectedNodes().empty() || event->mimeData()->hasUrls()) {
+    if (takeUrlDrag(event, false))
+        return;
+    if (pModel_->SelectedNodes().empty()) {
         event->ignore();
         return;
     }
@@ -78,6 +79,8 @@ void GLWidget::dragMoveEvent(QDragMoveEvent* event)
 {
     if (!SAVRIC_CHECK(event) || !SAVRIC_CHECK(pModel_))
         return;
+    if (takeUrlDrag(event, false))
+        return;
     const QPoint pos = event->position().toPoint();
     pDragNode_ = nullptr;
     pDropParent_ = dropTargetAt(pos.x(), pos.y(), &pDropBefore_);
@@ -94,6 +97,8 @@ void GLWidget::dragMoveEvent(QDragMoveEvent* event)
 void GLWidget::dropEvent(QDropEvent* event)
 {
     if (!SAVRIC_CHECK(event) || !SAVRIC_CHECK(pModel_))
+        return;
+    if (takeUrlDrag(event, true))
         return;
     const QPoint pos = event->position().toPoint();
     Node* pPrevious = nullptr;

@@ -65,8 +65,14 @@ void GLWidget::mousePressEvent(QMouseEvent* event)
         return;
     if (ISelectable* pSelectable = pModel_->GlyphAt(pos.x(), pos.y(), pOpenGLPainter_.get())) {
         pSelectable->Select();
-        pModel_->SetActiveNode(pModel_->ActiveNode());
+        Node* pActive = pModel_->ActiveNode();
+        pModel_->SetActiveNode(pActive);
         update();
+        if (pActive && pModel_->HitsLinkMark(pActive, nMapX, nMapY)) {
+            // The marker is a button: no drag starts from it.
+            bMousePressed_ = false;
+            emit linkClicked(pActive);
+        }
         return;
     }
     QTimer::singleShot(kLongPressMs, this, &GLWidget::determineMouseScrolling);

@@ -1,6 +1,6 @@
 // Which keys the view keeps for itself (the scene state's keys before the
 // window's shortcuts, and Tab for the map rather than for moving the focus),
-// and the clicks that add to the selection.
+// and the clicks that add to the selection or follow links.
 #include "view/GLWidget.h"
 
 #include "base/Assert.h"
@@ -50,6 +50,12 @@ void GLWidget::selectWithModifiers(const QPoint& pos, Qt::KeyboardModifiers modi
     pModel_->SetSelectedNodes(vBefore);
     if (!pNode)
         return;
+    // Control-click follows a link; on a node without one it picks nodes.
+    if (modifiers == Qt::ControlModifier && !pNode->Link().empty()) {
+        bMousePressed_ = false;
+        emit linkClicked(pNode);
+        return;
+    }
     if (modifiers & Qt::ControlModifier)
         pModel_->ToggleSelected(pNode);
     else

@@ -11,6 +11,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QUrl>
 #include <memory>
 
 class IMapFormat;
@@ -149,6 +150,34 @@ public:
     bool Copy();
     bool Paste(bool bText);
 
+    // Links and icons (ModelLinks.cpp). The edits need an active node; icons
+    // go to or leave every selected node.
+    bool SetLink(const QString& qstrLink);
+    bool AddIcon(const QString& qstrIcon);
+    bool RemoveIcons(bool bAll);
+    Node* NodeWithId(int nId) const;
+    // The node of this map the node's link leads to, or null.
+    Node* LinkedNode(const Node* pNode) const;
+    // The local file a link to a file or a node of another map names, as an
+    // absolute path (relative ones start in the map's folder); empty for
+    // other links and for relative ones of a map in no file.
+    QString LinkedPath(const Node* pNode) const;
+    // Where a link leads as an address for exported pictures and pages: a web
+    // or mail address, or the local file; empty for nodes of this map, other
+    // schemes and unknown places.
+    QUrl LinkUrl(const Node* pNode) const;
+    // The link leads to a node that is not in the map or a file that is not there.
+    bool LinkIsBroken(const Node* pNode) const;
+    // Whether the map point lies on the node's link marker.
+    bool HitsLinkMark(const Node* pNode, int nMapX, int nMapY) const;
+    // Makes the node active and shows it (unfolding its ancestors); Back
+    // returns to the node active before.
+    bool GoToNode(Node* pTarget);
+    bool CanGoBack() const;
+    bool GoBack();
+    // The file the map was read from or last saved to (empty: none).
+    const QString& MapFile() const { return qstrMapFile_; }
+
     // Map and file operations. The file operations report a failure reason
     // through LastError() (empty after success) and LastResult(). Open and
     // Import read into a fresh document and replace the open map only when
@@ -217,6 +246,8 @@ private:
     // Keeps the result; true when it is a success.
     bool Report(const FormatResult& result);
     bool Fail(const QString& qstrReason);
+    bool IsInMap(const Node* pNode) const;
+    void Reveal(Node* pNode);
 
     Quenmar::Savric::Preferences* pPreferences_ = nullptr;
     Quenmar::Savric::Template* pTemplate_ = nullptr;
@@ -230,6 +261,9 @@ private:
     bool bModified_ = false;
     bool bArrowKeysOnScreen_ = true;
     FormatResult lastResult_;
+    QString qstrMapFile_;
+    // The nodes Back returns to, the last one first.
+    NodeList vBack_;
     IProgress* pProgress_ = nullptr; // borrowed
     // What modificationChanged last announced.
     bool bAnnouncedModified_ = false;

@@ -10,6 +10,8 @@
 #include "model/Document.h"
 #include "style/CharFormatState.h"
 
+#include <QFileInfo>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -66,6 +68,8 @@ void Model::Clear()
     pDocument_->Clear();
     ReturnFreedMemory();
     pPreeditChar_ = nullptr;
+    qstrMapFile_.clear();
+    vBack_.clear();
     // A new, empty history is the map as made: nothing to save.
     SetModified(false);
     EmitUndoRedoState();
@@ -108,6 +112,8 @@ bool Model::ReadInto(const IMapFormat& format, const QString& qstrFile)
     if (ActiveNode())
         RemovePreedit();
     pDocument_ = std::move(pRead);
+    qstrMapFile_ = QFileInfo(qstrFile).absoluteFilePath();
+    vBack_.clear();
     ReturnFreedMemory();
     if (pDriver_)
         pDocument_->SetDriver(pDriver_);
@@ -136,7 +142,10 @@ bool Model::Open(const QString& qstrFileName)
 bool Model::Save(const QString& qstrFileName)
 {
     const IMapFormat* pNative = MapFormats::Standard().Native();
-    return SAVRIC_CHECK(pNative) && Export(*pNative, qstrFileName);
+    if (!SAVRIC_CHECK(pNative) || !Export(*pNative, qstrFileName))
+        return false;
+    qstrMapFile_ = QFileInfo(qstrFileName).absoluteFilePath();
+    return true;
 }
 
 bool Model::Import(const IMapFormat& format, const QString& qstrFile)

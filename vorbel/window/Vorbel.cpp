@@ -320,6 +320,8 @@ void Vorbel::setupNodeActions()
     pMenu->addSeparator();
     setupArrowKeyActions(pMenu);
     setupNotes(findChild<QMenu*>(QStringLiteral("viewMenu")), pMenu);
+    pMenu->addSeparator();
+    setupMarkActions(pMenu);
 }
 
 // The slider, the zoom actions and Control with the wheel stay in step through the view.

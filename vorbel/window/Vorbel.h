@@ -69,6 +69,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    // Opens a map file dropped on the window or the view, once the drag ended.
+    void openDroppedMap(const QString& strFile);
 
 private slots:
     void fileNew();
@@ -105,6 +107,13 @@ private slots:
     void showShortcuts();
     void fillRecentMenu();
     void chooseWrapWidth();
+    // Links and icons (VorbelMarks.cpp). Following runs only on the user's
+    // click or command.
+    void editLink();
+    void linkToActiveNode();
+    void addEmoji();
+    void followLink(Quenmar::Savric::Node* pNode);
+    void goBack();
 
 private:
     // Construction.
@@ -119,6 +128,11 @@ private:
     // View ▸ zoom, fit and centre (VorbelNavigate.cpp).
     void setupNavigationActions(QMenu* pMenu);
     void setupContextMenu();
+    void setupMarkActions(QMenu* pNodeMenu);
+    static QString iconTitle(const QString& qstrIcon);
+    void refuseLink(const QString& qstrLink, const QString& qstrReason);
+    void followFileLink(Quenmar::Savric::Node* pNode, const QString& qstrLink);
+    void goToNode(Quenmar::Savric::Node* pTarget);
     void setupTextActions();
     void setupNodeActions();
     void setupZoomSlider();

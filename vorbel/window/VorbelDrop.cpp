@@ -40,6 +40,11 @@ void Vorbel::dropEvent(QDropEvent* event)
     if (strFile.isEmpty() || pFileProgress_->IsBusy())
         return event->ignore();
     event->acceptProposedAction();
+    openDroppedMap(strFile);
+}
+
+void Vorbel::openDroppedMap(const QString& strFile)
+{
     // Asking to save the open map must wait until the drag has ended.
     QTimer::singleShot(0, this, [this, strFile] {
         if (maybeSave())

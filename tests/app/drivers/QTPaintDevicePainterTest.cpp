@@ -3,6 +3,7 @@
 
 #include "drivers/QTPaintDevicePainter.h"
 #include "model/Connector.h"
+#include "model/NodeMarks.h"
 
 #include <QFile>
 #include <QPageSize>
@@ -220,6 +221,42 @@ TEST_F(QTPaintDevicePainterTest, PdfHoldsTheTextsOnAPageOfTheGivenSize)
         QStringLiteral("Page size:\\s+%1 x %2 pts").arg(canvas.width()).arg(canvas.height()));
     EXPECT_TRUE(qstrInfo.contains(pageSize)) << qstrInfo.toStdString();
     EXPECT_TRUE(qstrInfo.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << qstrInfo.toStdString();
+}
+
+// A node's web or file link is a link on the PDF page; links of other
+// schemes and to nodes of the map are not.
+TEST_F(QTPaintDevicePainterTest, PdfLinksLeadWhereTheNodesLinksLead)
+{
+    if (QProcess::execute(QStringLiteral("pdfinfo"), {QStringLiteral("-v")}) < 0)
+        GTEST_SKIP() << "pdfinfo is not installed";
+    AddChild(Root(), u"Web")->SetMarks(NodeMarks{u"https://example.org/page?a=1", {u"star"}});
+    AddChild(Root(), u"File")->SetMarks(NodeMarks{u"/tmp/notes.txt", {}});
+    AddChild(Root(), u"Script")->SetMarks(NodeMarks{u"javascript:alert(1)", {}});
+    AddChild(Root(), u"Node")->SetMarks(NodeMarks{u"#ID_1", {}});
+    QImage canvas = FittedCanvas();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString qstrPdf = folder.filePath(QStringLiteral("map.pdf"));
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(qstrPdf);
+        printer.setResolution(96);
+        printer.setPageSize(QPageSize(QSizeF(canvas.width(), canvas.height()), QPageSize::Point));
+        printer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QTPaintDevicePainter painter(&printer, pRenderer_.get(), pModel_.get());
+        model().SetPainterDriver(&painter);
+        model().Paint();
+        model().SetPainterDriver(&recorder_);
+    }
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {QStringLiteral("-url"), qstrPdf});
+    ASSERT_TRUE(info.waitForFinished());
+    const QString qstrUrls = QString::fromUtf8(info.readAllStandardOutput());
+    EXPECT_TRUE(qstrUrls.contains(QLatin1String("https://example.org/page?a=1"))) << qstrUrls.toStdString();
+    EXPECT_TRUE(qstrUrls.contains(QLatin1String("file:///tmp/notes.txt"))) << qstrUrls.toStdString();
+    EXPECT_FALSE(qstrUrls.contains(QLatin1String("javascript"))) << qstrUrls.toStdString();
+    EXPECT_EQ(qstrUrls.count(QLatin1String("\n")), 3) << qstrUrls.toStdString(); // a heading and two links
 }
 
 TEST_F(QTPaintDevicePainterTest, DeviceThatCannotBeOpenedDrawsNothing)

@@ -1,4 +1,5 @@
-// Seeded random maps, with everything a user can set, come back from a .vrb
+// Seeded random maps, with everything a user can set (links and icons
+// included), come back from a .vrb
 // file as they were saved.
 
 #include "VrbTestSupport.h"
@@ -10,6 +11,7 @@
 #include <QCryptographicHash>
 #include <QImage>
 
+#include <map>
 #include <random>
 #include <vector>
 
@@ -72,10 +74,29 @@ public:
             if (Pick(3) == 0)
                 pNode->SetNote(Note());
         }
+        for (Node* pNode : nodes)
+            if (Pick(3) == 0)
+                pNode->SetMarks(RandomMarks(nodes));
     }
 
 private:
     int Pick(int nCount) { return static_cast<int>(random_() % static_cast<unsigned>(nCount)); }
+
+    // A link of each kind (nodes by their id) and icons of each kind.
+    NodeMarks RandomMarks(const std::vector<Node*>& nodes)
+    {
+        const WString links[] = {u"", u"https://example.org/\u00e4?q=<1>&b=\"2\"", u"/home/ann/plan.vrb#ID_3",
+                                 u"notes.txt"};
+        const WString icons[] = {u"priority-3", u"flag-blue", u"\U0001F680", u"ext:butterfly", u"star"};
+        NodeMarks marks;
+        const int nLink = Pick(static_cast<int>(std::size(links)) + 1);
+        marks.strLink = nLink < static_cast<int>(std::size(links))
+                            ? links[nLink]
+                            : NodeLink(nodes[static_cast<std::size_t>(Pick(static_cast<int>(nodes.size())))]->Id());
+        for (int i = Pick(4); i > 0; --i)
+            marks.vIcons.push_back(icons[Pick(static_cast<int>(std::size(icons)))]);
+        return marks;
+    }
 
     // Note markup as the note panel writes it, with any of the pieces.
     WString Note()
@@ -134,12 +155,24 @@ private:
 
 // What the user sees of a map: per node its level, fold, side and every
 // character with its look and every picture with its pixels, in order.
+// Node links name their target by its place in the walk.
 QStringList Described(Document* pDocument)
 {
     QStringList lines;
     lines.append(QString::number(pDocument->BackgroundColor()));
+    std::map<int, int> places;
+    WalkTree(pDocument->Root(), [&](Node* pNode, int) {
+        places.emplace(pNode->Id(), static_cast<int>(places.size()));
+        return WalkStep::Descend;
+    });
     WalkTree(pDocument->Root(), [&](Node* pNode, int nLevel) {
         QString qstrLine = QStringLiteral("%1 folded=%2").arg(nLevel).arg(pNode->IsFolded());
+        if (LinkKindOf(pNode->Link()) == LinkKind::Node)
+            qstrLine += QStringLiteral(" link-to-place=%1").arg(places.at(LinkedNodeId(pNode->Link())));
+        else
+            qstrLine += QStringLiteral(" link=%1").arg(QString::fromStdU16String(pNode->Link()));
+        for (const WString& strIcon : pNode->Icons())
+            qstrLine += QStringLiteral(" icon=%1").arg(QString::fromStdU16String(strIcon));
         if (pNode->HasNote())
             qstrLine += QStringLiteral(" note=[%1]").arg(QString::fromStdU16String(pNode->Note()));
         if (nLevel == 1)
@@ -184,6 +217,7 @@ TEST(VrbRandomMaps, ComeBackIdenticalAndSaveToTheSameBytes)
         MapDocument loaded;
         ASSERT_TRUE(Loaded(bytes, loaded)) << bytes.constData();
         EXPECT_EQ(Described(loaded.Get()), Described(document.Get()));
-        EXPECT_EQ(WithoutIds(Saved(loaded.Get())).toStdString(), WithoutIds(bytes).toStdString());
+        // Node ids are read back too (links name nodes by them).
+        EXPECT_EQ(Saved(loaded.Get()).toStdString(), bytes.toStdString());
     }
 }

@@ -88,7 +88,7 @@ inline bool WriteBytes(const QString& qstrPath, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-// Node ids are not read back, so a saved, loaded and saved again map differs in them only.
+// Maps built apart (or files written by hand) number their nodes differently.
 inline QByteArray WithoutIds(const QByteArray& bytes)
 {
     return QString::fromUtf8(bytes).remove(QRegularExpression(QStringLiteral(" id=\"\\d+\""))).toUtf8();

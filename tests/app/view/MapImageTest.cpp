@@ -5,6 +5,7 @@
 #include "drivers/MapImage.h"
 #include "drivers/MapPicture.h"
 #include "drivers/QTPainter.h"
+#include "model/NodeMarks.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -166,6 +167,29 @@ TEST_F(MapImageTest, SvgHoldsAGroupPerNodeWithItsTextAndPathsForConnectors)
     const QString strTexts = Run("xmllint", {"--xpath", "string(/*)", strFile});
     for (const char* pszText : {"Root", "Work & <more>", "Mail", "Home"})
         EXPECT_TRUE(strTexts.contains(QString::fromUtf8(pszText))) << pszText << " in " << strTexts.toStdString();
+}
+
+// Web and file links cover their node as SVG links; other schemes and links
+// to nodes of the map are none. Icons are drawn in the node.
+TEST_F(MapImageTest, SvgLinksLeadWhereTheNodesLinksLead)
+{
+    const std::vector<Node*>& children = Root()->Children();
+    children.at(0)->SetMarks(NodeMarks{u"https://example.org/?a=1&b=\"2\"", {u"star"}});
+    children.at(1)->SetMarks(NodeMarks{u"javascript:alert(1)", {}});
+    children.at(0)->Children().at(0)->SetMarks(NodeMarks{u"#ID_1", {u"idea"}});
+    const QString strFile = Write("map.svg", MapSvg(Map(), false));
+    int nExit = -1;
+    EXPECT_EQ(Run("xmllint", {"--noout", strFile}, &nExit), QString());
+    EXPECT_EQ(Run("xmllint", {"--xpath", "count(//*[local-name()='a'])", strFile}), "1\n");
+    EXPECT_EQ(Run("xmllint", {"--xpath", "string(//*[local-name()='a']/@href)", strFile}),
+              "https://example.org/?a=1&b=%222%22\n");
+    // The link lies over its node's content, last in the node's group.
+    EXPECT_EQ(Run("xmllint",
+                  {"--xpath", "count(//*[local-name()='g' and @class='node']/*[last()][local-name()='a'])", strFile}),
+              "1\n");
+    const QString strPng = dir_.filePath("map.png");
+    Run("rsvg-convert", {"-o", strPng, strFile}, &nExit);
+    EXPECT_EQ(nExit, 0);
 }
 
 // rsvg-convert draws the SVG as the PNG export draws the map: the same blocks

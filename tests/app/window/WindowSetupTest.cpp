@@ -48,7 +48,7 @@ TEST_F(MainWindow, MenusHoldEveryCommandInOrder)
         {"F&ormat", {"&Bold", "&Italic", "&Underline", "-", "&Color...", "-", "&Image", "-", "Back&ground Color..."}},
         {"&Node",
          {"&Node", "Node &before", "-", "&Child node", "-", "&Delete node", "-", "&Folding", "-", "&Arrow Keys", "-",
-          "Edit &Note"}},
+          "Edit &Note", "-", "&Link", "&Icons"}},
         {"Help", {"&Keyboard Shortcuts", "About"}},
     };
     QStringList menuTitles;
@@ -140,7 +140,8 @@ TEST_F(MainWindow, ToolBarsAndTheirActions)
     EXPECT_EQ(contents[2], (QStringList{"&Fullscreen"}));
     EXPECT_EQ(contents[3],
               (QStringList{"&Bold", "&Italic", "&Underline", "&Color...", "-", "&Image", "-", "Back&ground Color..."}));
-    EXPECT_EQ(contents[5], (QStringList{"&Node", "&Child node", "-", "&Delete node"}));
+    // The icon button is a widget: an entry without text.
+    EXPECT_EQ(contents[5], (QStringList{"&Node", "&Child node", "-", "&Delete node", "-", "", "Remove &Last Icon"}));
 
     const QList<QToolBar*> bars = Window()->findChildren<QToolBar*>();
     EXPECT_FALSE(bars[2]->isVisible());

@@ -7,6 +7,7 @@
 #include "formats/HtmlOutlineFormat.h"
 #include "formats/MarkdownFormat.h"
 #include "formats/OpmlFormat.h"
+#include "model/NodeMarks.h"
 
 #include <gtest/gtest.h>
 
@@ -132,3 +133,58 @@ TEST(OutlineExport, OpmlTitleIsTheRootsFirstLine)
 }
 
 } // namespace
+
+// Links are anchors (nodes of the map by their item's id), unsafe schemes
+// are not, and icons show as the characters nearest to them, as Python's
+// HTML parser reads the page.
+TEST(OutlineExport, HtmlLinksAreAnchorsAndIconsShowBeforeTheText)
+{
+    MapDocument map;
+    Document& document = map.document;
+    Node* pRoot = document.Root();
+    document.ReplaceText(pRoot, u"root");
+    Node* pA = document.NewNode(pRoot);
+    document.ReplaceText(pA, u"a");
+    Node* pB = document.NewNode(pRoot);
+    document.ReplaceText(pB, u"b");
+    Node* pC = document.NewNode(pRoot);
+    document.ReplaceText(pC, u"c");
+    pRoot->SetMarks(NodeMarks{u"https://example.org/?x=1&y=\"2\"", {u"priority-2", u"\U0001F680", u"ext:bee"}});
+    pA->SetMarks(NodeMarks{NodeLink(pB->Id()), {u"yes"}});
+    pC->SetMarks(NodeMarks{u"javascript:alert(1)", {}});
+    const std::filesystem::path file = WriteTempFile("outline-links.html", Written(kKinds[1], document));
+    const ToolResult lint = RunTool("xmllint --noout --html '" + file.string() + "' 2>&1");
+    EXPECT_TRUE(lint.bOk && lint.strOutput.empty()) << lint.strOutput;
+    const char* pszScript = R"(
+import sys
+from html.parser import HTMLParser
+class Links(HTMLParser):
+    def __init__(self):
+        super().__init__()
+        self.items = []
+    def handle_starttag(self, tag, attrs):
+        attrs = dict(attrs)
+        if tag == "li":
+            self.items.append([attrs.get("id", ""), "", ""])
+        elif tag == "a":
+            self.items[-1][1] = attrs.get("href", "")
+    def handle_data(self, data):
+        if self.items and not self.items[-1][2]:
+            self.items[-1][2] = data.strip()
+p = Links()
+p.feed(open(sys.argv[1], encoding="utf-8").read())
+for item in p.items:
+    print("|".join(item))
+)";
+    const std::filesystem::path script = WriteTempFile("outline-links.py", pszScript);
+    const ToolResult read = RunTool("/usr/bin/python3 '" + script.string() + "' '" + file.string() + "'");
+    ASSERT_TRUE(read.bOk) << read.strOutput;
+    const std::string strB = "ID_" + std::to_string(pB->Id());
+    EXPECT_EQ(read.strOutput, "|https://example.org/?x=1&y=\"2\"|\u2461 \U0001F680\n"
+                              "|#" +
+                                  strB + "|\u2714\n" + strB +
+                                  "||b\n"
+                                  "||c\n");
+    std::filesystem::remove(file);
+    std::filesystem::remove(script);
+}

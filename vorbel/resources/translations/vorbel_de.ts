@@ -65,6 +65,14 @@
         <source>Edit</source>
         <translation>Bearbeiten</translation>
     </message>
+    <message>
+        <source>Link</source>
+        <translation>Verknüpfung</translation>
+    </message>
+    <message>
+        <source>Icons</source>
+        <translation>Symbole</translation>
+    </message>
 </context>
 <context>
     <name>ExchangeFormat</name>
@@ -910,6 +918,158 @@ Möchten Sie die Änderungen speichern?</translation>
     <message>
         <source>Open Backup</source>
         <translation>Sicherungskopie öffnen</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Ja</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Nein</translation>
+    </message>
+    <message>
+        <source>Question</source>
+        <translation>Frage</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <source>Idea</source>
+        <translation>Idee</translation>
+    </message>
+    <message>
+        <source>Red Flag</source>
+        <translation>Rote Flagge</translation>
+    </message>
+    <message>
+        <source>Green Flag</source>
+        <translation>Grüne Flagge</translation>
+    </message>
+    <message>
+        <source>Blue Flag</source>
+        <translation>Blaue Flagge</translation>
+    </message>
+    <message>
+        <source>Yellow Flag</source>
+        <translation>Gelbe Flagge</translation>
+    </message>
+    <message>
+        <source>Star</source>
+        <translation>Stern</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stopp</translation>
+    </message>
+    <message>
+        <source>Attention</source>
+        <translation>Achtung</translation>
+    </message>
+    <message>
+        <source>Priority %1</source>
+        <translation>Priorität %1</translation>
+    </message>
+    <message>
+        <source>Progress %1 %</source>
+        <translation>Fortschritt %1 %</translation>
+    </message>
+    <message>
+        <source>&amp;Link</source>
+        <translation>&amp;Verknüpfung</translation>
+    </message>
+    <message>
+        <source>&amp;Set Link...</source>
+        <translation>&amp;Verknüpfung setzen …</translation>
+    </message>
+    <message>
+        <source>Link to &amp;Active Node</source>
+        <translation>Mit &amp;aktivem Knoten verknüpfen</translation>
+    </message>
+    <message>
+        <source>&amp;Remove Link</source>
+        <translation>Verknüpfung &amp;entfernen</translation>
+    </message>
+    <message>
+        <source>&amp;Follow Link</source>
+        <translation>Verknüpfung &amp;folgen</translation>
+    </message>
+    <message>
+        <source>&amp;Back</source>
+        <translation>&amp;Zurück</translation>
+    </message>
+    <message>
+        <source>&amp;Icons</source>
+        <translation>&amp;Symbole</translation>
+    </message>
+    <message>
+        <source>&amp;Emoji...</source>
+        <translation>&amp;Emoji …</translation>
+    </message>
+    <message>
+        <source>Remove &amp;Last Icon</source>
+        <translation>&amp;Letztes Symbol entfernen</translation>
+    </message>
+    <message>
+        <source>Remove &amp;All Icons</source>
+        <translation>&amp;Alle Symbole entfernen</translation>
+    </message>
+    <message>
+        <source>Add an icon</source>
+        <translation>Ein Symbol hinzufügen</translation>
+    </message>
+    <message>
+        <source>Set Link</source>
+        <translation>Verknüpfung setzen</translation>
+    </message>
+    <message>
+        <source>Web address, file, or #ID_ and the number of a node:</source>
+        <translation>Webadresse, Datei oder #ID_ und die Nummer eines Knotens:</translation>
+    </message>
+    <message>
+        <source>Select the nodes to link from, then the node to link to.</source>
+        <translation>Wählen Sie die Knoten, von denen verknüpft wird, dann den Zielknoten.</translation>
+    </message>
+    <message>
+        <source>Add Emoji</source>
+        <translation>Emoji hinzufügen</translation>
+    </message>
+    <message>
+        <source>Emoji:</source>
+        <translation>Emoji:</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not an emoji.</source>
+        <translation>„%1“ ist kein Emoji.</translation>
+    </message>
+    <message>
+        <source>Follow Link</source>
+        <translation>Verknüpfung folgen</translation>
+    </message>
+    <message>
+        <source>The link &quot;%1&quot; cannot be followed: %2</source>
+        <translation>Der Verknüpfung „%1“ kann nicht gefolgt werden: %2</translation>
+    </message>
+    <message>
+        <source>its target no longer exists.</source>
+        <translation>ihr Ziel existiert nicht mehr.</translation>
+    </message>
+    <message>
+        <source>only web and mail addresses are opened.</source>
+        <translation>nur Web- und Mail-Adressen werden geöffnet.</translation>
+    </message>
+    <message>
+        <source>the map holds no such node.</source>
+        <translation>die Map enthält keinen solchen Knoten.</translation>
+    </message>
+    <message>
+        <source>the file is not a map.</source>
+        <translation>die Datei ist keine Map.</translation>
+    </message>
+    <message>
+        <source>programs are not started from a map.</source>
+        <translation>aus einer Map werden keine Programme gestartet.</translation>
     </message>
     <message>
         <source>Import %1</source>
