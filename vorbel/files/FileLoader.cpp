@@ -164,7 +164,10 @@ bool FileLoader::ReadMap(QXmlStreamReader& reader, Document* pDocument, QString*
                     pProgress->Advance(pDevice->pos(), pDevice->size());
                 if (Node* pNode = ReadNode(reader, pDocument, pParent ? pParent->GetNode() : nullptr, target)) {
                     const QXmlStreamAttributes nodeAttributes = reader.attributes();
-                    vIds.emplace_back(pNode, nodeAttributes.value(QLatin1String("id")).toInt());
+                    // Pasted nodes keep the ids they were given: the copied
+                    // ones are still on the map with theirs.
+                    if (!target.pUnder)
+                        vIds.emplace_back(pNode, nodeAttributes.value(QLatin1String("id")).toInt());
                     vOpenNodes.emplace_back(
                         NodeContentReader(pDocument, pNode, nodeAttributes.value(QLatin1String("text")).toString()),
                         bRuns && nodeAttributes.value(QLatin1String("folded")) == QLatin1String("true"));

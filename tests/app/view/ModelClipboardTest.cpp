@@ -131,6 +131,10 @@ TEST_F(ModelClipboardTest, CopiedNodesComeBackWithFormatsNotesFoldsAndSides)
     pB->SetNote(u"<p>the <b>note</b></p>");
     pB->SetFolded(true);
     pA->SetSide(BranchSide::Left);
+    NodeMarks marks;
+    marks.strLink = u"https://example.org/";
+    marks.vIcons = {u"idea", u"star"};
+    pA->SetMarks(marks);
     GetDocument()->UpdateLayout();
     model().SetActiveNode(pA);
     ASSERT_TRUE(model().Copy());
@@ -148,6 +152,9 @@ TEST_F(ModelClipboardTest, CopiedNodesComeBackWithFormatsNotesFoldsAndSides)
         EXPECT_EQ(u"A", Text(pCopy));
         EXPECT_EQ(3, FirstStyle(pCopy));
         EXPECT_EQ(0xFFFF0000u, pCopy->FirstCharacter()->GetColor());
+        EXPECT_EQ(u"https://example.org/", pCopy->Link());
+        EXPECT_EQ((std::vector<WString>{u"idea", u"star"}), pCopy->Icons());
+        EXPECT_NE(pA->Id(), pCopy->Id());
         ASSERT_EQ(1u, pCopy->Children().size());
         Node* pCopyB = pCopy->FirstChild();
         EXPECT_EQ(u"<p>the <b>note</b></p>", pCopyB->Note());
