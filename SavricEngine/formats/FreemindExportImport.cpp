@@ -355,7 +355,10 @@ bool ImportParsed(const TiXmlDocument& xml, Document* pDocument, ICharacterConve
                 return pParent;
             }
             if (pElement->ValueStr() == "icon") {
-                if (const char* pszName = pElement->Attribute("BUILTIN"); pParent && pszName && *pszName)
+                // A node's own icon, not one of Freeplane's styles held in a hook of the root.
+                const TiXmlElement* pOwner = pElement->Parent() ? pElement->Parent()->ToElement() : nullptr;
+                const char* pszName = pElement->Attribute("BUILTIN");
+                if (pParent && pOwner && pOwner->ValueStr() == "node" && pszName && *pszName)
                     AddIcon(pParent, IconFromFreemind(DecodeText(pConverter, pszName)));
                 return pParent;
             }

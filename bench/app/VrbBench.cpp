@@ -1,10 +1,13 @@
 // Saving and loading generated maps as .vrb files, every node with a format
 // of its own. Targets for 100,000 nodes: load under 0.5 s, save under 0.3 s,
 // with texts wrapping at the window's width as without; for 1,000,000 nodes
-// load under 5 s and save under 3 s.
+// load under 5 s and save under 3 s. Loading a 100,000-node map with a note,
+// a link and an icon on every tenth node stays within 20 % of the same map
+// without them.
 
 #include "files/FileLoader.h"
 #include "files/XmlWriteVisitor.h"
+#include "model/NodeMarks.h"
 #include "model/TreeWalk.h"
 #include "support/MapGenerator.h"
 
@@ -54,6 +57,19 @@ void FormatEveryNode(Document& document)
     });
 }
 
+// A note, a link to a web page and an icon on every tenth node.
+void MarkEveryTenthNode(Document& document)
+{
+    std::size_t nNode = 0;
+    WalkTree(document.Root(), [&](Node* pNode, int) {
+        if (nNode++ % 10 == 0) {
+            pNode->SetNote(u"<p>A note with <b>some</b> words in it.</p>");
+            pNode->SetMarks(NodeMarks{u"https://example.org/page", {u"priority-1"}});
+        }
+        return WalkStep::Descend;
+    });
+}
+
 // Saves as the window does: through a temporary file that replaces the target.
 bool SaveTo(const QString& qstrFile, Document& document)
 {
@@ -76,7 +92,9 @@ void SaveVrb(benchmark::State& state)
     ReportFigures(state, nNodes, qstrFile);
 }
 
-void LoadVrb(benchmark::State& state)
+// Loads the generated map of state.range(0) nodes, wrapping at nWrap, with
+// notes, links and icons or without.
+void LoadGenerated(benchmark::State& state, int nWrap, bool bMarks)
 {
     QTemporaryDir dir;
     const QString qstrFile = dir.filePath(QStringLiteral("map.vrb"));
@@ -85,6 +103,8 @@ void LoadVrb(benchmark::State& state)
         BenchDocument source;
         nNodes = GenerateMap(source.Get(), static_cast<std::size_t>(state.range(0)), kSeed);
         FormatEveryNode(source.Get());
+        if (bMarks)
+            MarkEveryTenthNode(source.Get());
         if (!SaveTo(qstrFile, source.Get())) {
             state.SkipWithError("saving the map to load failed");
             return;
@@ -99,7 +119,7 @@ void LoadVrb(benchmark::State& state)
         (*pDocument)->Clear();
         (*pDocument)->ReplaceText((*pDocument)->Root(), u"Root Node");
         // The window wraps texts at 400 units; 0 measures loading without it.
-        (*pDocument)->SetWrapWidth(static_cast<int>(state.range(1)));
+        (*pDocument)->SetWrapWidth(nWrap);
         const std::size_t nHeapBefore = HeapInUse();
         state.ResumeTiming();
 
@@ -116,6 +136,17 @@ void LoadVrb(benchmark::State& state)
     ReportFigures(state, nNodes, qstrFile);
 }
 
+void LoadVrb(benchmark::State& state)
+{
+    LoadGenerated(state, static_cast<int>(state.range(1)), false);
+}
+
+// At the window's wrap width, as the window loads.
+void LoadVrbMarked(benchmark::State& state)
+{
+    LoadGenerated(state, 400, state.range(1) != 0);
+}
+
 } // namespace
 
 BENCHMARK(SaveVrb)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
@@ -123,5 +154,7 @@ BENCHMARK(LoadVrb)
     ->ArgsProduct({{1000, 10000, 100000, 1000000}, {0, 400}})
     ->ArgNames({"nodes", "wrap"})
     ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(LoadVrbMarked)->ArgsProduct({{100000}, {0, 1}})->ArgNames({"nodes", "marks"})->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -261,4 +261,7 @@ private:
     QAction* actionEditText_ = nullptr;
     // The View menu's zoom, fit and centre commands, for the map's menu.
     QList<QAction*> navigationActions_;
+    // The Node menu's link and icon menus, for the map's menu too.
+    QMenu* pLinkMenu_ = nullptr;
+    QMenu* pIconMenu_ = nullptr;
 };

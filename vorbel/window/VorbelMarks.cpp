@@ -62,7 +62,7 @@ QString Vorbel::iconTitle(const QString& qstrIcon)
 
 void Vorbel::setupMarkActions(QMenu* pNodeMenu)
 {
-    QMenu* pLinkMenu = pNodeMenu->addMenu(tr("&Link"));
+    QMenu* pLinkMenu = pLinkMenu_ = pNodeMenu->addMenu(tr("&Link"));
     QAction* pSet = pLinkMenu->addAction(tr("&Set Link..."), this, &Vorbel::editLink);
     pSet->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
     pLinkMenu->addAction(tr("Link to &Active Node"), this, &Vorbel::linkToActiveNode);
@@ -79,7 +79,7 @@ void Vorbel::setupMarkActions(QMenu* pNodeMenu)
     QAction* pBack = pLinkMenu->addAction(tr("&Back"), this, &Vorbel::goBack);
     pBack->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
 
-    QMenu* pIconMenu = pNodeMenu->addMenu(tr("&Icons"));
+    QMenu* pIconMenu = pIconMenu_ = pNodeMenu->addMenu(tr("&Icons"));
     for (const WString& strIcon : BuiltInIcons()) {
         const QString qstrIcon = QString::fromStdU16String(strIcon);
         pIconMenu->addAction(MarkArtwork::MenuIcon(qstrIcon), iconTitle(qstrIcon), this, [this, qstrIcon] {

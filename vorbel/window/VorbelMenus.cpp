@@ -49,6 +49,9 @@ void Vorbel::showMapMenu(const QPoint& pos)
             menu.addActions({actionTextBold, actionTextItalic, actionTextUnderline, actionTextColor, actionImage});
             menu.addSeparator();
             menu.addActions({actionFolding});
+            menu.addSeparator();
+            menu.addMenu(pLinkMenu_);
+            menu.addMenu(pIconMenu_);
         }
     } else {
         menu.addActions(navigationActions_);

@@ -5,7 +5,10 @@
 
 #include "base/Utf.h"
 #include "formats/FreemindExportImport.h"
+#include "formats/FreemindIcons.h"
 #include "model/GlyphContent.h"
+#include "model/NodeMarks.h"
+#include "model/TreeWalk.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -97,6 +100,9 @@ struct ExpectedNode {
     int nDepth;
     QString strText;
     bool bRich; // the text comes from rich content: compared without white space
+    QString strId;
+    QString strLink;
+    QStringList icons; // the BUILTIN names, in order
 };
 
 // An independent reading of a map with Qt's strict XML reader. Three real maps
@@ -120,7 +126,7 @@ public:
     {
         std::vector<ExpectedNode> outline;
         std::function<void(const Tree&, int)> flatten = [&](const Tree& tree, int nDepth) {
-            outline.push_back({nDepth, tree.strText, tree.bRich});
+            outline.push_back({nDepth, tree.strText, tree.bRich, tree.strId, tree.strLink, tree.icons});
             for (const auto& pChild : tree.children)
                 flatten(*pChild, nDepth + 1);
         };
@@ -136,6 +142,9 @@ private:
         QString strText;
         bool bRich = false;
         bool bHasText = false;
+        QString strId;
+        QString strLink;
+        QStringList icons;
         std::vector<std::unique_ptr<Tree>> children;
     };
     struct Open {
@@ -169,6 +178,8 @@ private:
                         pNode->children.push_back(std::make_unique<Tree>());
                         pNode = pNode->children.back().get();
                     }
+                    pNode->strId = xml.attributes().value("ID").toString();
+                    pNode->strLink = xml.attributes().value("LINK").toString();
                     pNode->bHasText = xml.attributes().hasAttribute("TEXT");
                     if (pNode->bHasText) {
                         pNode->strText = xml.attributes().value("TEXT").toString();
@@ -185,6 +196,9 @@ private:
                     nRichDepth = 1;
                     open.push_back({pCurrent, false});
                 } else {
+                    if (xml.name() == u"icon" && !open.empty() && open.back().bNode &&
+                        xml.attributes().hasAttribute("BUILTIN"))
+                        pCurrent->icons << xml.attributes().value("BUILTIN").toString();
                     open.push_back({pCurrent, false});
                 }
             } else if (xml.isEndElement()) {
@@ -277,6 +291,52 @@ TEST(InteropMaps, ImportWithTheirWholeTreesAndTexts)
             EXPECT_GT(nRich, 0);
         }
     }
+}
+
+// Links and icons arrive as the file has them: icons in order under their
+// FreeMind names, links as written, links to nodes at the node the file's
+// ID names (or as written when the file holds no such ID).
+TEST(InteropMaps, ImportLinksAndIconsOfEveryNode)
+{
+    int nLinks = 0, nNodeLinks = 0, nIcons = 0;
+    for (const auto& file : MapFiles()) {
+        SCOPED_TRACE(file.filename().string());
+        const ExpectedMap expected(QByteArray::fromStdString(ReadAll(file)));
+        const std::vector<ExpectedNode> outline = expected.Outline();
+        MapDocument map;
+        FreemindExportImport format;
+        ASSERT_TRUE(format.ImportFile(file.c_str(), &map.document));
+        std::vector<Node*> nodes;
+        for (Node* pRoot : map.document.Roots())
+            WalkTree(pRoot, [&](Node* pNode, int) {
+                nodes.push_back(pNode);
+                return WalkStep::Descend;
+            });
+        ASSERT_EQ(nodes.size(), outline.size());
+        std::map<QString, std::size_t> byId;
+        for (std::size_t i = 0; i < outline.size(); ++i)
+            byId.emplace(outline[i].strId, i);
+        for (std::size_t i = 0; i < outline.size(); ++i) {
+            QStringList icons;
+            for (const WString& strIcon : nodes[i]->Icons())
+                icons << ToQString(FreemindIconName(strIcon));
+            EXPECT_EQ(icons, outline[i].icons) << "node " << i;
+            nIcons += static_cast<int>(icons.size());
+            const QString& strLink = outline[i].strLink;
+            nLinks += strLink.isEmpty() ? 0 : 1;
+            const auto target = strLink.startsWith('#') ? byId.find(strLink.mid(1)) : byId.end();
+            if (target == byId.end()) {
+                EXPECT_EQ(ToQString(nodes[i]->Link()), strLink) << "node " << i;
+                continue;
+            }
+            ++nNodeLinks;
+            EXPECT_EQ(nodes[i]->Link(), NodeLink(nodes[target->second]->Id())) << "node " << i;
+        }
+    }
+    // The maps hold many of each.
+    EXPECT_GT(nLinks, 20);
+    EXPECT_GT(nNodeLinks, 3);
+    EXPECT_GT(nIcons, 100);
 }
 
 // Every line of a multi-line text is a row of its own, as the maps' authors
