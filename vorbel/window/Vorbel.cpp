@@ -152,9 +152,11 @@ Vorbel::Vorbel(QWidget* pParent) : QMainWindow(pParent)
 }
 
 // The view and its model refer to the template and the preferences, so the view
-// goes first.
+// goes first. The window is hidden before that: hiding moves the focus out of
+// the note panel, which ends its step on the model the view owns.
 Vorbel::~Vorbel()
 {
+    hide();
     pRecovery_.reset();
     delete widget_;
     widget_ = nullptr;
