@@ -10,9 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <iterator>
 #include <random>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -135,7 +135,22 @@ std::vector<std::string> Described(Document& document)
 // The import numbers the nodes afresh, in document order.
 std::string WithoutIds(const std::string& strXml)
 {
-    return std::regex_replace(strXml, std::regex(" ID=\"ID_[0-9]+\""), "");
+    static const std::string kStart = " ID=\"ID_";
+    std::string strResult;
+    std::size_t nFrom = 0;
+    for (std::size_t nAt = strXml.find(kStart); nAt != std::string::npos; nAt = strXml.find(kStart, nFrom)) {
+        std::size_t nEnd = nAt + kStart.size();
+        while (nEnd < strXml.size() && std::isdigit(static_cast<unsigned char>(strXml[nEnd])))
+            ++nEnd;
+        if (nEnd == nAt + kStart.size() || nEnd >= strXml.size() || strXml[nEnd] != '"') {
+            strResult.append(strXml, nFrom, nEnd - nFrom);
+            nFrom = nEnd;
+            continue;
+        }
+        strResult.append(strXml, nFrom, nAt - nFrom);
+        nFrom = nEnd + 1;
+    }
+    return strResult.append(strXml, nFrom, std::string::npos);
 }
 
 } // namespace
