@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QString>
 
+class DrawProgress;
 class Model;
 class QPainterPath;
 
@@ -31,6 +32,8 @@ public:
 
     // The whole document, once the map has been painted.
     QByteArray Finish();
+    // Told of each node drawn (may be null).
+    void SetProgress(DrawProgress* pProgress) { pProgress_ = pProgress; }
 
     Node* PickNode(int nX, int nY, Node* pNode) override;
     ISelectable* PickGlyph(int nX, int nY) override;
@@ -53,6 +56,7 @@ private:
     void FlushText();
 
     Model* pModel_ = nullptr;
+    DrawProgress* pProgress_ = nullptr;
     QString strOut_;
     // Ids of the clip paths and gradients.
     int nNextId_ = 0;
