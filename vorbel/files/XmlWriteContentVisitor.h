@@ -33,7 +33,9 @@ struct RunFormat {
 // Walks one node's content for the .vrb writer. Characters of one format in a
 // row make one run; every image keeps its position, counted in characters
 // and images before it, for readers that place images by index. Write puts
-// out the runs and images in content order.
+// out the runs and images in content order, except a text of one run without
+// images: its format goes into the node's attributes instead (most nodes are
+// such, and fewer elements read faster).
 class XmlWriteContentVisitor : public Quenmar::Savric::GlyphContentVisitor {
 public:
     // pictureId gives the picture element an image refers to (0: none).
@@ -48,9 +50,15 @@ public:
     // The node's text as the file holds it: every run in order.
     // Call both once every element was visited.
     const QString& Text();
+    // The node's text-* attributes: the first run's format; the whole format
+    // when the text is one run without images, which then has no run element.
+    void WriteTextFormat(XmlTextWriter& writer);
     void Write(XmlTextWriter& writer);
 
 private:
+    // Whether the content is one run of text and nothing else.
+    bool IsOneRun();
+
     struct Item {
         RunFormat format;
         QString qstrText;                         // a run's text

@@ -18,9 +18,6 @@ using namespace Quenmar::Savric;
 
 namespace {
 
-// Colour of a first character that the writer leaves out.
-constexpr Color kOpaqueBlack = 0xFF000000;
-
 // The text written before it is encoded, in UTF-16 units: large enough to
 // encode in few steps, small enough to stay in the processor's caches.
 constexpr qsizetype kTextPiece = 256 * 1024;
@@ -126,15 +123,7 @@ int XmlWriteVisitor::EnterNode(Node* pNode)
     pXmlWriter_->StartElement(QLatin1StringView("node"));
     pXmlWriter_->Attribute(QLatin1StringView("id"), static_cast<unsigned>(pNode->Id()));
     pXmlWriter_->Attribute(QLatin1StringView("text"), contentVisitor.Text());
-    // The first character's format, for readers of 0.8 that show it; the
-    // runs below hold the format of every character.
-    if (const Character* pChar = pNode->FirstCharacter()) {
-        pXmlWriter_->Attribute(QLatin1StringView("text-height"), pChar->FontHeight());
-        if (pChar->Style() != 0)
-            pXmlWriter_->Attribute(QLatin1StringView("text-style"), pChar->Style());
-        if (pChar->GetColor() != kOpaqueBlack)
-            pXmlWriter_->Attribute(QLatin1StringView("text-color"), pChar->GetColor());
-    }
+    contentVisitor.WriteTextFormat(*pXmlWriter_);
     if (const Node* pParent = pNode->Parent(); pParent && !pParent->Parent())
         pXmlWriter_->Attribute(QLatin1StringView("side"), pNode->PlacedSide() == BranchSide::Left
                                                               ? QLatin1StringView("left")

@@ -136,10 +136,9 @@ TEST(VrbReading, AcceptsTheCurrentVersionAndEveryOneSortingAfterIt)
         bool bLoads;
         QString version;
     } cases[] = {
-        {"version=\"0.8\"", true, "0.8"},    {"version=\"0.9\"", true, "0.9"},
-        {"version=\"1.0\"", true, "1.0"},    {"version=\"0.5\"", false, "0.5"},
-        {"version=\"0.10\"", false, "0.10"}, {"version=\"0.7.9\"", false, "0.7.9"},
-        {"version=\"\"", false, ""},         {"", false, ""},
+        {"version=\"0.8\"", true, "0.8"},      {"version=\"0.9\"", true, "0.9"},  {"version=\"1.0\"", true, "1.0"},
+        {"version=\"1.1\"", true, "1.1"},      {"version=\"0.5\"", false, "0.5"}, {"version=\"0.10\"", false, "0.10"},
+        {"version=\"0.7.9\"", false, "0.7.9"}, {"version=\"\"", false, ""},       {"", false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.attribute.toStdString());
