@@ -22,7 +22,10 @@ class Node;
 // images follow each other as the elements do.
 class NodeContentReader {
 public:
-    NodeContentReader(Quenmar::Savric::Document* pDocument, Quenmar::Savric::Node* pNode, QString qstrText);
+    // bBlackIsNone: an opaque black run background reads as none (files of
+    // the versions that wrote it for runs without one).
+    NodeContentReader(Quenmar::Savric::Document* pDocument, Quenmar::Savric::Node* pNode, QString qstrText,
+                      bool bBlackIsNone);
 
     Quenmar::Savric::Node* GetNode() const { return pNode_; }
     // The next run of the text; ignored once the content is finished.
@@ -50,6 +53,7 @@ private:
     qsizetype nRunEnd_ = 0; // where the runs read so far end in the text
     bool bRuns_ = false;
     bool bFinished_ = false;
+    bool bBlackIsNone_ = false;
     // The font the node had before reading: what text without a run gets.
     Quenmar::Savric::FontSpec nodeFont_;
     std::vector<Item> items_;

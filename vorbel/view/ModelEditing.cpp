@@ -189,7 +189,9 @@ bool Model::ApplyCharFormat(const QTextCharFormat& format)
     if (format.fontStrikeOut())
         nStyle |= StyleStrikeOut;
     const Color color = format.foreground().color().rgba();
-    const Color backColor = format.background().color().rgba();
+    // The tool bar sets no text background: the node keeps its own.
+    const Character* pFirst = ActiveNode() ? ActiveNode()->FirstCharacter() : nullptr;
+    const Color backColor = pFirst ? pFirst->BackColor() : FontSpec().backColor;
     const Int16 nHeight = static_cast<Int16>(static_cast<int>(format.fontPointSize()));
 
     UserSelectedFormatState& state = UserSelectedFormatState::Instance();
