@@ -265,8 +265,8 @@ void OpenGLPainter::LoadName(ISelectable* pSelectable)
     glLoadName(GLuint(vPickNames_.size()));
 }
 
-// Never coarser than a pixel a unit, as without scaling; finer only while
-// the texture stays within OpenGL's limit and a sixteenth of the budget.
+// The view's scale, finer than a pixel a unit only while the texture stays
+// within OpenGL's limit and a sixteenth of the budget.
 double OpenGLPainter::ScaleFor(int nWidth, int nHeight) const
 {
     const int nLongest = std::max({nWidth, nHeight, 1});
@@ -274,7 +274,7 @@ double OpenGLPainter::ScaleFor(int nWidth, int nHeight) const
     while (fScale > 1.0 &&
            TextureCache::EntryBytes(ScaledExtent(nWidth, fScale), ScaledExtent(nHeight, fScale)) > cache_.Budget() / 16)
         fScale /= 1.25;
-    return std::max(fScale, 1.0);
+    return std::max(fScale, std::min(fTextureScale_, 1.0));
 }
 
 bool OpenGLPainter::HasCache(UIntPtr nKey, int nWidth, int nHeight)

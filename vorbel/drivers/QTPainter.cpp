@@ -86,10 +86,19 @@ bool QTPainter::BeginGlyph(Glyph* pGlyph, qreal fScale)
     int nX = 0, nY = 0, nWidth = 0, nHeight = 0;
     pGlyph->GetBounds(nX, nY, nWidth, nHeight);
     pNodePixmap_ = std::make_unique<QPixmap>(ScaledExtent(nWidth, fScale), ScaledExtent(nHeight, fScale));
-    // Painters on the pixmap draw in map units, rasterised at the scale.
-    pNodePixmap_->setDevicePixelRatio(fScale);
+    // Painters on the pixmap draw in map units, rasterised at the scale. Qt's
+    // painter takes a pixel ratio below one for one (it would draw at a pixel
+    // a unit, cropped), so a smaller scale is the painter's transformation.
+    fBelowOneScale_ = fScale < 1.0 ? fScale : 1.0;
+    pNodePixmap_->setDevicePixelRatio(std::max(fScale, qreal(1.0)));
     pNodePixmap_->fill(Qt::transparent);
     return true;
+}
+
+void QTPainter::BeginPixmapPainter(QPainter& painter) const
+{
+    if (fBelowOneScale_ < 1.0)
+        painter.scale(fBelowOneScale_, fBelowOneScale_);
 }
 
 void QTPainter::EndGlyph(Glyph*)
@@ -113,6 +122,7 @@ void QTPainter::DrawNodeFrame(Node* pNode)
     if (pNode->Border().shape == ShapeNone)
         return;
     QPainter painter(pNodePixmap_.get());
+    BeginPixmapPainter(painter);
     PaintFrame(painter, pNode);
 }
 
@@ -176,6 +186,7 @@ void QTPainter::DrawCharacter(Glyph* pGlyph, Character* pChar)
     if (pChar->Text().empty() || pNodePixmap_->isNull())
         return;
     QPainter painter(pNodePixmap_.get());
+    BeginPixmapPainter(painter);
     PaintCharacter(painter, pChar);
 }
 
@@ -214,6 +225,7 @@ void QTPainter::DrawImage(Glyph* pGlyph, Image* pImage)
     if (!SAVRIC_CHECK(pGlyph) || !SAVRIC_CHECK(pImage) || !SAVRIC_CHECK(pNodePixmap_) || pNodePixmap_->isNull())
         return;
     QPainter painter(pNodePixmap_.get());
+    BeginPixmapPainter(painter);
     PaintImage(painter, pImage);
 }
 
@@ -251,6 +263,7 @@ void QTPainter::DrawMarks(Node* pNode)
     if (!SAVRIC_CHECK(pModel_))
         return;
     QPainter painter(pNodePixmap_.get());
+    BeginPixmapPainter(painter);
     PaintMarks(painter, pNode, pModel_->LinkIsBroken(pNode));
 }
 

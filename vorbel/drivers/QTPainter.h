@@ -107,7 +107,12 @@ public:
     static QRectF LinkMarkBox(const Node* pNode);
 
 private:
+    // Makes a painter on the node's pixmap draw in map units.
+    void BeginPixmapPainter(QPainter& painter) const;
+
     Model* pModel_ = nullptr;
     QPaintDevice* pPaintDevice_ = nullptr;
     std::unique_ptr<QPixmap> pNodePixmap_;
+    // The pixmap's scale when it is below one pixel a unit, else one.
+    qreal fBelowOneScale_ = 1.0;
 };

@@ -212,32 +212,16 @@ TEST(VrbWriting, ImageIndexCountsTheCharactersAndImagesBeforeIt)
               QStringLiteral("<node id=\"%1\" text=\"abc\"").arg(Id(pNode)));
 }
 
-TEST(VrbWriting, VisitorOperationsNeedAnOpenWrite)
+TEST(VrbWriting, ContentVisitorWritesRunsAndImagesInOrder)
 {
     MapDocument document;
-    AssertRecorder recorder;
-    XmlWriteVisitor writer;
-    EXPECT_EQ(writer.EnterNode(document.Root()), -1);
-    EXPECT_EQ(writer.LeaveNode(document.Root()), -1);
-    EXPECT_EQ(writer.EnterNode(nullptr), -1);
-    EXPECT_EQ(writer.EnterConnector(nullptr), -1);
-    EXPECT_EQ(writer.VisitNode(document.Root()), 0);
-    XmlWriteContentVisitor contentVisitor(document.Get(), {});
-    EXPECT_EQ(contentVisitor.VisitImage(nullptr), -1);
-    EXPECT_EQ(recorder.Expressions(),
-              (std::vector<std::string>{"pXmlWriter_", "pXmlWriter_", "pNode", "pConnector", "pImage"}));
-}
-
-TEST(VrbWriting, ContentVisitorAnswersPerKind)
-{
-    MapDocument document;
+    AddImage(document, document.Root(), document.Root()->ContentCount(), u"/p.png");
+    AddImage(document, document.Root(), document.Root()->ContentCount(), u"/p.png");
+    const MapSnapshot snapshot = MapSnapshot::Take(*document.Get());
     QString text;
     XmlTextWriter xmlWriter(text);
-    XmlWriteContentVisitor contentVisitor(document.Get(), {});
-    Image image(document.Root(), u"/p.png", kPixels, sizeof(kPixels), 4, 3);
-    EXPECT_EQ(contentVisitor.VisitCharacter(document.Root()->FirstCharacter()), 1);
-    EXPECT_EQ(contentVisitor.VisitImage(&image), 0);
-    EXPECT_EQ(contentVisitor.VisitImage(&image), 0);
+    XmlWriteContentVisitor contentVisitor(snapshot, {});
+    contentVisitor.Visit(snapshot.nodes.front());
     contentVisitor.Write(xmlWriter);
     EXPECT_EQ(text,
               QStringLiteral("\n<run length=\"9\" family=\"Tahoma\" height=\"30\" style=\"1\" color=\"4294967295\"/>"
