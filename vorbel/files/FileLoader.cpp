@@ -126,6 +126,7 @@ bool FileLoader::ReadMap(QXmlStreamReader& reader, Document* pDocument, QString*
     const bool bRuns = qstrVersion >= QLatin1String(FormatVersion::Runs);
     const bool bNotes = qstrVersion >= QLatin1String(FormatVersion::Notes);
     const bool bNodeFormat = qstrVersion >= QLatin1String(FormatVersion::Current);
+    const bool bBlackIsNone = qstrVersion <= QLatin1String(FormatVersion::BlackRunBackground);
     bool bOk = false;
     const Color background = attributes.value(QLatin1String("background-color")).toUInt(&bOk);
     if (!target.pUnder)
@@ -171,7 +172,8 @@ bool FileLoader::ReadMap(QXmlStreamReader& reader, Document* pDocument, QString*
                     if (!target.pUnder)
                         vIds.emplace_back(pNode, nodeAttributes.value(QLatin1String("id")).toInt());
                     vOpenNodes.emplace_back(
-                        NodeContentReader(pDocument, pNode, nodeAttributes.value(QLatin1String("text")).toString()),
+                        NodeContentReader(pDocument, pNode, nodeAttributes.value(QLatin1String("text")).toString(),
+                                          bBlackIsNone),
                         bRuns && nodeAttributes.value(QLatin1String("folded")) == QLatin1String("true"));
                     if (bNodeFormat)
                         vOpenNodes.back().first.SetTextFormat(nodeAttributes);

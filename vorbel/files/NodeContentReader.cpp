@@ -22,8 +22,9 @@ constexpr int kStyleBits = 0x0F;
 
 } // namespace
 
-NodeContentReader::NodeContentReader(Document* pDocument, Node* pNode, QString qstrText)
-    : pDocument_(pDocument), pNode_(pNode), qstrText_(std::move(qstrText)), nodeFont_(pNode->Font())
+NodeContentReader::NodeContentReader(Document* pDocument, Node* pNode, QString qstrText, bool bBlackIsNone)
+    : pDocument_(pDocument), pNode_(pNode), qstrText_(std::move(qstrText)), bBlackIsNone_(bBlackIsNone),
+      nodeFont_(pNode->Font())
 {
 }
 
@@ -42,7 +43,7 @@ FontSpec NodeContentReader::ReadFormat(const QXmlStreamAttributes& attributes, c
     const Color color = attributes.value(names.color).toUInt(&bOk);
     font.color = bOk ? color : 0xFF000000;
     const Color backColor = attributes.value(names.background).toUInt(&bOk);
-    font.backColor = bOk ? backColor : 0xFFFFFFFF;
+    font.backColor = bOk && !(bBlackIsNone_ && backColor == 0xFF000000) ? backColor : 0xFFFFFFFF;
     return font;
 }
 

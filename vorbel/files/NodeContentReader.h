@@ -24,7 +24,10 @@ class Node;
 // as the elements do.
 class NodeContentReader {
 public:
-    NodeContentReader(Quenmar::Savric::Document* pDocument, Quenmar::Savric::Node* pNode, QString qstrText);
+    // bBlackIsNone: an opaque black run background reads as none (files of
+    // the versions that wrote it for runs without one).
+    NodeContentReader(Quenmar::Savric::Document* pDocument, Quenmar::Savric::Node* pNode, QString qstrText,
+                      bool bBlackIsNone);
 
     Quenmar::Savric::Node* GetNode() const { return pNode_; }
     // The format of the whole text when no run follows: the node element's
@@ -58,6 +61,7 @@ private:
     bool bFinished_ = false;
     bool bTextFormat_ = false; // textFormat_ given
     Quenmar::Savric::FontSpec textFormat_;
+    bool bBlackIsNone_ = false;
     // The font the node had before reading: what text without a run gets.
     Quenmar::Savric::FontSpec nodeFont_;
     std::vector<Item> items_;

@@ -158,6 +158,31 @@ TEST(VrbReading, AcceptsTheCurrentVersionAndEveryOneSortingAfterIt)
     }
 }
 
+// Versions up to 1.0 wrote opaque black behind every run formatted through
+// the tool bar; read as it was meant, that is no background. Other colours,
+// and black in later versions, are kept.
+TEST(VrbReading, OpaqueBlackRunBackgroundsOfEarlierVersionsAreNone)
+{
+    struct Case {
+        QByteArray version;
+        QByteArray background;
+        Color expected;
+    } cases[] = {
+        {"0.9", "4278190080", 0xFFFFFFFF}, {"1.0", "4278190080", 0xFFFFFFFF}, {"1.0", "4278255360", 0xFF00FF00},
+        {"1.0", "0", 0x00000000},          {"1.1", "4278190080", 0xFF000000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.version + " " + c.background).toStdString());
+        MapDocument document;
+        ASSERT_TRUE(Loaded(Map("<node text=\"ab\"><run length=\"2\" family=\"Serif\" height=\"12\" background=\"" +
+                                   c.background + "\"/></node>",
+                               "version=\"" + c.version + "\""),
+                           document));
+        ASSERT_NE(document.Root()->FirstCharacter(), nullptr);
+        EXPECT_EQ(document.Root()->FirstCharacter()->BackColor(), c.expected);
+    }
+}
+
 TEST(VrbReading, KeepsTheCallersVersionWhenNoMapElementIsReached)
 {
     MapDocument document;
