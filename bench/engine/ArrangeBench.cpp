@@ -1,5 +1,6 @@
 #include "support/MapGenerator.h"
 
+#include "model/Factory.h"
 #include "model/Node.h"
 #include "painter/Painter.h"
 
@@ -58,12 +59,14 @@ void BM_UpdateLayoutPainted(benchmark::State& state)
 BENCHMARK(BM_UpdateLayoutPainted)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // Building a map through the document's primitives; the heap it takes, per
-// node (node, connectors, folder, one text element and the rows).
+// node (node, connectors, folder, one text element and the rows), and how
+// much of that the factory's pools hold, empty slots included.
 void BM_BuildMap(benchmark::State& state)
 {
     const auto nNodes = static_cast<std::size_t>(state.range(0));
     std::size_t nMade = 0;
     double nBytesPerNode = 0;
+    double nPoolBytesPerNode = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto pDocument = std::make_unique<BenchDocument>();
@@ -72,11 +75,13 @@ void BM_BuildMap(benchmark::State& state)
         nMade = GenerateMap(pDocument->Get(), nNodes, kSeed);
         state.PauseTiming();
         nBytesPerNode = static_cast<double>(HeapInUse() - nBefore) / static_cast<double>(nMade);
+        nPoolBytesPerNode = static_cast<double>(pDocument->Get().Factory()->PoolBytes()) / static_cast<double>(nMade);
         pDocument.reset();
         state.ResumeTiming();
     }
     state.counters["nodes"] = static_cast<double>(nMade);
     state.counters["bytes_per_node"] = nBytesPerNode;
+    state.counters["pool_bytes_per_node"] = nPoolBytesPerNode;
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * nMade));
 }
 BENCHMARK(BM_BuildMap)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
