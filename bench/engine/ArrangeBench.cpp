@@ -84,7 +84,7 @@ void BM_BuildMap(benchmark::State& state)
     state.counters["pool_bytes_per_node"] = nPoolBytesPerNode;
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * nMade));
 }
-BENCHMARK(BM_BuildMap)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildMap)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // A chain of nodes, each the only child of the one before, built through
 // the document's primitives with a layout after every node as an editor

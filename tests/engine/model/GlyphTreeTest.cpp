@@ -625,7 +625,7 @@ TEST_F(SmallTree, CopyFromTakesEveryFieldAndSharesTheLists)
     pA->SetFolded(true);
     pA->RaiseStyleChanges();
     pA->Border().shape = 3;
-    pA->Border().stopColors = {0xFF112233};
+    pA->Border().SetStops({}, {0xFF112233});
     pA->Font().family = u"Tahoma";
     pA->SetTopology(&topology);
 
@@ -640,7 +640,7 @@ TEST_F(SmallTree, CopyFromTakesEveryFieldAndSharesTheLists)
     EXPECT_EQ(pCopy->LineSpacing(), 40);
     EXPECT_EQ(pCopy->EmptyLineHeight(), 22);
     EXPECT_EQ(pCopy->StyleChanges(), 1u);
-    EXPECT_EQ(pCopy->Border().stopColors, std::vector<Color>{0xFF112233});
+    EXPECT_EQ(pCopy->Border().StopColors(), std::vector<Color>{0xFF112233});
     EXPECT_EQ(pCopy->Font().family, u"Tahoma");
     EXPECT_EQ(pCopy->Topology(), &topology);
     EXPECT_EQ(pCopy->Parent(), pRoot);
@@ -698,13 +698,13 @@ TEST(ConnectorCopy, KeepsItsOwnEnds)
     Node* pChild = store.NewChild(pParent);
     Connector source(pParent, pChild);
     source.SetEdgeType(4);
-    source.Style().stopColors = {0xFF00FF00};
+    source.Style().SetStops({}, {0xFF00FF00});
     source.SetEndPoints(1, 2, 3, 4);
     Node* pOther = store.NewNode();
     Connector copy(pOther, pOther);
     copy.CopyFrom(source);
     EXPECT_EQ(copy.EdgeType(), 4);
-    EXPECT_EQ(copy.Style().stopColors, std::vector<Color>{0xFF00FF00});
+    EXPECT_EQ(copy.Style().StopColors(), std::vector<Color>{0xFF00FF00});
     EXPECT_EQ(copy.EndY(), 4);
     EXPECT_EQ(copy.BeginNode(), pOther);
     EXPECT_EQ(copy.EndNode(), pOther);
