@@ -191,7 +191,7 @@ void SvgPainter::DrawNodeFrame(Node* pNode)
     if (path.isEmpty())
         return;
     QString qstrFill = QStringLiteral(" fill=\"none\"");
-    const std::size_t nStops = std::min(border.stopPositions.size(), border.stopColors.size());
+    const std::size_t nStops = std::min(border.StopPositions().size(), border.StopColors().size());
     if (border.fillStyle == FrameFillSolid) {
         const QString qstrSaved = strOut_;
         strOut_.clear();
@@ -212,9 +212,9 @@ void SvgPainter::DrawNodeFrame(Node* pNode)
                            .arg(nWidth / 2)
                            .arg(nHeight / 2);
         for (std::size_t i = 0; i < nStops; ++i) {
-            const QColor color = QColor::fromRgba(border.stopColors[i]);
+            const QColor color = QColor::fromRgba(border.StopColors()[i]);
             strOut_ += QStringLiteral("<stop offset=\"%1\" stop-color=\"%2\" stop-opacity=\"%3\"/>")
-                           .arg(Number(border.stopPositions[i]), color.name(QColor::HexRgb), Number(color.alphaF()));
+                           .arg(Number(border.StopPositions()[i]), color.name(QColor::HexRgb), Number(color.alphaF()));
         }
         strOut_ += border.fillStyle == FrameFillLinear ? QStringLiteral("</linearGradient>")
                                                        : QStringLiteral("</radialGradient>");
