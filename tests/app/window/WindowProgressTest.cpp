@@ -43,10 +43,14 @@ TEST_F(Progress, OpeningABigMapShowsItsProgressWhileTheWindowRepaints)
 
     ProgressWatch watch;
     int nFrames = 0;
+    bool bRefused = false;
     watch.onBar = [&](Vorbel& window) {
         QObject::connect(window.view(), &QOpenGLWidget::frameSwapped, &watch, [&nFrames] { ++nFrames; });
         window.resize(window.size() + QSize(40, 30));
         emit window.view()->mapFileDropped(strOther);
+    };
+    watch.whileBar = [&bRefused](Vorbel& window) {
+        bRefused = bRefused || window.statusBar()->currentMessage().startsWith(QStringLiteral("Wait until the map"));
     };
     ModalAnswers answers;
     answers.File(strBig);
@@ -59,8 +63,7 @@ TEST_F(Progress, OpeningABigMapShowsItsProgressWhileTheWindowRepaints)
     EXPECT_EQ(Window()->currentFileName(), strBig);
     EXPECT_EQ(Text(Root()), QStringLiteral("Big map"));
     EXPECT_EQ(Root()->Children().size(), 100u);
-    EXPECT_TRUE(Window()->statusBar()->currentMessage().startsWith(QStringLiteral("Wait until the map")))
-        << Window()->statusBar()->currentMessage().toStdString();
+    EXPECT_TRUE(bRefused);
     ASSERT_NE(Bar(), nullptr);
     EXPECT_FALSE(Bar()->isVisible());
 }
