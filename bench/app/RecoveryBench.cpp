@@ -1,8 +1,8 @@
-// The recovery copy of a generated map: the snapshot taken on the GUI thread
-// (the map turned into the bytes of a .vrb file), which is all the window
-// waits for; the disk is written on another thread. Target for 100,000
-// nodes: under 10 ms.
+// The recovery copy of a generated map: the snapshot taken on the GUI thread,
+// which is all the window waits for (target for 100,000 nodes: under 10 ms),
+// and the file made from it on the writer's thread.
 
+#include "files/MapSnapshot.h"
 #include "files/XmlWriteVisitor.h"
 #include "support/MapGenerator.h"
 
@@ -17,18 +17,34 @@ void RecoverySnapshot(benchmark::State& state)
 {
     BenchDocument document;
     const std::size_t nNodes = GenerateMap(document.Get(), static_cast<std::size_t>(state.range(0)), 1);
+    std::size_t nPool = 0;
+    for (auto _ : state) {
+        const MapSnapshot snapshot = MapSnapshot::Take(document.Get());
+        nPool = snapshot.strText.size();
+        benchmark::DoNotOptimize(snapshot.nodes.data());
+    }
+    state.counters["nodes"] = static_cast<double>(nNodes);
+    state.counters["text_MB"] = static_cast<double>(nPool * sizeof(char16_t)) / (1024.0 * 1024.0);
+}
+
+// The writer thread's part: the bytes of the copy made from a snapshot.
+void RecoveryFileFromSnapshot(benchmark::State& state)
+{
+    BenchDocument document;
+    GenerateMap(document.Get(), static_cast<std::size_t>(state.range(0)), 1);
+    const MapSnapshot snapshot = MapSnapshot::Take(document.Get());
     std::size_t nBytes = 0;
     for (auto _ : state) {
-        const QByteArray bytes = XmlWriteVisitor::ToBytes(&document.Get());
+        const QByteArray bytes = XmlWriteVisitor::ToBytes(snapshot);
         nBytes = static_cast<std::size_t>(bytes.size());
         benchmark::DoNotOptimize(bytes.constData());
     }
-    state.counters["nodes"] = static_cast<double>(nNodes);
     state.counters["copy_MB"] = static_cast<double>(nBytes) / (1024.0 * 1024.0);
 }
 
 } // namespace
 
 BENCHMARK(RecoverySnapshot)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(RecoveryFileFromSnapshot)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

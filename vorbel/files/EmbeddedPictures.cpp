@@ -1,10 +1,8 @@
 #include "files/EmbeddedPictures.h"
 
+#include "files/MapSnapshot.h"
 #include "files/XmlTextWriter.h"
-#include "model/Document.h"
 #include "model/GlyphContent.h"
-#include "model/Node.h"
-#include "model/TreeWalk.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -15,78 +13,62 @@ using namespace Quenmar::Savric;
 
 namespace {
 
-// The image's pixels as a picture; null when its data does not fill it.
-QImage Pixels(const Image* pImage)
+// The picture's pixels as an image; null when its data does not fill it.
+QImage Pixels(const MapSnapshot::Picture& picture)
 {
-    const int nWidth = pImage->PictureWidth();
-    const int nHeight = pImage->PictureHeight();
-    if (nWidth <= 0 || nHeight <= 0 || static_cast<qint64>(pImage->DataSize()) < qint64(nWidth) * nHeight * 4)
+    const int nWidth = picture.nWidth;
+    const int nHeight = picture.nHeight;
+    if (nWidth <= 0 || nHeight <= 0 || !picture.pixels ||
+        static_cast<qint64>(picture.pixels->size()) < qint64(nWidth) * nHeight * 4)
         return QImage();
-    return QImage(pImage->Data(), nWidth, nHeight, nWidth * 4, QImage::Format_ARGB32);
+    return QImage(picture.pixels->data(), nWidth, nHeight, nWidth * 4, QImage::Format_ARGB32);
 }
 
 // What makes two pictures equal: their size and pixels.
-QByteArray Key(const Image* pImage)
+QByteArray Key(const MapSnapshot::Picture& picture)
 {
-    QByteArray key =
-        QByteArray::number(pImage->PictureWidth()) + 'x' + QByteArray::number(pImage->PictureHeight()) + ':';
-    key.append(reinterpret_cast<const char*>(pImage->Data()), pImage->DataSize());
+    QByteArray key = QByteArray::number(picture.nWidth) + 'x' + QByteArray::number(picture.nHeight) + ':';
+    key.append(reinterpret_cast<const char*>(picture.pixels->data()), static_cast<qsizetype>(picture.pixels->size()));
     return key;
 }
 
 } // namespace
 
-PictureWriter::PictureWriter(const std::vector<Node*>& vTops)
+PictureWriter::PictureWriter(const MapSnapshot& snapshot) : snapshot_(snapshot), ids_(snapshot.pictures.size(), 0)
 {
     QHash<QByteArray, int> byPixels;
     std::unordered_map<const unsigned char*, int> byData;
-    for (Node* pRoot : vTops) {
-        if (!pRoot)
+    for (std::size_t i = 0; i < snapshot.pictures.size(); ++i) {
+        const MapSnapshot::Picture& picture = snapshot.pictures[i];
+        if (Pixels(picture).isNull())
             continue;
-        WalkTree(pRoot, [&](Node* pNode, int) {
-            for (GlyphContent* pContent : pNode->Contents()) {
-                const auto* pImage = dynamic_cast<const Image*>(pContent);
-                if (!pImage || Pixels(pImage).isNull())
-                    continue;
-                // Images sharing their pixels are one picture without comparing them.
-                int& nShared = byData[pImage->Data()];
-                if (nShared != 0) {
-                    ids_.emplace(pImage, nShared);
-                    continue;
-                }
-                const QByteArray key = Key(pImage);
-                int nId = byPixels.value(key);
-                nShared = nId;
-                if (nId == 0) {
-                    pictures_.push_back(pImage);
-                    nId = static_cast<int>(pictures_.size());
-                    byPixels.insert(key, nId);
-                    nShared = nId;
-                }
-                ids_.emplace(pImage, nId);
+        // Images sharing their pixels are one picture without comparing them.
+        int& nShared = byData[picture.pixels->data()];
+        if (nShared == 0) {
+            const QByteArray key = Key(picture);
+            nShared = byPixels.value(key);
+            if (nShared == 0) {
+                firsts_.push_back(i);
+                nShared = static_cast<int>(firsts_.size());
+                byPixels.insert(key, nShared);
             }
-            return WalkStep::Descend;
-        });
+        }
+        ids_[i] = nShared;
     }
-}
-
-int PictureWriter::Id(Image* pImage) const
-{
-    const auto it = ids_.find(pImage);
-    return it == ids_.end() ? 0 : it->second;
 }
 
 void PictureWriter::Write(XmlTextWriter& writer) const
 {
-    for (std::size_t i = 0; i < pictures_.size(); ++i) {
+    for (std::size_t i = 0; i < firsts_.size(); ++i) {
+        const MapSnapshot::Picture& picture = snapshot_.pictures[firsts_[i]];
         QByteArray png;
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
-        Pixels(pictures_[i]).save(&buffer, "PNG");
+        Pixels(picture).save(&buffer, "PNG");
         writer.StartElement(QLatin1StringView("picture"));
         writer.Attribute(QLatin1StringView("id"), static_cast<qint64>(i + 1));
-        writer.Attribute(QLatin1StringView("width"), pictures_[i]->PictureWidth());
-        writer.Attribute(QLatin1StringView("height"), pictures_[i]->PictureHeight());
+        writer.Attribute(QLatin1StringView("width"), picture.nWidth);
+        writer.Attribute(QLatin1StringView("height"), picture.nHeight);
         writer.Characters(QString::fromLatin1(png.toBase64()));
         writer.EndElement();
     }

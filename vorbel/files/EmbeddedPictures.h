@@ -10,32 +10,31 @@
 #include <unordered_map>
 #include <vector>
 
+struct MapSnapshot;
+
 class QImageReader;
 class QXmlStreamReader;
 class XmlTextWriter;
-
-namespace Quenmar::Savric {
-class Document;
-class Node;
-} // namespace Quenmar::Savric
 
 // The pictures a .vrb file holds: each distinct picture once, as PNG data in
 // base64 in a picture element of the map, which the nodes' image elements
 // refer to by number.
 class PictureWriter {
 public:
-    // Numbers the distinct pictures of the subtrees' nodes from 1, in the
+    // Numbers the distinct pictures of the snapshot's images from 1, in the
     // order the nodes are written; equal pixels are one picture.
-    explicit PictureWriter(const std::vector<Quenmar::Savric::Node*>& vTops);
+    explicit PictureWriter(const MapSnapshot& snapshot);
 
-    // The number of the image's picture; 0 when it has none.
-    int Id(Quenmar::Savric::Image* pImage) const;
+    // The number of the picture of the snapshot's image at the index; 0 when
+    // it has none.
+    int Id(std::size_t nImage) const { return nImage < ids_.size() ? ids_[nImage] : 0; }
     // One picture element per distinct picture.
     void Write(XmlTextWriter& writer) const;
 
 private:
-    std::unordered_map<const Quenmar::Savric::Image*, int> ids_;
-    std::vector<const Quenmar::Savric::Image*> pictures_; // the first image of each number
+    const MapSnapshot& snapshot_;
+    std::vector<int> ids_;            // by image
+    std::vector<std::size_t> firsts_; // the first image of each number
 };
 
 // A decoded picture (ARGB32), shared by every image that shows it.

@@ -1,12 +1,11 @@
 #include "files/XmlWriteContentVisitor.h"
 
-#include "base/Assert.h"
+#include "files/FormatAttributes.h"
 #include "files/XmlTextWriter.h"
-#include "model/Document.h"
-#include "model/GlyphContent.h"
 
 #include <QString>
 
+#include <algorithm>
 #include <utility>
 
 using namespace Quenmar::Savric;
@@ -39,6 +38,21 @@ qsizetype CodePoints(const QString& qstrText)
     return nCount;
 }
 
+// Writes the format under the names given; an empty name leaves its part out.
+// Plain style, opaque black text and an opaque white background are left out.
+void WriteFormat(XmlTextWriter& writer, const RunFormat& format, const FormatAttributes& names)
+{
+    if (!names.family.isEmpty())
+        writer.Attribute(names.family, XmlAttributeText(format.family));
+    writer.Attribute(names.height, format.height);
+    if (format.style != 0)
+        writer.Attribute(names.style, format.style);
+    if (format.color != RunFormat().color)
+        writer.Attribute(names.color, format.color);
+    if (!names.background.isEmpty() && format.backColor != RunFormat().backColor)
+        writer.Attribute(names.background, format.backColor);
+}
+
 } // namespace
 
 QString XmlAttributeText(const QString& qstrValue)
@@ -55,88 +69,72 @@ QString XmlAttributeText(const QString& qstrValue)
     return qstrResult;
 }
 
-XmlWriteContentVisitor::XmlWriteContentVisitor(Document* pDocument, std::function<int(Image*)> pictureId)
-    : pDocument_(pDocument), pictureId_(std::move(pictureId))
+XmlWriteContentVisitor::XmlWriteContentVisitor(const MapSnapshot& snapshot, std::function<int(std::size_t)> pictureId)
+    : snapshot_(snapshot), pictureId_(std::move(pictureId))
 {
 }
 
-int XmlWriteContentVisitor::VisitImage(Image* pImage)
-{
-    if (!SAVRIC_CHECK(pImage))
-        return -1;
-    Item item;
-    item.pImage = pImage;
-    items_.push_back(std::move(item));
-    return 0;
-}
-
-int XmlWriteContentVisitor::VisitCharacter(Character* pChar)
-{
-    if (!SAVRIC_CHECK(pChar) || !SAVRIC_CHECK(pDocument_))
-        return -1;
-    // Filtered once the runs are complete: typed text holds each half of a
-    // surrogate pair in an element of its own.
-    const QString qstrText = QString::fromStdU16String(pChar->Text());
-    if (qstrText.isEmpty())
-        return 1;
-    if (pChar->FontFamily() != nFamilyIndex_) {
-        WString strFamily;
-        pDocument_->FontFamily(pChar->FontFamily(), strFamily);
-        nFamilyIndex_ = pChar->FontFamily();
-        qstrFamily_ = QString::fromStdU16String(strFamily);
-    }
-    RunFormat format{qstrFamily_, pChar->FontHeight(), pChar->Style(), pChar->GetColor(), pChar->BackColor()};
-    if (!items_.empty() && !items_.back().pImage && items_.back().format == format) {
-        items_.back().qstrText += qstrText;
-        return 1;
-    }
-    Item item;
-    item.format = std::move(format);
-    item.qstrText = qstrText;
-    items_.push_back(std::move(item));
-    return 1;
-}
-
-void XmlWriteContentVisitor::Clear()
+void XmlWriteContentVisitor::Visit(const MapSnapshot::NodeRecord& node)
 {
     items_.clear();
     qstrText_.clear();
-    bFiltered_ = false;
+    // An image's index counts the characters and images before it, so it
+    // does not depend on how the text is split into elements.
+    qsizetype nIndex = 0;
+    for (std::uint32_t i = node.nFirstPiece; i < node.nFirstPiece + node.nPieces; ++i) {
+        const MapSnapshot::Piece& piece = snapshot_.pieces[i];
+        Item& item = items_.emplace_back();
+        if (piece.nImage >= 0) {
+            item.nImage = static_cast<std::size_t>(piece.nImage);
+            item.pImage = &snapshot_.pictures[item.nImage];
+            item.nIndex = static_cast<int>(nIndex++);
+            continue;
+        }
+        if (piece.nFamily != nFamilyIndex_) {
+            nFamilyIndex_ = piece.nFamily;
+            qstrFamily_ = QString::fromStdU16String(snapshot_.Family(piece.nFamily));
+        }
+        item.format = RunFormat{qstrFamily_, piece.nHeight, piece.nStyle, piece.color, piece.backColor};
+        // Filtered as a whole run: typed text holds each half of a surrogate
+        // pair in an element of its own.
+        item.qstrText = XmlAttributeText(snapshot_.Text(piece.text).toString());
+        qstrText_ += item.qstrText;
+        nIndex += CodePoints(item.qstrText);
+    }
 }
 
-const QString& XmlWriteContentVisitor::Text()
+bool XmlWriteContentVisitor::IsOneRun() const
 {
-    if (!bFiltered_) {
-        bFiltered_ = true;
-        // An image's index counts the characters and images before it, so it
-        // does not depend on how the text is split into elements.
-        qsizetype nIndex = 0;
-        for (Item& item : items_) {
-            if (item.pImage) {
-                item.nIndex = static_cast<int>(nIndex++);
-                continue;
-            }
-            item.qstrText = XmlAttributeText(item.qstrText);
-            qstrText_ += item.qstrText;
-            nIndex += CodePoints(item.qstrText);
-        }
-    }
-    return qstrText_;
+    return items_.size() == 1 && !items_.front().pImage && !items_.front().qstrText.isEmpty();
+}
+
+// The first run's format describes a node with runs for information: without
+// the family and background, as earlier versions wrote it.
+void XmlWriteContentVisitor::WriteTextFormat(XmlTextWriter& writer) const
+{
+    const auto firstRun = std::find_if(items_.begin(), items_.end(), [](const Item& item) { return !item.pImage; });
+    if (firstRun == items_.end())
+        return;
+    FormatAttributes names = kNodeFormat;
+    if (!IsOneRun())
+        names.family = names.background = QLatin1StringView();
+    WriteFormat(writer, firstRun->format, names);
 }
 
 void XmlWriteContentVisitor::Write(XmlTextWriter& writer)
 {
-    Text();
+    if (IsOneRun())
+        return;
     for (const Item& item : items_) {
         if (!item.pImage && item.qstrText.isEmpty())
             continue;
-        if (Image* pImage = item.pImage) {
+        if (const MapSnapshot::Picture* pImage = item.pImage) {
             writer.StartElement(QLatin1StringView("image"));
             writer.Attribute(QLatin1StringView("index"), item.nIndex);
-            writer.Attribute(QLatin1StringView("width"), pImage->PictureWidth());
-            writer.Attribute(QLatin1StringView("height"), pImage->PictureHeight());
-            writer.Attribute(QLatin1StringView("path"), XmlAttributeText(QString::fromStdU16String(pImage->Path())));
-            if (const int nPicture = pictureId_ ? pictureId_(pImage) : 0)
+            writer.Attribute(QLatin1StringView("width"), pImage->nWidth);
+            writer.Attribute(QLatin1StringView("height"), pImage->nHeight);
+            writer.Attribute(QLatin1StringView("path"), XmlAttributeText(snapshot_.Text(pImage->path).toString()));
+            if (const int nPicture = pictureId_ ? pictureId_(item.nImage) : 0)
                 writer.Attribute(QLatin1StringView("picture"), nPicture);
             writer.EndElement();
             continue;
@@ -144,14 +142,7 @@ void XmlWriteContentVisitor::Write(XmlTextWriter& writer)
         const RunFormat& format = item.format;
         writer.StartElement(QLatin1StringView("run"));
         writer.Attribute(QLatin1StringView("length"), static_cast<qint64>(CodePoints(item.qstrText)));
-        writer.Attribute(QLatin1StringView("family"), XmlAttributeText(format.family));
-        writer.Attribute(QLatin1StringView("height"), format.height);
-        if (format.style != 0)
-            writer.Attribute(QLatin1StringView("style"), format.style);
-        if (format.color != RunFormat().color)
-            writer.Attribute(QLatin1StringView("color"), format.color);
-        if (format.backColor != RunFormat().backColor)
-            writer.Attribute(QLatin1StringView("background"), format.backColor);
+        WriteFormat(writer, format, kRunFormat);
         writer.EndElement();
     }
 }

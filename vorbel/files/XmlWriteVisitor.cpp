@@ -7,9 +7,6 @@
 #include "files/XmlWriteContentVisitor.h"
 #include "io/IProgress.h"
 #include "model/Document.h"
-#include "model/GlyphContent.h"
-#include "model/Node.h"
-#include "model/TreeWalk.h"
 
 #include <QBuffer>
 #include <QFileDevice>
@@ -17,9 +14,6 @@
 using namespace Quenmar::Savric;
 
 namespace {
-
-// Colour of a first character that the writer leaves out.
-constexpr Color kOpaqueBlack = 0xFF000000;
 
 // The text written before it is encoded, in UTF-16 units: large enough to
 // encode in few steps, small enough to stay in the processor's caches.
@@ -38,32 +32,35 @@ bool XmlWriteVisitor::Write(QIODevice& out, Document* pDocument, IProgress* pPro
 {
     if (!SAVRIC_CHECK(pDocument))
         return false;
-    return WriteTrees(out, pDocument, pDocument->Roots(), pProgress);
+    return Write(out, MapSnapshot::Take(*pDocument), pProgress);
 }
 
 QByteArray XmlWriteVisitor::FragmentBytes(Document* pDocument, const std::vector<Node*>& vTops)
+{
+    if (!SAVRIC_CHECK(pDocument))
+        return QByteArray();
+    return ToBytes(MapSnapshot::Take(*pDocument, vTops));
+}
+
+QByteArray XmlWriteVisitor::ToBytes(Document* pDocument)
+{
+    if (!SAVRIC_CHECK(pDocument))
+        return QByteArray();
+    return ToBytes(MapSnapshot::Take(*pDocument));
+}
+
+QByteArray XmlWriteVisitor::ToBytes(const MapSnapshot& snapshot)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     XmlWriteVisitor writer;
-    return writer.WriteTrees(buffer, pDocument, vTops, nullptr) ? bytes : QByteArray();
+    return writer.Write(buffer, snapshot) ? bytes : QByteArray();
 }
 
-bool XmlWriteVisitor::WriteTrees(QIODevice& out, Document* pDocument, const std::vector<Node*>& vTops,
-                                 IProgress* pProgress)
+bool XmlWriteVisitor::Write(QIODevice& out, const MapSnapshot& snapshot, IProgress* pProgress)
 {
-    pDocument_ = pDocument;
-    pProgress_ = pProgress;
-    nNodes_ = 0;
-    nWritten_ = 0;
-    if (pProgress_)
-        for (Node* pRoot : vTops)
-            if (pRoot)
-                WalkTree(pRoot, [this](Node*, int) {
-                    ++nNodes_;
-                    return WalkStep::Descend;
-                });
+    const auto nNodes = static_cast<qint64>(snapshot.nodes.size());
     xml_.clear();
     text_.clear();
     text_.reserve(kTextPiece + kTextPiece / 4);
@@ -72,21 +69,28 @@ bool XmlWriteVisitor::WriteTrees(QIODevice& out, Document* pDocument, const std:
 
     pXmlWriter_->StartElement(QLatin1StringView("map"));
     pXmlWriter_->Attribute(QLatin1StringView("version"), QLatin1StringView(FormatVersion::Current));
-    pXmlWriter_->Attribute(QLatin1StringView("background-color"), pDocument->BackgroundColor());
+    pXmlWriter_->Attribute(QLatin1StringView("background-color"), snapshot.background);
     // The pictures come first, so a reader has them when a node refers to one.
-    PictureWriter pictures(vTops);
+    PictureWriter pictures(snapshot);
     pictures.Write(*pXmlWriter_);
-    pPictures_ = &pictures;
-    pContent_ =
-        std::make_unique<XmlWriteContentVisitor>(pDocument, [&pictures](Image* pImage) { return pictures.Id(pImage); });
-    for (Node* pRoot : vTops)
-        if (pRoot)
-            pRoot->Traverse(this, true);
-    pXmlWriter_->EndDocument(); // closes map, ends with a line feed
+    // One content visitor for all nodes: it keeps its room and the family it
+    // last looked up.
+    XmlWriteContentVisitor content(snapshot, [&pictures](std::size_t nImage) { return pictures.Id(nImage); });
+    // The node elements open: a node closes those at its depth and below.
+    std::uint32_t nOpen = 0;
+    qint64 nWritten = 0;
+    for (const MapSnapshot::NodeRecord& node : snapshot.nodes) {
+        for (; nOpen > node.nDepth; --nOpen)
+            pXmlWriter_->EndElement();
+        WriteNode(snapshot, node, content);
+        nOpen = node.nDepth + 1;
+        if (text_.size() >= kTextPiece)
+            EncodeText();
+        if (pProgress && ++nWritten % kNodesPerReport == 0)
+            pProgress->Advance(nWritten, nNodes);
+    }
+    pXmlWriter_->EndDocument(); // closes the nodes and map, ends with a line feed
     EncodeText();
-    pPictures_ = nullptr;
-    pProgress_ = nullptr;
-    pContent_.reset();
 
     // A file device's buffer hides a short write (a full disk, a file size
     // limit) until it is flushed; checking the write's count and flushing
@@ -99,92 +103,39 @@ bool XmlWriteVisitor::WriteTrees(QIODevice& out, Document* pDocument, const std:
     return bWritten && (!pFile || pFile->flush());
 }
 
-QByteArray XmlWriteVisitor::ToBytes(Document* pDocument)
+void XmlWriteVisitor::WriteNode(const MapSnapshot& snapshot, const MapSnapshot::NodeRecord& node,
+                                XmlWriteContentVisitor& content)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    XmlWriteVisitor writer;
-    return writer.Write(buffer, pDocument) ? bytes : QByteArray();
-}
-
-int XmlWriteVisitor::EnterNode(Node* pNode)
-{
-    if (!SAVRIC_CHECK(pNode) || !SAVRIC_CHECK(pXmlWriter_))
-        return -1;
-
-    // One content visitor for all nodes: it keeps its room and the family
-    // it last looked up.
-    XmlWriteContentVisitor& contentVisitor = *pContent_;
-    contentVisitor.Clear();
-    for (GlyphContent* pContent : pNode->Contents())
-        if (pContent)
-            pContent->Accept(&contentVisitor);
-
-    if (pProgress_ && ++nWritten_ % kNodesPerReport == 0)
-        pProgress_->Advance(nWritten_, nNodes_);
+    content.Visit(node);
     pXmlWriter_->StartElement(QLatin1StringView("node"));
-    pXmlWriter_->Attribute(QLatin1StringView("id"), static_cast<unsigned>(pNode->Id()));
-    pXmlWriter_->Attribute(QLatin1StringView("text"), contentVisitor.Text());
-    // The first character's format, for readers of 0.8 that show it; the
-    // runs below hold the format of every character.
-    if (const Character* pChar = pNode->FirstCharacter()) {
-        pXmlWriter_->Attribute(QLatin1StringView("text-height"), pChar->FontHeight());
-        if (pChar->Style() != 0)
-            pXmlWriter_->Attribute(QLatin1StringView("text-style"), pChar->Style());
-        if (pChar->GetColor() != kOpaqueBlack)
-            pXmlWriter_->Attribute(QLatin1StringView("text-color"), pChar->GetColor());
-    }
-    if (const Node* pParent = pNode->Parent(); pParent && !pParent->Parent())
-        pXmlWriter_->Attribute(QLatin1StringView("side"), pNode->PlacedSide() == BranchSide::Left
-                                                              ? QLatin1StringView("left")
-                                                              : QLatin1StringView("right"));
-    if (pNode->IsFolded())
+    pXmlWriter_->Attribute(QLatin1StringView("id"), node.nId);
+    pXmlWriter_->Attribute(QLatin1StringView("text"), content.Text());
+    content.WriteTextFormat(*pXmlWriter_);
+    if (node.side != BranchSide::Unset)
+        pXmlWriter_->Attribute(QLatin1StringView("side"),
+                               node.side == BranchSide::Left ? QLatin1StringView("left") : QLatin1StringView("right"));
+    if (node.bFolded)
         pXmlWriter_->Attribute(QLatin1StringView("folded"), QLatin1StringView("true"));
-    if (!pNode->Link().empty())
-        pXmlWriter_->Attribute(QLatin1StringView("link"), XmlAttributeText(QString::fromStdU16String(pNode->Link())));
-    contentVisitor.Write(*pXmlWriter_);
-    for (const WString& strIcon : pNode->Icons()) {
+    if (node.link.nLength > 0)
+        pXmlWriter_->Attribute(QLatin1StringView("link"), XmlAttributeText(snapshot.Text(node.link).toString()));
+    content.Write(*pXmlWriter_);
+    for (std::uint32_t i = node.nFirstIcon; i < node.nFirstIcon + node.nIcons; ++i) {
         pXmlWriter_->StartElement(QLatin1StringView("icon"));
-        pXmlWriter_->Attribute(QLatin1StringView("name"), XmlAttributeText(QString::fromStdU16String(strIcon)));
+        pXmlWriter_->Attribute(QLatin1StringView("name"),
+                               XmlAttributeText(snapshot.Text(snapshot.icons[i]).toString()));
         pXmlWriter_->EndElement();
     }
     // An attribute rather than element text: line breaks in it are written as
     // character references, so they survive reading and the indentation cap.
-    if (pNode->HasNote()) {
+    if (node.bHasNote) {
         pXmlWriter_->StartElement(QLatin1StringView("note"));
-        pXmlWriter_->Attribute(QLatin1StringView("html"), XmlAttributeText(QString::fromStdU16String(pNode->Note())));
+        pXmlWriter_->Attribute(QLatin1StringView("html"), XmlAttributeText(snapshot.Text(node.note).toString()));
         pXmlWriter_->EndElement();
     }
-    return 1;
-}
-
-int XmlWriteVisitor::LeaveNode(Node* pNode)
-{
-    if (!SAVRIC_CHECK(pNode) || !SAVRIC_CHECK(pXmlWriter_))
-        return -1;
-    pXmlWriter_->EndElement();
-    if (text_.size() >= kTextPiece)
-        EncodeText();
-    return 1;
 }
 
 void XmlWriteVisitor::EncodeText()
 {
     xml_ += text_.toUtf8();
     text_.resize(0); // keeps its room for the next piece
-}
-
-int XmlWriteVisitor::EnterConnector(Connector* pConnector)
-{
-    if (!SAVRIC_CHECK(pConnector) || !SAVRIC_CHECK(pXmlWriter_))
-        return -1;
-    return 0;
-}
-
-int XmlWriteVisitor::LeaveConnector(Connector* pConnector)
-{
-    if (!SAVRIC_CHECK(pConnector) || !SAVRIC_CHECK(pXmlWriter_))
-        return -1;
-    return 0;
 }

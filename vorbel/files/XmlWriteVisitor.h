@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/GlyphVisitor.h"
+#include "files/MapSnapshot.h"
 
 #include <QByteArray>
 #include <QString>
@@ -8,22 +8,23 @@
 #include <vector>
 
 class IProgress;
-class PictureWriter;
-class XmlWriteContentVisitor;
 class QIODevice;
 class XmlTextWriter;
+class XmlWriteContentVisitor;
 
 namespace Quenmar::Savric {
 class Document;
 class Node;
 } // namespace Quenmar::Savric
 
-// Writes a document as a .vrb file: walks the node tree and writes one node
-// element per node, its images first and its children nested inside.
-class XmlWriteVisitor : public Quenmar::Savric::GlyphVisitor {
+// Writes a document as a .vrb file: takes a snapshot of it, then visits the
+// snapshot's nodes and writes one node element per node, its content first
+// and its children nested inside. A snapshot can also be written on its own,
+// on another thread, while the map goes on changing.
+class XmlWriteVisitor {
 public:
     XmlWriteVisitor();
-    ~XmlWriteVisitor() override;
+    ~XmlWriteVisitor();
     XmlWriteVisitor(const XmlWriteVisitor&) = delete;
     XmlWriteVisitor& operator=(const XmlWriteVisitor&) = delete;
 
@@ -31,23 +32,20 @@ public:
     // reached the device (a file device is flushed). pProgress (may be null)
     // is told how many of the nodes are written.
     bool Write(QIODevice& out, Quenmar::Savric::Document* pDocument, IProgress* pProgress = nullptr);
+    // The same for the snapshot of a map or of some subtrees.
+    bool Write(QIODevice& out, const MapSnapshot& snapshot, IProgress* pProgress = nullptr);
     // The whole document as the bytes such a file holds, made in memory (for
     // a copy written elsewhere, on another thread). Empty on failure.
     static QByteArray ToBytes(Quenmar::Savric::Document* pDocument);
+    static QByteArray ToBytes(const MapSnapshot& snapshot);
     // The subtrees (nodes of the document, none under another) as a map whose
     // top-level node elements they are: what the clipboard carries. Empty on
     // failure.
     static QByteArray FragmentBytes(Quenmar::Savric::Document* pDocument,
                                     const std::vector<Quenmar::Savric::Node*>& vTops);
 
-    int EnterNode(Quenmar::Savric::Node* pNode) override;
-    int LeaveNode(Quenmar::Savric::Node* pNode) override;
-    int EnterConnector(Quenmar::Savric::Connector* pConnector) override;
-    int LeaveConnector(Quenmar::Savric::Connector* pConnector) override;
-
 private:
-    bool WriteTrees(QIODevice& out, Quenmar::Savric::Document* pDocument,
-                    const std::vector<Quenmar::Savric::Node*>& vTops, IProgress* pProgress);
+    void WriteNode(const MapSnapshot& snapshot, const MapSnapshot::NodeRecord& node, XmlWriteContentVisitor& content);
     // Moves the text written so far into xml_ as UTF-8.
     void EncodeText();
 
@@ -60,10 +58,4 @@ private:
     QByteArray xml_;
     QString text_;
     std::unique_ptr<XmlTextWriter> pXmlWriter_;
-    Quenmar::Savric::Document* pDocument_ = nullptr; // the one being written
-    const PictureWriter* pPictures_ = nullptr;       // its pictures, while written
-    IProgress* pProgress_ = nullptr;
-    std::unique_ptr<XmlWriteContentVisitor> pContent_; // while written
-    qint64 nNodes_ = 0;                                // in the document, when progress is told
-    qint64 nWritten_ = 0;                              // of them
 };

@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QSaveFile>
 
+#include <memory>
+
 namespace {
 
 // Writes the bytes to the file through a temporary one; empty when it worked.
@@ -79,13 +81,19 @@ void RecoveryWriter::writeCopy()
         return;
     if (slot_.strMapPath.isEmpty())
         slot_ = pStore_->NewSlot();
-    const QByteArray map = XmlWriteVisitor::ToBytes(pModel_->GetDocument());
+    // All the window waits for: the map as it is now, copied out of the
+    // document. The file is made from it on the disk thread.
+    auto pSnapshot = std::make_shared<const MapSnapshot>(MapSnapshot::Take(*pModel_->GetDocument()));
     const QByteArray info = RecoveryInfoFormat::Write(RecoveryInfo{strFileName_, QDateTime::currentDateTimeUtc()});
     bHasCopy_ = true;
     const RecoveryCopy slot = slot_;
     // The destructor waits for the disk, so the writer outlives the job;
     // a queued call to a writer deleted since is dropped.
-    disk_.start([this, slot, map, info] {
+    disk_.start([this, slot, pSnapshot = std::move(pSnapshot), info]() mutable {
+        const QByteArray map = XmlWriteVisitor::ToBytes(*pSnapshot);
+        // The pictures are shared with the map: let go of them here rather
+        // than whenever the job happens to be destroyed.
+        pSnapshot.reset();
         // The description last: a map without one is no copy yet.
         QString strError = WriteWhole(slot.strMapPath, map);
         if (strError.isEmpty())

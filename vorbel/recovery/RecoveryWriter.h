@@ -12,9 +12,10 @@ class Model;
 // Keeps a recovery copy of one window's map while it has unsaved changes:
 // written a few seconds after the last change, and while changes go on
 // without a pause, every few seconds all the same, so a crash or a kill
-// costs at most the last few seconds of work. The map is turned into
-// bytes on the GUI thread, which is quick; the disk is written on a thread
-// of the writer's own, so a slow disk never stalls the window. A map without
+// costs at most the last few seconds of work. The GUI thread only takes a
+// snapshot of the map, which is quick; the file is made from it and written
+// on a thread of the writer's own, so neither a large map nor a slow disk
+// stalls the window. A map without
 // unsaved changes (saved, opened, new, undone back to the saved state) has
 // no copy.
 class RecoveryWriter : public QObject {

@@ -25,6 +25,8 @@ namespace {
 constexpr double kNearPlane = 0.1;
 // Node textures get at most this many pixels a map unit (memory grows with its square).
 constexpr double kMaxTextureScale = 16.0;
+// Far out node text turns into boxes before textures get this coarse.
+constexpr double kLeastTextureScale = 0.125;
 constexpr int kZoomRestMilliseconds = 150;
 constexpr double kFarPlane = 100000.0;
 
@@ -133,7 +135,7 @@ bool GLWidget::updateTextureScale()
     // Exactly the pixels a unit takes, so that a texel is a device pixel: a
     // texture a little finer or coarser is resampled and its text blurred.
     // This runs only once the zoom rests.
-    const double fScale = std::clamp(fPixelsPerUnit, 1.0, kMaxTextureScale);
+    const double fScale = std::clamp(fPixelsPerUnit, kLeastTextureScale, kMaxTextureScale);
     if (std::abs(fScale - pOpenGLPainter_->TextureScale()) < 1e-9)
         return false;
     pOpenGLPainter_->SetTextureScale(fScale);

@@ -135,25 +135,43 @@ protected:
     QImage shown_;
 };
 
-// Zoomed in a little or more, node text is nearly as sharp as Qt draws the
-// same text at the same size on this screen. Textures a quarter step finer
-// than the view and drawn between device pixels were resampled: at scale 1.5
-// that gave under two thirds of Qt's edge steepness.
-TEST_F(Scaled, ZoomedTextIsNearlyAsSharpAsQtDrawsIt)
+// At the default zoom and zoomed in a little or more, in a window of any
+// height, node text is nearly as sharp as Qt draws the same text at the same
+// size on this screen. Textures a quarter step finer than the view and drawn
+// between device pixels were resampled: at scale 1.5 that gave under two
+// thirds of Qt's edge steepness. In windows that show less than a device
+// pixel a map unit, textures stayed at a pixel a unit and were shrunk.
+TEST_F(Scaled, TextIsNearlyAsSharpAsQtDrawsIt)
 {
     ASSERT_EQ(View()->devicePixelRatioF(), ScaleFactor());
-    // As large as the screen, so that these zooms show more than a device
-    // pixel a map unit.
-    Window()->resize(Window()->screen()->availableGeometry().size());
-    QTest::qWait(200);
     Type("Hamburg Wolle");
-    for (const int nStep : {53, 57, 62}) {
-        SCOPED_TRACE(nStep);
-        View()->zoom(nStep);
-        const double fShown = ShownSharpness();
-        const double fQt = Sharpness(QtDrawnText(Root()));
-        ASSERT_GT(fQt, 0.3);
-        EXPECT_GT(fShown, 0.75 * fQt) << fShown << " against " << fQt;
+    const QSize screen = Window()->screen()->availableGeometry().size();
+    const struct {
+        QSize window;
+        std::vector<int> steps;
+    } cases[] = {
+        {Window()->size(), {50}},
+        {QSize(640, 480), {50, 53}},
+        {QSize(900, 400), {50, 57}},
+        // As large as the screen, so that these zooms show more than a
+        // device pixel a map unit.
+        {screen, {50, 53, 57, 62}},
+    };
+    for (const auto& c : cases) {
+        Window()->resize(c.window);
+        QTest::qWait(200);
+        for (const int nStep : c.steps) {
+            SCOPED_TRACE(QStringLiteral("%1x%2 at step %3")
+                             .arg(c.window.width())
+                             .arg(c.window.height())
+                             .arg(nStep)
+                             .toStdString());
+            View()->zoom(nStep);
+            const double fShown = ShownSharpness();
+            const double fQt = Sharpness(QtDrawnText(Root()));
+            ASSERT_GT(fQt, 0.3);
+            EXPECT_GT(fShown, 0.75 * fQt) << fShown << " against " << fQt;
+        }
     }
 }
 

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "base/Types.h"
+#include "model/GlyphContent.h"
+#include "model/Node.h"
+
+#include <QStringView>
+
+#include <cstdint>
+#include <vector>
+
+namespace Quenmar::Savric {
+class Document;
+} // namespace Quenmar::Savric
+
+// What the .vrb writer needs of a map (or of some of its subtrees), copied
+// out of the document into a few flat arrays with every text in one pool.
+// Taking it costs little more than a walk over the nodes; once taken it
+// depends on nothing of the document (pictures are shared, and their pixels
+// never change), so it can be written out on another thread while the map is
+// edited on.
+struct MapSnapshot {
+    // A stretch of the text pool.
+    struct Span {
+        std::uint32_t nStart = 0;
+        std::uint32_t nLength = 0;
+    };
+    // Characters of one format in a row, or an image.
+    struct Piece {
+        Span text;                // a run's text
+        std::int32_t nImage = -1; // or the index of an image
+        Quenmar::Savric::Int16 nFamily = 0;
+        Quenmar::Savric::Int16 nHeight = 0;
+        Quenmar::Savric::Int16 nStyle = 0;
+        Quenmar::Savric::Color color = 0;
+        Quenmar::Savric::Color backColor = 0;
+    };
+    struct Picture {
+        Span path;
+        Quenmar::Savric::Image::Pixels pixels;
+        int nWidth = 0;
+        int nHeight = 0;
+    };
+    struct NodeRecord {
+        std::uint32_t nId = 0;
+        std::uint32_t nDepth = 0; // levels below its top
+        std::uint32_t nFirstPiece = 0;
+        std::uint32_t nPieces = 0;
+        std::uint32_t nFirstIcon = 0;
+        std::uint32_t nIcons = 0;
+        Span link;
+        Span note;
+        bool bHasNote = false;
+        bool bFolded = false;
+        // The side of a child of a root; Unset for every other node.
+        Quenmar::Savric::BranchSide side = Quenmar::Savric::BranchSide::Unset;
+    };
+
+    // The subtrees (none under another), each node before its descendants.
+    static MapSnapshot Take(Quenmar::Savric::Document& document, const std::vector<Quenmar::Savric::Node*>& vTops);
+    // The whole map.
+    static MapSnapshot Take(Quenmar::Savric::Document& document);
+
+    QStringView Text(Span span) const
+    {
+        return QStringView(strText.data() + span.nStart, static_cast<qsizetype>(span.nLength));
+    }
+    // The family's name; empty for an index no piece uses.
+    const Quenmar::Savric::WString& Family(Quenmar::Savric::Int16 nIndex) const;
+
+    Quenmar::Savric::Color background = 0;
+    std::vector<NodeRecord> nodes;
+    std::vector<Piece> pieces;
+    std::vector<Span> icons;
+    std::vector<Picture> pictures;
+    std::vector<Quenmar::Savric::WString> families; // by index
+    Quenmar::Savric::WString strText;               // the pool
+};
