@@ -14,6 +14,16 @@ class Node;
 
 namespace Quenmar::Savric::Support {
 
+// A look text is given in: font family, height, style, text and background
+// colour.
+struct TextLook {
+    const char16_t* family;
+    Int16 height;
+    Int16 style;
+    Color color;
+    Color backColor;
+};
+
 // Seeded random maps for round trips through a file format: 5 to 44 nodes at
 // random places under the root, first-level ones on either side, some folded,
 // some with a note, all texts made of the format's pieces of text (what users

@@ -21,15 +21,7 @@ using namespace Quenmar::Savric::Support;
 
 namespace {
 
-struct RunLook {
-    const char16_t* family;
-    Int16 height;
-    Int16 style;
-    Color color;
-    Color backColor;
-};
-
-constexpr RunLook kLooks[] = {
+constexpr TextLook kLooks[] = {
     {u"Tahoma", 18, 0, 0xFF000000, 0xFFFFFFFF},
     {u"Serif", 30, 1, 0xFFFF0000, 0xFFFFFFFF},
     {u"DejaVu Sans Mono", 12, 6, 0x80102030, 0xFFFFFF00},
@@ -85,7 +77,7 @@ private:
     {
         pNode->ClearContent();
         const int nElements = Pick(12);
-        const RunLook* pLook = &AnyOf(std::span<const RunLook>(kLooks));
+        const TextLook* pLook = &AnyOf(std::span<const TextLook>(kLooks));
         for (int i = 0; i < nElements; ++i) {
             if (Pick(8) == 0) {
                 const QImage& picture = AnyOf(std::span<const QImage>(pictures_));
@@ -96,12 +88,12 @@ private:
                 continue;
             }
             if (Pick(4) == 0)
-                pLook = &AnyOf(std::span<const RunLook>(kLooks));
+                pLook = &AnyOf(std::span<const TextLook>(kLooks));
             Type(document, pNode, AnyPiece(), *pLook);
         }
     }
 
-    static void Type(Document& document, Node* pNode, const WString& strPiece, const RunLook& look)
+    static void Type(Document& document, Node* pNode, const WString& strPiece, const TextLook& look)
     {
         for (WChar nChar : strPiece) {
             Character* pChar = document.NewCharacter(pNode, nChar);

@@ -20,16 +20,8 @@ using namespace Quenmar::Savric::Support;
 
 namespace {
 
-struct NodeLook {
-    const char16_t* family;
-    Int16 height;
-    // Bold and italic only: FreeMind holds no underline.
-    Int16 style;
-    Color color;
-    Color backColor;
-};
-
-constexpr NodeLook kLooks[] = {
+// Bold and italic only: FreeMind holds no underline.
+constexpr TextLook kLooks[] = {
     {u"Serif", 14, 1, 0xFF123456, 0xFFABCDEF},
     {u"DejaVu Sans Mono", 9, 2, 0xFF000000, 0xFFFFFFFF},
     {u"Noto Sans CJK JP", 30, 3, 0xFFFF0000, 0xFF00FF00},
@@ -53,7 +45,7 @@ private:
             strText += AnyPiece();
         document.ReplaceText(pNode, strText);
         if (Pick(2) == 0) {
-            const NodeLook& look = AnyOf(std::span<const NodeLook>(kLooks));
+            const TextLook& look = AnyOf(std::span<const TextLook>(kLooks));
             document.ApplyFont(pNode, look.family, look.height, look.style, look.color, look.backColor);
             pNode->RaiseStyleChanges();
         }
