@@ -70,6 +70,12 @@ public:
     std::size_t GlyphCount() const { return nodes_.Size() + connectors_.Size(); }
     std::size_t ContentCount() const { return characters_.Size() + images_.Size(); }
     std::size_t DecoratorCount() const { return folders_.Size(); }
+    // The bytes of the object pools, empty slots included (for benchmarks).
+    std::size_t PoolBytes() const
+    {
+        return nodes_.HeldBytes() + connectors_.HeldBytes() + characters_.HeldBytes() + images_.HeldBytes() +
+               folders_.HeldBytes();
+    }
 
 private:
     // The template's theme; reports a missing template or theme.

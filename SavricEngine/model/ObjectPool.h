@@ -30,8 +30,7 @@ public:
         if (!vFree_.empty())
             return MakeInFreeSlot(std::forward<Args>(args)...);
         if (blocks_.empty() || nUsed_ == blocks_.back().nCapacity) {
-            const std::size_t nCapacity =
-                blocks_.empty() ? nFirstBlock : std::min(blocks_.back().nCapacity * 2, nLargestBlock);
+            const std::size_t nCapacity = NextCapacity(nHeld_);
             Block block;
             block.pSlots = static_cast<Slot*>(AllocateBlock(nCapacity * sizeof(Slot)));
             block.pAlive.reset(new (std::nothrow) bool[nCapacity]());
@@ -39,6 +38,7 @@ public:
             if (!block.pSlots || !block.pAlive)
                 return nullptr;
             blocks_.push_back(std::move(block));
+            nHeld_ += nCapacity;
             nUsed_ = 0;
         }
         Block& block = blocks_.back();
@@ -73,6 +73,8 @@ public:
     }
 
     std::size_t Size() const { return nLive_; }
+    // The bytes of the pool's blocks, taken slots or not.
+    std::size_t HeldBytes() const { return nHeld_ * sizeof(Slot); }
 
     void Clear()
     {
@@ -82,6 +84,7 @@ public:
                     At(block, i)->~T();
         blocks_.clear();
         vFree_.clear();
+        nHeld_ = 0;
         nUsed_ = 0;
         nLive_ = 0;
     }
@@ -92,7 +95,18 @@ private:
     };
     static_assert(alignof(Slot) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "blocks are only aligned for new");
     static constexpr std::size_t nFirstBlock = 16;
+    // A whole large page's worth of slots, and half of it: blocks between the
+    // two would be rounded up to a whole large page and leave its rest empty.
     static constexpr std::size_t nLargestBlock = std::max<std::size_t>(nFirstBlock, kLargeBlock / sizeof(Slot));
+    static constexpr std::size_t nHalfLargeBlock = std::max<std::size_t>(nFirstBlock, kLargeBlock / 2 / sizeof(Slot));
+
+    // An eighth of the slots held, at least nFirstBlock; no more than half a
+    // large page until an eighth fills a whole one, and never more than that.
+    static std::size_t NextCapacity(std::size_t nHeld)
+    {
+        const std::size_t nEighth = std::max(nFirstBlock, nHeld / 8);
+        return nEighth >= nLargestBlock ? nLargestBlock : std::min(nEighth, nHalfLargeBlock);
+    }
 
     // Owns its slots' memory, not the objects in them.
     struct Block {
@@ -134,6 +148,7 @@ private:
     }
 
     std::vector<Block> blocks_;
+    std::size_t nHeld_ = 0; // slots in all blocks
     std::size_t nUsed_ = 0; // slots taken in the last block
     std::size_t nLive_ = 0;
     // Slots of destroyed objects, the last one destroyed at the back.

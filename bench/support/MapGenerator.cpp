@@ -100,7 +100,8 @@ std::size_t GenerateMap(Document& document, std::size_t nNodes, unsigned nSeed)
 
 std::size_t HeapInUse()
 {
-    return mallinfo2().uordblks + LargeBlockBytes();
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd + LargeBlockBytes();
 }
 
 } // namespace Quenmar::Savric::Bench

@@ -33,10 +33,6 @@ constexpr Color kMarkOutline = 0xFF1652B2;
 constexpr int kMarkMargin = 5;
 // Selection marks are never smaller than this on screen.
 constexpr double kLeastMarkPixels = 6.0;
-// The note mark: a yellow sheet of this many map units with a brown edge.
-constexpr int kNoteMarkSize = 8;
-constexpr Color kNoteMarkFill = 0xFFF5C842;
-constexpr Color kNoteMarkOutline = 0xFF7A5A10;
 // Nodes lower than this on screen, or with text lower than kReadablePixels,
 // are drawn as boxes: of their fill's darkest colour, or of kTinyNode.
 constexpr double kTinyPixels = 2.0;
@@ -49,7 +45,7 @@ constexpr double kPickSlackPixels = 8.0;
 Color BoxColor(const Node* pNode)
 {
     const ShapeStyle& border = pNode->Border();
-    return border.fillStyle != 0 && !border.stopColors.empty() ? border.stopColors.back() : kTinyNode;
+    return border.fillStyle != 0 && !border.StopColors().empty() ? border.StopColors().back() : kTinyNode;
 }
 
 UIntPtr Key(const Glyph* pGlyph)
@@ -560,13 +556,14 @@ void OpenGLPainter::DrawNoteMark(Node* pNode)
         return;
     int x = 0, y = 0, w = 0, h = 0;
     pNode->GetBounds(x, y, w, h);
-    const int nSize = std::max(4, std::min({kNoteMarkSize, w / 3, h / 2}));
-    const int nX = x + w - nSize - 2;
-    const int nY = y + 2;
-    if (!IsVisible(nX, nY, nSize, nSize))
+    // The view's y runs up: the node's top edge is at y + h.
+    const QRect box = QTPainter::NoteMarkBox(pNode);
+    const int nX = x + box.x();
+    const int nY = y + h - box.y() - box.height();
+    if (!IsVisible(nX, nY, box.width(), box.height()))
         return;
     LoadName(pNode);
-    FillRect(nX, nY, nSize, nSize, kNoteMarkOutline, kNoteMarkFill);
+    FillRect(nX, nY, box.width(), box.height(), QTPainter::kNoteMarkOutline, QTPainter::kNoteMarkFill);
 }
 
 void OpenGLPainter::DrawElbowConnector(Node*, Connector* pConnector)

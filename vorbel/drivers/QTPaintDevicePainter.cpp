@@ -124,6 +124,22 @@ void QTPaintDevicePainter::DrawNodeFrame(Node* pNode)
         pPainter_->PaintFrame(painter_, pNode);
 }
 
+// Drawn after the node has ended, over its content.
+void QTPaintDevicePainter::DrawNoteMark(Node* pNode)
+{
+    if (!SAVRIC_CHECK(pNode) || !painter_.isActive())
+        return;
+    EndGlyph(pNode);
+    int nX = 0, nY = 0, nWidth = 0, nHeight = 0;
+    pNode->GetBounds(nX, nY, nWidth, nHeight);
+    if (!OnDevice(QTPainter::NoteMarkBox(pNode).translated(nX, nY)))
+        return;
+    painter_.save();
+    painter_.translate(nX, nY);
+    QTPainter::PaintNoteMark(painter_, pNode);
+    painter_.restore();
+}
+
 void QTPaintDevicePainter::DrawElbowConnector(Node*, Connector* pConnector)
 {
     if (!SAVRIC_CHECK(pConnector))

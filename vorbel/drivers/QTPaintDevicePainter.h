@@ -37,7 +37,8 @@ public:
     // device, or when the page cannot be started.
     bool NewPage();
 
-    // Every connector is drawn; there are no marks and no caret on paper:
+    // Every connector and note mark is drawn; there are no selection marks,
+    // folder marks or caret on paper:
     // the other operations keep the driver's defaults.
     Node* PickNode(int nX, int nY, Node* pNode) override;
     ISelectable* PickGlyph(int nX, int nY) override;
@@ -47,6 +48,7 @@ public:
     bool BeginConnector(Connector* pConnector) override;
     void EndGlyph(Glyph* pGlyph) override;
     void DrawNodeFrame(Node* pNode) override;
+    void DrawNoteMark(Node* pNode) override;
     void DrawElbowConnector(Node* pNode, Connector* pConnector) override;
     void DrawCurveConnector(Node* pNode, Connector* pConnector) override;
     void DrawCharacter(Glyph* pGlyph, Character* pChar) override;

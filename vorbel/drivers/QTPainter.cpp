@@ -31,9 +31,11 @@ constexpr qreal rCornerRadius = 15.0;
 
 void AddStops(QGradient& gradient, const ShapeStyle& style)
 {
-    const std::size_t nStops = std::min(style.stopPositions.size(), style.stopColors.size());
+    const std::vector<float>& vPositions = style.StopPositions();
+    const std::vector<Color>& vColors = style.StopColors();
+    const std::size_t nStops = std::min(vPositions.size(), vColors.size());
     for (std::size_t i = 0; i < nStops; ++i)
-        gradient.setColorAt(style.stopPositions[i], QColor::fromRgba(style.stopColors[i]));
+        gradient.setColorAt(vPositions[i], QColor::fromRgba(vColors[i]));
 }
 
 QBrush FillBrush(const ShapeStyle& style, int nWidth, int nHeight)
@@ -200,6 +202,11 @@ void QTPainter::PaintCharacter(QPainter& painter, Character* pChar)
     WString strFamily;
     pModel_->GetFontFamily(pChar->FontFamily(), strFamily);
     painter.save();
+    // Aliased, so that the boxes of characters typed one by one meet without seams.
+    if (const QColor background = TextBackground(pChar); background.isValid()) {
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.fillRect(QRect(pChar->X(), pChar->Y() - pChar->Height(), pChar->Width(), pChar->Height()), background);
+    }
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     painter.setPen(QColor::fromRgba(pChar->GetColor()));
     QFont font = QTBounds::CharacterFont(strFamily, pChar->FontHeight(), pChar->Style());
@@ -284,4 +291,36 @@ void QTPainter::PaintMarks(QPainter& painter, const Node* pNode, bool bLinkBroke
         MarkArtwork::PaintIcon(painter, IconBox(pNode, i), QString::fromStdU16String(vIcons[i]));
     if (!pNode->Link().empty())
         MarkArtwork::PaintLinkMark(painter, LinkMarkBox(pNode), bLinkBroken);
+}
+
+QRect QTPainter::NoteMarkBox(Node* pNode)
+{
+    constexpr int kNoteMarkSize = 8;
+    constexpr int kInset = 2;
+    int nX = 0, nY = 0, nWidth = 0, nHeight = 0;
+    pNode->GetBounds(nX, nY, nWidth, nHeight);
+    const int nSize = std::max(4, std::min({kNoteMarkSize, nWidth / 3, nHeight / 2}));
+    return QRect(nWidth - nSize - kInset, kInset, nSize, nSize);
+}
+
+void QTPainter::PaintNoteMark(QPainter& painter, Node* pNode)
+{
+    if (!SAVRIC_CHECK(pNode))
+        return;
+    const QRect box = NoteMarkBox(pNode);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillRect(box, QColor::fromRgba(kNoteMarkFill));
+    painter.setPen(QPen(QColor::fromRgba(kNoteMarkOutline), 0));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(box.adjusted(0, 0, -1, -1));
+    painter.restore();
+}
+
+QColor QTPainter::TextBackground(const Character* pChar)
+{
+    const QColor background = QColor::fromRgba(pChar->BackColor());
+    if (background.alpha() == 0 || (background.rgb() & 0xFFFFFF) == 0xFFFFFF || pChar->BackColor() == pChar->GetColor())
+        return QColor();
+    return background;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QRect>
 #include <QRectF>
 #include <cstddef>
 #include <cstdint>
@@ -90,6 +92,16 @@ public:
     void PaintImage(QPainter& painter, Image* pImage);
     // The node's icons and link marker, in the node's own frame.
     static void PaintMarks(QPainter& painter, const Node* pNode, bool bLinkBroken);
+    // The note mark, a sheet in the node's top-right corner: its box and the
+    // mark drawn, in the node's own frame.
+    static QRect NoteMarkBox(Node* pNode);
+    static void PaintNoteMark(QPainter& painter, Node* pNode);
+    static constexpr std::uint32_t kNoteMarkFill = 0xFFF5C842;
+    static constexpr std::uint32_t kNoteMarkOutline = 0xFF7A5A10;
+    // The colour behind a character's text; invalid when it has none: white
+    // (what a text without one stores), transparent, or the text's own colour
+    // (which would hide the text).
+    static QColor TextBackground(const Character* pChar);
     // Where each of the node's icons is drawn, in its own frame.
     static QRectF IconBox(const Node* pNode, std::size_t nIcon);
     static QRectF LinkMarkBox(const Node* pNode);

@@ -71,11 +71,7 @@ SvgPainter::SvgPainter(Model* pModel, const QRect& area, const QColor& backgroun
                   .arg(area.x())
                   .arg(area.y());
     if (background.alpha() > 0) {
-        strOut_ += QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\"")
-                       .arg(area.x())
-                       .arg(area.y())
-                       .arg(area.width())
-                       .arg(area.height());
+        AppendRect(nullptr, area);
         AppendPaint("fill", background);
         strOut_ += QStringLiteral("/>\n");
     }
@@ -103,6 +99,15 @@ void SvgPainter::AppendPaint(const char* pszName, QColor color)
     strOut_ += QStringLiteral(" %1=\"%2\"").arg(QLatin1String(pszName), color.name(QColor::HexRgb));
     if (color.alpha() < 255)
         strOut_ += QStringLiteral(" %1-opacity=\"%2\"").arg(QLatin1String(pszName), Number(color.alphaF()));
+}
+
+void SvgPainter::AppendRect(const char* pszClass, const QRectF& box)
+{
+    strOut_ += QStringLiteral("<rect");
+    if (pszClass)
+        strOut_ += QStringLiteral(" class=\"%1\"").arg(QLatin1String(pszClass));
+    strOut_ += QStringLiteral(" x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\"")
+                   .arg(Number(box.x()), Number(box.y()), Number(box.width()), Number(box.height()));
 }
 
 void SvgPainter::AppendPath(const QPainterPath& path)
@@ -142,8 +147,19 @@ bool SvgPainter::BeginGlyph(Glyph* pGlyph)
     return true;
 }
 
+void SvgPainter::FlushBackground()
+{
+    if (!backgroundColor_.isValid())
+        return;
+    AppendRect("text-background", backgroundBox_);
+    AppendPaint("fill", backgroundColor_);
+    strOut_ += QStringLiteral("/>\n");
+    backgroundColor_ = QColor();
+}
+
 void SvgPainter::FlushText()
 {
+    FlushBackground();
     if (qstrSpans_.isEmpty())
         return;
     strOut_ += qstrTextStart_ + qstrSpans_ + QStringLiteral("</tspan></text>\n");
@@ -172,7 +188,7 @@ void SvgPainter::DrawNodeFrame(Node* pNode)
     if (path.isEmpty())
         return;
     QString qstrFill = QStringLiteral(" fill=\"none\"");
-    const std::size_t nStops = std::min(border.stopPositions.size(), border.stopColors.size());
+    const std::size_t nStops = std::min(border.StopPositions().size(), border.StopColors().size());
     if (border.fillStyle == FrameFillSolid) {
         const QString qstrSaved = strOut_;
         strOut_.clear();
@@ -193,9 +209,9 @@ void SvgPainter::DrawNodeFrame(Node* pNode)
                            .arg(nWidth / 2)
                            .arg(nHeight / 2);
         for (std::size_t i = 0; i < nStops; ++i) {
-            const QColor color = QColor::fromRgba(border.stopColors[i]);
+            const QColor color = QColor::fromRgba(border.StopColors()[i]);
             strOut_ += QStringLiteral("<stop offset=\"%1\" stop-color=\"%2\" stop-opacity=\"%3\"/>")
-                           .arg(Number(border.stopPositions[i]), color.name(QColor::HexRgb), Number(color.alphaF()));
+                           .arg(Number(border.StopPositions()[i]), color.name(QColor::HexRgb), Number(color.alphaF()));
         }
         strOut_ += border.fillStyle == FrameFillLinear ? QStringLiteral("</linearGradient>")
                                                        : QStringLiteral("</radialGradient>");
@@ -249,6 +265,17 @@ void SvgPainter::DrawCharacter(Glyph* pGlyph, Character* pChar)
     const QString qstrText = Escaped(QString::fromStdU16String(pChar->Text()));
     if (qstrText.isEmpty())
         return;
+    if (const QColor background = QTPainter::TextBackground(pChar); background.isValid()) {
+        const QRect box(pChar->X(), pChar->Y() - pChar->Height(), pChar->Width(), pChar->Height());
+        if (background == backgroundColor_ && box.y() == backgroundBox_.y() &&
+            box.height() == backgroundBox_.height() && box.x() == backgroundBox_.x() + backgroundBox_.width()) {
+            backgroundBox_.setWidth(backgroundBox_.width() + box.width());
+        } else {
+            FlushBackground();
+            backgroundBox_ = box;
+            backgroundColor_ = background;
+        }
+    }
     WString strFamily;
     pModel_->GetFontFamily(pChar->FontFamily(), strFamily);
     const QFont font = QTBounds::CharacterFont(strFamily, pChar->FontHeight(), pChar->Style());
@@ -341,4 +368,19 @@ void SvgPainter::DrawMarks(Node* pNode)
                             .arg(url.toString(QUrl::FullyEncoded).toHtmlEscaped())
                             .arg(nWidth)
                             .arg(nHeight);
+}
+
+// Drawn after the node's group, over its content; the outline lies inside the box.
+void SvgPainter::DrawNoteMark(Node* pNode)
+{
+    if (!SAVRIC_CHECK(pNode))
+        return;
+    EndGlyph(pNode);
+    int nX = 0, nY = 0, nWidth = 0, nHeight = 0;
+    pNode->GetBounds(nX, nY, nWidth, nHeight);
+    const QRectF box = QRectF(QTPainter::NoteMarkBox(pNode).translated(nX, nY)).adjusted(0.5, 0.5, -0.5, -0.5);
+    AppendRect("note-mark", box);
+    AppendPaint("fill", QColor::fromRgba(QTPainter::kNoteMarkFill));
+    AppendPaint("stroke", QColor::fromRgba(QTPainter::kNoteMarkOutline));
+    strOut_ += QStringLiteral(" stroke-width=\"1\"/>\n");
 }

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QRect>
+#include <QRectF>
 #include <QString>
 
 class Model;
@@ -39,7 +40,10 @@ public:
     void DrawNodeFrame(Node* pNode) override;
     void DrawElbowConnector(Node* pNode, Connector* pConnector) override;
     void DrawCurveConnector(Node* pNode, Connector* pConnector) override;
+    // A text's background is a rectangle under it, one for a row's stretch of
+    // one colour.
     void DrawCharacter(Glyph* pGlyph, Character* pChar) override;
+    void DrawNoteMark(Node* pNode) override;
     void DrawImage(Glyph* pGlyph, Image* pImage) override;
     // The icons and link marker as a picture; with a link the node's box is
     // a link to where it leads.
@@ -49,8 +53,11 @@ private:
     // A paint attribute's value for the colour, and its opacity when not opaque.
     void AppendPaint(const char* pszName, QColor color);
     void AppendPath(const QPainterPath& path);
-    // Writes the text element being gathered.
+    // The start of a rect element (its class unless null) with the box.
+    void AppendRect(const char* pszClass, const QRectF& box);
+    // Writes the text element being gathered, after the background under it.
     void FlushText();
+    void FlushBackground();
 
     Model* pModel_ = nullptr;
     QString strOut_;
@@ -62,6 +69,9 @@ private:
     QString qstrTextStart_;
     QString qstrSpans_;
     int nTextNextX_ = 0;
+    // The text background being gathered (invalid colour: none).
+    QRect backgroundBox_;
+    QColor backgroundColor_;
     // The link over the node being drawn, written as it ends.
     QString qstrNodeLink_;
 };

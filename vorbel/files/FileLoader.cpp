@@ -120,10 +120,13 @@ bool FileLoader::ReadMap(QXmlStreamReader& reader, Document* pDocument, QString*
     // Plain code-unit comparison: "0.5" and "0.10" are older, "0.9" and "1.0" are not.
     if (qstrVersion < QLatin1String(FormatVersion::Oldest))
         return false;
-    // Format runs and folds came with 0.9, notes with the current version; a
-    // file is read exactly as the readers of its version read it.
+    // Format runs and folds came with 0.9, notes with 1.0, the format of a
+    // text of one run on its node with the current version; a file is read
+    // exactly as the readers of its version read it.
     const bool bRuns = qstrVersion >= QLatin1String(FormatVersion::Runs);
-    const bool bCurrent = qstrVersion >= QLatin1String(FormatVersion::Current);
+    const bool bNotes = qstrVersion >= QLatin1String(FormatVersion::Notes);
+    const bool bNodeFormat = qstrVersion >= QLatin1String(FormatVersion::Current);
+    const bool bBlackIsNone = qstrVersion <= QLatin1String(FormatVersion::BlackRunBackground);
     bool bOk = false;
     const Color background = attributes.value(QLatin1String("background-color")).toUInt(&bOk);
     if (!target.pUnder)
@@ -169,8 +172,11 @@ bool FileLoader::ReadMap(QXmlStreamReader& reader, Document* pDocument, QString*
                     if (!target.pUnder)
                         vIds.emplace_back(pNode, nodeAttributes.value(QLatin1String("id")).toInt());
                     vOpenNodes.emplace_back(
-                        NodeContentReader(pDocument, pNode, nodeAttributes.value(QLatin1String("text")).toString()),
+                        NodeContentReader(pDocument, pNode, nodeAttributes.value(QLatin1String("text")).toString(),
+                                          bBlackIsNone),
                         bRuns && nodeAttributes.value(QLatin1String("folded")) == QLatin1String("true"));
+                    if (bNodeFormat)
+                        vOpenNodes.back().first.SetTextFormat(nodeAttributes);
                 } else
                     reader.skipCurrentElement();
             } else if (pParent && reader.name() == QLatin1String("image")) {
@@ -182,7 +188,7 @@ bool FileLoader::ReadMap(QXmlStreamReader& reader, Document* pDocument, QString*
             } else if (pParent && bRuns && reader.name() == QLatin1String("run")) {
                 pParent->AddRun(reader.attributes());
                 reader.skipCurrentElement();
-            } else if (pParent && bCurrent && reader.name() == QLatin1String("note")) {
+            } else if (pParent && bNotes && reader.name() == QLatin1String("note")) {
                 pParent->GetNode()->SetNote(
                     reader.attributes().value(QLatin1String("html")).toString().toStdU16String());
                 reader.skipCurrentElement();

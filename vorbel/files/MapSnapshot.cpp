@@ -23,12 +23,6 @@ public:
     int VisitCharacter(Character* pChar) override
     {
         MapSnapshot::NodeRecord& record = *pRecord_;
-        if (!record.bHasFirstCharacter) {
-            record.bHasFirstCharacter = true;
-            record.nFirstHeight = pChar->FontHeight();
-            record.nFirstStyle = pChar->Style();
-            record.firstColor = pChar->GetColor();
-        }
         const WString& strText = pChar->Text();
         if (strText.empty())
             return 1;

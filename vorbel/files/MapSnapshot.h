@@ -55,11 +55,6 @@ struct MapSnapshot {
         Span note;
         bool bHasNote = false;
         bool bFolded = false;
-        // The format of the first character, when the node has one.
-        bool bHasFirstCharacter = false;
-        Quenmar::Savric::Int16 nFirstHeight = 0;
-        Quenmar::Savric::Int16 nFirstStyle = 0;
-        Quenmar::Savric::Color firstColor = 0;
         // The side of a child of a root; Unset for every other node.
         Quenmar::Savric::BranchSide side = Quenmar::Savric::BranchSide::Unset;
     };

@@ -15,9 +15,6 @@ using namespace Quenmar::Savric;
 
 namespace {
 
-// Colour of a first character that the writer leaves out.
-constexpr Color kOpaqueBlack = 0xFF000000;
-
 // The text written before it is encoded, in UTF-16 units: large enough to
 // encode in few steps, small enough to stay in the processor's caches.
 constexpr qsizetype kTextPiece = 256 * 1024;
@@ -114,15 +111,7 @@ void XmlWriteVisitor::WriteNode(const MapSnapshot& snapshot, const MapSnapshot::
     pXmlWriter_->StartElement(QLatin1StringView("node"));
     pXmlWriter_->Attribute(QLatin1StringView("id"), node.nId);
     pXmlWriter_->Attribute(QLatin1StringView("text"), content.Text());
-    // The first character's format, for readers of 0.8 that show it; the
-    // runs below hold the format of every character.
-    if (node.bHasFirstCharacter) {
-        pXmlWriter_->Attribute(QLatin1StringView("text-height"), node.nFirstHeight);
-        if (node.nFirstStyle != 0)
-            pXmlWriter_->Attribute(QLatin1StringView("text-style"), node.nFirstStyle);
-        if (node.firstColor != kOpaqueBlack)
-            pXmlWriter_->Attribute(QLatin1StringView("text-color"), node.firstColor);
-    }
+    content.WriteTextFormat(*pXmlWriter_);
     if (node.side != BranchSide::Unset)
         pXmlWriter_->Attribute(QLatin1StringView("side"),
                                node.side == BranchSide::Left ? QLatin1StringView("left") : QLatin1StringView("right"));

@@ -189,7 +189,11 @@ bool Model::ApplyCharFormat(const QTextCharFormat& format)
     if (format.fontStrikeOut())
         nStyle |= StyleStrikeOut;
     const Color color = format.foreground().color().rgba();
-    const Color backColor = format.background().color().rgba();
+    // A format without a background (the tool bar's) leaves the node its own.
+    const Character* pFirst = ActiveNode() ? ActiveNode()->FirstCharacter() : nullptr;
+    const Color backColor = format.hasProperty(QTextFormat::BackgroundBrush) ? format.background().color().rgba()
+                            : pFirst                                         ? pFirst->BackColor()
+                                                                             : FontSpec().backColor;
     const Int16 nHeight = static_cast<Int16>(static_cast<int>(format.fontPointSize()));
 
     UserSelectedFormatState& state = UserSelectedFormatState::Instance();

@@ -6,6 +6,10 @@
 // node lies four levels deep, so that an edit moves most of the map; what a
 // case needs before its key (a node to delete, a step to undo) is done
 // outside the timing. The counters give the mean and the slowest event.
+//
+// BM_OpenWideMap/<siblings>: a saved map whose root has that many children
+// opened through the window, as File > Open does, until its first frame is
+// on screen, then the first key (an arrow) until its frame.
 #include "support/MapGenerator.h"
 
 #include "model/Document.h"
@@ -63,6 +67,40 @@ public:
         Map().UpdateLayout();
     }
     std::size_t Nodes() const { return nNodes_; }
+
+    // Saves a map of nSiblings children of the root into the file; the
+    // window is left with a new map.
+    bool SaveWideMap(std::size_t nSiblings, const QString& strFile)
+    {
+        Map().Clear();
+        nNodes_ = 0;
+        Document& document = *Map().GetDocument();
+        for (std::size_t i = 0; i < nSiblings; ++i)
+            document.ReplaceText(document.NewNode(document.Root()), u"sibling node");
+        Map().UpdateLayout();
+        const bool bSaved = Map().Save(strFile);
+        Map().Clear();
+        Settle();
+        return bSaved;
+    }
+
+    // Opens the file as the window's Open does: the milliseconds until the
+    // map is read and until its first frame is swapped; false when it did
+    // not open.
+    bool OpenToFrame(const QString& strFile, double& fReadMs, double& fFrameMs)
+    {
+        const int nBefore = nFrames_;
+        QElapsedTimer timer;
+        timer.start();
+        const bool bOpened = window_->openMap(strFile).isEmpty();
+        fReadMs = timer.nsecsElapsed() / 1e6;
+        while (bOpened && nFrames_ == nBefore && timer.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        fFrameMs = timer.nsecsElapsed() / 1e6;
+        nNodes_ = 0; // no longer a generated map
+        return bOpened;
+    }
+    QString TempFile(const QString& strName) const { return QDir(home_.path()).filePath(strName); }
 
     // Makes the node the active one, shown, with its frame drawn.
     void Select(Node* pNode)
@@ -215,6 +253,33 @@ void Reselect(EventWindow& window)
     window.Select(window.Edited());
 }
 
+void OpenWideMap(benchmark::State& state)
+{
+    EventWindow& window = Window();
+    const QString strFile = window.TempFile(QStringLiteral("wide.vrb"));
+    if (!window.Ready() || !window.SaveWideMap(std::size_t(state.range(0)), strFile)) {
+        state.SkipWithError("the window did not become active or the map was not saved");
+        return;
+    }
+    double fReadMs = 0, fFrameMs = 0, fKeyMs = 0;
+    for (auto _ : state) {
+        if (!window.OpenToFrame(strFile, fReadMs, fFrameMs)) {
+            state.SkipWithError("the map did not open");
+            return;
+        }
+        window.Map().SetActiveNode(window.Map().Root()->Children().front());
+        fKeyMs = window.KeyToFrame(Qt::Key_Down);
+        state.PauseTiming();
+        window.Map().Clear();
+        window.Settle();
+        state.ResumeTiming();
+    }
+    state.counters["read_ms"] = fReadMs;
+    state.counters["first_frame_ms"] = fFrameMs;
+    state.counters["first_key_ms"] = fKeyMs;
+    state.counters["open_and_response_ms"] = fFrameMs + fKeyMs;
+}
+
 const bool bRegistered = [] {
     Register("Insert", {nullptr, [](EventWindow& w, int) { return w.KeyToFrame(Qt::Key_Insert); },
                         [](EventWindow& w) {
@@ -243,6 +308,11 @@ const bool bRegistered = [] {
                           w.Key(Qt::Key_Z, kCommand);
                           Reselect(w);
                       }});
+    benchmark::RegisterBenchmark("BM_OpenWideMap", OpenWideMap)
+        ->Arg(1000000)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
     Register("Fold", {[](EventWindow& w) { w.Select(w.Branch(10000)); },
                       [](EventWindow& w, int) { return w.KeyToFrame(Qt::Key_Space, Qt::ShiftModifier); }, nullptr});
     return true;

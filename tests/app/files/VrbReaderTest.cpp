@@ -136,10 +136,9 @@ TEST(VrbReading, AcceptsTheCurrentVersionAndEveryOneSortingAfterIt)
         bool bLoads;
         QString version;
     } cases[] = {
-        {"version=\"0.8\"", true, "0.8"},    {"version=\"0.9\"", true, "0.9"},
-        {"version=\"1.0\"", true, "1.0"},    {"version=\"0.5\"", false, "0.5"},
-        {"version=\"0.10\"", false, "0.10"}, {"version=\"0.7.9\"", false, "0.7.9"},
-        {"version=\"\"", false, ""},         {"", false, ""},
+        {"version=\"0.8\"", true, "0.8"},      {"version=\"0.9\"", true, "0.9"},  {"version=\"1.0\"", true, "1.0"},
+        {"version=\"1.1\"", true, "1.1"},      {"version=\"0.5\"", false, "0.5"}, {"version=\"0.10\"", false, "0.10"},
+        {"version=\"0.7.9\"", false, "0.7.9"}, {"version=\"\"", false, ""},       {"", false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.attribute.toStdString());
@@ -156,6 +155,31 @@ TEST(VrbReading, AcceptsTheCurrentVersionAndEveryOneSortingAfterIt)
         const QStringList expected = c.bLoads ? QStringList{"Loaded", " child"} : QStringList{"Root Node"};
         EXPECT_EQ(Outline(document.Root()), expected);
         EXPECT_EQ(document->BackgroundColor(), c.bLoads ? 255u : 0x12345678u);
+    }
+}
+
+// Versions up to 1.0 wrote opaque black behind every run formatted through
+// the tool bar; read as it was meant, that is no background. Other colours,
+// and black in later versions, are kept.
+TEST(VrbReading, OpaqueBlackRunBackgroundsOfEarlierVersionsAreNone)
+{
+    struct Case {
+        QByteArray version;
+        QByteArray background;
+        Color expected;
+    } cases[] = {
+        {"0.9", "4278190080", 0xFFFFFFFF}, {"1.0", "4278190080", 0xFFFFFFFF}, {"1.0", "4278255360", 0xFF00FF00},
+        {"1.0", "0", 0x00000000},          {"1.1", "4278190080", 0xFF000000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.version + " " + c.background).toStdString());
+        MapDocument document;
+        ASSERT_TRUE(Loaded(Map("<node text=\"ab\"><run length=\"2\" family=\"Serif\" height=\"12\" background=\"" +
+                                   c.background + "\"/></node>",
+                               "version=\"" + c.version + "\""),
+                           document));
+        ASSERT_NE(document.Root()->FirstCharacter(), nullptr);
+        EXPECT_EQ(document.Root()->FirstCharacter()->BackColor(), c.expected);
     }
 }
 

@@ -16,23 +16,10 @@ namespace {
 
 class PrintTest : public ViewTest {
 protected:
-    // Prints the map onto one page of its own size, as the PDF export does:
-    // at least 1024 by 1024 points, the map moved onto the page.
     QString PrintPdf(QSize* pPageSize)
     {
         const QString strFile = dir_.filePath("map.pdf");
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(strFile);
-        printer.setResolution(96);
-        MapPicture picture(Map());
-        const QRect bounds = picture.Bounds();
-        const int w = std::max(bounds.width(), 1024);
-        const int h = std::max(bounds.height(), 1024);
-        printer.setPageSize(QPageSize(QSizeF(w, h), QPageSize::Point));
-        printer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        View().print(picture, printer, {QTransform::fromTranslate(-bounds.x(), -bounds.y())});
-        *pPageSize = QSize(w, h);
+        *pPageSize = ViewTest::PrintPdf(strFile);
         return strFile;
     }
     static QString Run(const QString& strProgram, const QStringList& arguments)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "drivers/MapPicture.h"
 #include "drivers/OpenGLPainter.h"
 #include "model/Connector.h"
 #include "model/Document.h"
@@ -14,8 +15,10 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPageSize>
 #include <QPoint>
 #include <QPointF>
+#include <QPrinter>
 #include <QString>
 #include <QTest>
 #include <QWheelEvent>
@@ -55,6 +58,24 @@ protected:
     // Paints and reads the framebuffer.
     QImage Frame() { return pWidget_->grabFramebuffer(); }
     static QColor Pixel(const QImage& image, QPoint pos) { return image.pixelColor(pos); }
+
+    // Prints the map onto one page of its own size, as the PDF export does:
+    // at least 1024 by 1024 points, the map moved onto the page.
+    QSize PrintPdf(const QString& strFile)
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(strFile);
+        printer.setResolution(96);
+        MapPicture picture(Map());
+        const QRect bounds = picture.Bounds();
+        const int w = std::max(bounds.width(), 1024);
+        const int h = std::max(bounds.height(), 1024);
+        printer.setPageSize(QPageSize(QSizeF(w, h), QPageSize::Point));
+        printer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        View().print(picture, printer, {QTransform::fromTranslate(-bounds.x(), -bounds.y())});
+        return QSize(w, h);
+    }
 
     // A child with the given text under the parent, made through the model.
     Node* AddChild(Node* pParent, const QString& text)

@@ -285,6 +285,13 @@ TEST_F(ModelEditingTest, ToolBarFormatReachesTheActiveNodesText)
         model().GetFontFamily(pChar->FontFamily(), strFamily);
         EXPECT_EQ(u"DejaVu Sans", strFamily);
     }
+    // A format without a background, as the tool bar gives, keeps the node's.
+    QTextCharFormat format;
+    format.setFontFamilies({QStringLiteral("DejaVu Sans")});
+    format.setFontPointSize(12);
+    ASSERT_TRUE(model().ApplyCharFormat(format));
+    EXPECT_EQ(Root()->FirstCharacter()->BackColor(), 0xFF0000FFu);
+    EXPECT_EQ(Root()->FirstCharacter()->FontHeight(), 12);
 }
 
 TEST_F(ModelEditingTest, BoldTextIsMeasuredAgain)

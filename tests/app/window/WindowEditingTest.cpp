@@ -334,6 +334,8 @@ TEST_F(Editing, FontSizeStyleAndColourApplyToTheActiveNode)
         EXPECT_EQ(pNode->FirstCharacter()->Style(), step.nStyle);
         EXPECT_EQ(pNode->FirstCharacter()->FontHeight(), 20);
     }
+    // The tool bar sets no text background: the text keeps having none.
+    EXPECT_EQ(pNode->FirstCharacter()->BackColor(), 0xFFFFFFFFu);
 }
 
 TEST_F(Editing, FamilyWithAnInvalidSizeFocusesTheSizeBox)

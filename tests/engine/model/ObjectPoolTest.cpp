@@ -26,7 +26,7 @@ TEST(ObjectPool, KeepsObjectsInPlaceAcrossLargeBlocksAndDestroysThemInOrder)
 {
     std::vector<int> vDestroyed;
     const std::size_t nBefore = LargeBlockBytes();
-    const int nCount = 40000; // several blocks of the largest size
+    const int nCount = 150000; // several blocks of the largest size
     {
         ObjectPool<Tracked> pool;
         std::vector<Tracked*> vMade;
@@ -77,6 +77,24 @@ TEST(ObjectPool, NewObjectsTakeTheSlotsOfDestroyedOnesSoMemoryStaysFlat)
     ASSERT_EQ(100u, vDestroyed.size());
     std::sort(vDestroyed.begin(), vDestroyed.end());
     EXPECT_EQ(std::adjacent_find(vDestroyed.begin(), vDestroyed.end()), vDestroyed.end());
+}
+
+// A pool that grew by doubling, or into large pages it fills only in part,
+// held up to twice what its objects need; growing by an eighth of what is
+// held keeps the empty room small at every size.
+TEST(ObjectPool, EmptyRoomStaysSmallAtEverySize)
+{
+    struct NodeSized {
+        char bytes[424];
+    };
+    for (std::size_t nCount : {1000u, 3000u, 10000u, 30000u, 100000u}) {
+        ObjectPool<NodeSized> pool;
+        for (std::size_t i = 0; i < nCount; ++i)
+            ASSERT_NE(nullptr, pool.Make());
+        const double fRatio = static_cast<double>(pool.HeldBytes()) / static_cast<double>(nCount * sizeof(NodeSized));
+        EXPECT_GE(fRatio, 1.0) << nCount;
+        EXPECT_LT(fRatio, 1.15) << nCount;
+    }
 }
 
 TEST(BlockMemory, LargeBlocksAreAlignedWritableAndReturned)
