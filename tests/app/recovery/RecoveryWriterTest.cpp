@@ -85,7 +85,7 @@ TEST_F(RecoveryWriterTest, AChangedMapIsCopiedSoonAfterTheLastChange)
     EXPECT_NE(Text(Root()).find(u"Plan"), WString::npos);
 }
 
-constexpr std::size_t kBranches = 100;
+constexpr int kBranches = 100;
 
 // A map of ten thousand nodes, made the same way every time; the first and
 // the last node a file holds come back.
@@ -147,7 +147,7 @@ TEST_F(RecoveryWriterTest, ACopyIsTheMapAsItWasWhenTaken)
     ASSERT_TRUE(restored.Open(copy.strMapPath)) << restored.LastError().toStdString();
     EXPECT_TRUE(XmlWriteVisitor::ToBytes(restored.GetDocument()) == bytes);
     const std::vector<Node*>& branches = restored.Root()->Children();
-    ASSERT_EQ(branches.size(), kBranches);
+    ASSERT_EQ(branches.size(), std::size_t{kBranches});
     const WString strFirst = Text(branches.front());
     const WString strLast = Text(branches.back()->Children().back());
     const std::size_t nTyped = strFirst.size() - std::u16string_view(u"branch").size();
