@@ -45,7 +45,7 @@ constexpr double kPickSlackPixels = 8.0;
 Color BoxColor(const Node* pNode)
 {
     const ShapeStyle& border = pNode->Border();
-    return border.fillStyle != 0 && !border.stopColors.empty() ? border.stopColors.back() : kTinyNode;
+    return border.fillStyle != 0 && !border.StopColors().empty() ? border.StopColors().back() : kTinyNode;
 }
 
 UIntPtr Key(const Glyph* pGlyph)

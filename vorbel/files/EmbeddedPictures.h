@@ -7,7 +7,9 @@
 #include <QImage>
 #include <QString>
 
+#include <cstdint>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 struct MapSnapshot;
@@ -22,8 +24,8 @@ class XmlTextWriter;
 class PictureWriter {
 public:
     // Numbers the distinct pictures of the snapshot's images from 1, in the
-    // order the nodes are written; equal pixels are one picture.
-    explicit PictureWriter(const MapSnapshot& snapshot);
+    // order the nodes are written (vOrder); equal pixels are one picture.
+    PictureWriter(const MapSnapshot& snapshot, const std::vector<std::pair<std::uint32_t, std::uint32_t>>& vOrder);
 
     // The number of the picture of the snapshot's image at the index; 0 when
     // it has none.
@@ -32,9 +34,13 @@ public:
     void Write(XmlTextWriter& writer) const;
 
 private:
+    void Number(std::size_t nImage);
+
     const MapSnapshot& snapshot_;
     std::vector<int> ids_;            // by image
     std::vector<std::size_t> firsts_; // the first image of each number
+    QHash<QByteArray, int> byPixels_;
+    std::unordered_map<const unsigned char*, int> byData_;
 };
 
 // A decoded picture (ARGB32), shared by every image that shows it.
