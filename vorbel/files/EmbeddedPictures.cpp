@@ -7,7 +7,7 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QXmlStreamReader>
+#include <QXmlStreamAttributes>
 
 using namespace Quenmar::Savric;
 
@@ -84,11 +84,10 @@ void PictureWriter::Write(XmlTextWriter& writer) const
     }
 }
 
-void PictureReader::Read(QXmlStreamReader& reader)
+void PictureReader::Read(const QXmlStreamAttributes& attributes, const QString& qstrData)
 {
     bool bOk = false;
-    const int nId = reader.attributes().value(QLatin1String("id")).toInt(&bOk);
-    const QString qstrData = reader.readElementText(QXmlStreamReader::SkipChildElements);
+    const int nId = attributes.value(QLatin1String("id")).toInt(&bOk);
     if (bOk && nId > 0 && !encoded_.contains(nId))
         encoded_.insert(nId, qstrData.toLatin1());
 }

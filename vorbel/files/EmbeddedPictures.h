@@ -15,7 +15,7 @@
 struct MapSnapshot;
 
 class QImageReader;
-class QXmlStreamReader;
+class QXmlStreamAttributes;
 class XmlTextWriter;
 
 // The pictures a .vrb file holds: each distinct picture once, as PNG data in
@@ -60,8 +60,8 @@ class PictureReader {
 public:
     static constexpr qint64 BudgetBytes = qint64(512) << 20;
 
-    // Takes the picture element the reader is at, to its end.
-    void Read(QXmlStreamReader& reader);
+    // Takes a picture element: its attributes and its text.
+    void Read(const QXmlStreamAttributes& attributes, const QString& qstrData);
     // The picture with the number; null when there is none or its data is no picture.
     SharedPicture Picture(int nId);
     // The picture in the file (regular files only); null when it is none.
