@@ -136,6 +136,25 @@ void BM_LayoutAfterTyping(benchmark::State& state)
 }
 BENCHMARK(BM_LayoutAfterTyping)->Arg(100000)->Arg(1000000)->Arg(-30000)->Unit(benchmark::kMillisecond);
 
+// One edit that changes a subtree's height and the layout after it: a new
+// child of a node two levels down the first branch, which moves every later
+// branch on that side.
+void BM_LayoutAfterInsert(benchmark::State& state)
+{
+    BenchDocument document;
+    Quenmar::Savric::Document& map = document.Get();
+    GenerateMap(map, static_cast<std::size_t>(state.range(0)), kSeed);
+    Quenmar::Savric::Node* pParent = map.Root();
+    for (int i = 0; i < 2 && pParent->HasChildren(); ++i)
+        pParent = pParent->Children().front();
+    map.UpdateLayout();
+    for (auto _ : state) {
+        map.NewNode(pParent);
+        map.UpdateLayout();
+    }
+}
+BENCHMARK(BM_LayoutAfterInsert)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
 // A million children of the root: the layout after a new child of one of them.
 void BM_LayoutOfWideMap(benchmark::State& state)
 {

@@ -1,5 +1,6 @@
 // Start-up as the program runs it, up to the event loop.
 #include "window/StartUp.h"
+#include "ProgressWatch.h"
 #include "WindowTestSupport.h"
 #include "desktop/Settings.h"
 #include "files/RecoveryInfo.h"
@@ -128,6 +129,42 @@ TEST_F(StartUp, ANamedMapOpensBesideARestoredCopy)
     EXPECT_TRUE(windows[1]->view()->document()->IsModified());
     // Closing without a question.
     windows[1]->view()->document()->SetModified(false);
+}
+
+// A map named at the start is read in its window on screen, which shows how
+// far the reading has come; the splash screen is gone by then.
+TEST_F(StartUp, ABigNamedMapIsReadInTheShownWindow)
+{
+    const QString strBig = dir_.filePath(QStringLiteral("big.vrb"));
+    ASSERT_TRUE(WriteBigMap(strBig, 200000));
+    ProgressWatch watch;
+    bool bSplashWithBar = false;
+    watch.whileBar = [&bSplashWithBar](Vorbel&) { bSplashWithBar = bSplashWithBar || Splashes() > 0; };
+    const std::vector<std::unique_ptr<Vorbel>> windows = StartMainWindows({strBig});
+    EXPECT_GT(watch.nLooksWithBar, 0);
+    EXPECT_GE(watch.paintedValues.size(), 2u);
+    EXPECT_FALSE(bSplashWithBar);
+    ASSERT_EQ(windows.size(), 1u);
+    EXPECT_EQ(windows.front()->currentFileName(), strBig);
+}
+
+// Maps that do not open leave no empty windows beside those that did; one
+// message names them all.
+TEST_F(StartUp, MapsThatDoNotOpenLeaveNoWindowsBehind)
+{
+    const QString strNamed = dir_.filePath(QStringLiteral("named.vrb"));
+    ASSERT_TRUE(WriteBigMap(strNamed, 100));
+    ModalAnswers answers;
+    answers.Button(QMessageBox::Ok);
+    const std::vector<std::unique_ptr<Vorbel>> windows =
+        StartMainWindows({QStringLiteral("first-missing.vrb"), strNamed, QStringLiteral("last-missing.vrb")});
+    EXPECT_TRUE(answers.Wait());
+    ASSERT_EQ(windows.size(), 1u);
+    EXPECT_EQ(windows.front()->currentFileName(), strNamed);
+    EXPECT_TRUE(windows.front()->isVisible());
+    ASSERT_EQ(answers.Texts().size(), 1);
+    EXPECT_TRUE(answers.Texts().front().contains(QStringLiteral("first-missing.vrb")));
+    EXPECT_TRUE(answers.Texts().front().contains(QStringLiteral("last-missing.vrb")));
 }
 
 } // namespace

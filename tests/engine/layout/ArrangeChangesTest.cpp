@@ -174,7 +174,7 @@ protected:
     {
         const std::vector<Node*> vNodes = Reachable(pRoot);
         const std::vector<Place> vChanged = Places(pRoot);
-        pRoot->Arrange(nullptr, true, true);
+        pRoot->Arrange(nullptr);
         const std::vector<Place> vWhole = Places(pRoot);
         ASSERT_EQ(vChanged.size(), vWhole.size());
         for (std::size_t i = 0; i < vWhole.size(); ++i)

@@ -314,7 +314,7 @@ struct FlowMap {
     }
     std::vector<int> ArrangedY()
     {
-        root.Arrange(nullptr, true, true);
+        root.Arrange(nullptr);
         return {first.Y(), second.Y(), third.Y()};
     }
     Theme& theme_;
