@@ -19,7 +19,6 @@ namespace {
 
 constexpr Color opaqueBlack = 0xFF000000;
 
-
 } // namespace
 
 void Model::StartMap(Document& document)

@@ -8,19 +8,19 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
-#include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
+// The second field of statm: resident pages.
 double ResidentMiB()
 {
-    std::ifstream status("/proc/self/status");
-    std::string strLine;
-    while (std::getline(status, strLine))
-        if (strLine.rfind("VmRSS:", 0) == 0)
-            return std::stod(strLine.substr(6)) / 1024.0;
-    return 0.0;
+    std::ifstream statm("/proc/self/statm");
+    double fSize = 0.0, fResident = 0.0;
+    statm >> fSize >> fResident;
+    return fResident * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 TEST(FreedMemory, FreedSmallBlocksInTheMiddleOfTheHeapGoBack)
