@@ -82,8 +82,16 @@ void RecoveryWriter::writeCopy()
     if (slot_.strMapPath.isEmpty())
         slot_ = pStore_->NewSlot();
     // All the window waits for: the map as it is now, copied out of the
-    // document. The file is made from it on the disk thread.
-    auto pSnapshot = std::make_shared<const MapSnapshot>(MapSnapshot::Take(*pModel_->GetDocument()));
+    // document into the room the last copy's snapshot took. The file is made
+    // from it on the disk thread.
+    std::shared_ptr<MapSnapshot> pSnapshot;
+    {
+        const QMutexLocker lock(&spareMutex_);
+        pSnapshot = std::move(pSpare_);
+    }
+    if (!pSnapshot)
+        pSnapshot = std::make_shared<MapSnapshot>();
+    pSnapshot->Retake(*pModel_->GetDocument());
     const QByteArray info = RecoveryInfoFormat::Write(RecoveryInfo{strFileName_, QDateTime::currentDateTimeUtc()});
     bHasCopy_ = true;
     const RecoveryCopy slot = slot_;
@@ -91,9 +99,13 @@ void RecoveryWriter::writeCopy()
     // a queued call to a writer deleted since is dropped.
     disk_.start([this, slot, pSnapshot = std::move(pSnapshot), info]() mutable {
         const QByteArray map = XmlWriteVisitor::ToBytes(*pSnapshot);
-        // The pictures are shared with the map: let go of them here rather
-        // than whenever the job happens to be destroyed.
-        pSnapshot.reset();
+        // Lets go of the pictures shared with the map: one the map no longer
+        // shows is freed now, not at the next copy.
+        pSnapshot->pictures.clear();
+        {
+            const QMutexLocker lock(&spareMutex_);
+            pSpare_ = std::move(pSnapshot);
+        }
         // The description last: a map without one is no copy yet.
         QString strError = WriteWhole(slot.strMapPath, map);
         if (strError.isEmpty())
@@ -106,6 +118,10 @@ void RecoveryWriter::writeCopy()
 
 void RecoveryWriter::removeCopy()
 {
+    {
+        const QMutexLocker lock(&spareMutex_);
+        pSpare_.reset();
+    }
     if (!bHasCopy_)
         return;
     bHasCopy_ = false;

@@ -31,26 +31,6 @@ void ReturnFreedMemory()
 #endif
 }
 
-// A read or write told to the progress (if any) from start to finish.
-class ProgressSpan {
-public:
-    explicit ProgressSpan(IProgress* pProgress) : pProgress_(pProgress)
-    {
-        if (pProgress_)
-            pProgress_->Start();
-    }
-    ~ProgressSpan()
-    {
-        if (pProgress_)
-            pProgress_->Finish();
-    }
-    ProgressSpan(const ProgressSpan&) = delete;
-    ProgressSpan& operator=(const ProgressSpan&) = delete;
-
-private:
-    IProgress* pProgress_;
-};
-
 } // namespace
 
 void Model::StartMap(Document& document)
@@ -163,6 +143,18 @@ bool Model::Export(const IMapFormat& format, const QString& qstrFile)
         return Fail(tr("no file name given"));
     ProgressSpan span(pProgress_);
     return Report(MapFile::Write(format, qstrFile, *this, pProgress_));
+}
+
+void Model::BeginPicture()
+{
+    if (nPictures_++ == 0)
+        emit pictureDrawing(true);
+}
+
+void Model::EndPicture()
+{
+    if (SAVRIC_CHECK(nPictures_ > 0) && --nPictures_ == 0)
+        emit pictureDrawing(false);
 }
 
 QString Model::LastError() const

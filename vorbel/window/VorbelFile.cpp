@@ -3,11 +3,13 @@
 #include "base/Assert.h"
 #include "desktop/FileDialogs.h"
 #include "io/IMapFormat.h"
+#include "io/IProgress.h"
 #include "io/MapFormats.h"
 #include "recovery/RecoveryWriter.h"
 #include "view/GLWidget.h"
 #include "view/Model.h"
 #include "window/DefaultTemplate.h"
+#include "window/FileProgress.h"
 #include "window/MapPrinter.h"
 #include "window/Vorbel.h"
 
@@ -235,8 +237,10 @@ void Vorbel::exportMap(const IMapFormat& format)
 
 void Vorbel::printMap(QPrinter* pPrinter, bool bOwnPage)
 {
-    if (SAVRIC_CHECK(pPrinter))
-        PrintMap(*widget_, *pPrinter, bOwnPage, rPrintScale_);
+    if (!SAVRIC_CHECK(pPrinter))
+        return;
+    const ProgressSpan span(pFileProgress_.get());
+    PrintMap(*widget_, *pPrinter, bOwnPage, rPrintScale_, pFileProgress_.get());
 }
 
 // How large the map is printed: fitted onto one page, or at a share of its
