@@ -5,7 +5,9 @@
 #include "WindowTestSupport.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QStatusBar>
 
 #include <algorithm>
@@ -95,6 +97,31 @@ TEST_F(Progress, APictureOfABigMapShowsItsProgressAndIsDrawnOnce)
     QFile svg(strSvg);
     ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
     EXPECT_EQ(svg.readAll().count("<g class=\"node\""), kBigPictureNodes + 1);
+}
+
+// The PDF export draws through the printer: its progress shows as well, and
+// the file is whole.
+TEST_F(Progress, APdfOfABigMapShowsItsProgress)
+{
+    const QString strBig = Path(QStringLiteral("big.vrb"));
+    ASSERT_TRUE(WriteBigMap(strBig, kBigPictureNodes));
+    ASSERT_TRUE(Window()->load(strBig));
+
+    ProgressWatch watch;
+    const QString strPdf = Path(QStringLiteral("big.pdf"));
+    ModalAnswers answers;
+    answers.File(strPdf);
+    Trigger({"&File", "&Export PDF..."});
+    EXPECT_TRUE(answers.Done());
+
+    ExpectPaintedAdvancing(watch);
+    EXPECT_TRUE(View()->updatesEnabled());
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {strPdf});
+    ASSERT_TRUE(info.waitForFinished(60000));
+    EXPECT_EQ(info.exitCode(), 0);
+    const QString strInfo = QString::fromUtf8(info.readAllStandardOutput());
+    EXPECT_TRUE(strInfo.contains(QRegularExpression(QStringLiteral("Pages: +1\n")))) << strInfo.toStdString();
 }
 
 } // namespace
