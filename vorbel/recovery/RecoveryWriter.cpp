@@ -64,13 +64,35 @@ void RecoveryWriter::mapChanged()
 {
     if (pModel_->IsModified()) {
         idle_.start();
-        if (!latest_.isActive())
+        if (!latest_.isActive()) {
             latest_.start();
+            prepareSnapshot();
+        }
         return;
     }
     idle_.stop();
     latest_.stop();
     removeCopy();
+}
+
+// The first copy would ask the system for all the snapshot's memory while
+// the window waits; the disk thread makes that room while the first delay
+// runs, and the snapshot is taken into it.
+void RecoveryWriter::prepareSnapshot()
+{
+    {
+        const QMutexLocker lock(&spareMutex_);
+        if (pSpare_)
+            return;
+    }
+    const std::size_t nNodes = MapSnapshot::NodesAbout(*pModel_->GetDocument());
+    disk_.start([this, nNodes] {
+        auto pRoom = std::make_shared<MapSnapshot>();
+        pRoom->MakeRoom(nNodes);
+        const QMutexLocker lock(&spareMutex_);
+        if (!pSpare_)
+            pSpare_ = std::move(pRoom);
+    });
 }
 
 void RecoveryWriter::writeCopy()

@@ -50,6 +50,7 @@ signals:
     void failed(const QString& strReason);
 
 private:
+    void prepareSnapshot();
     void writeCopy();
     void removeCopy();
 
