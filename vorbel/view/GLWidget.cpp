@@ -78,9 +78,11 @@ GLWidget::~GLWidget()
 
 QSurfaceFormat GLWidget::surfaceFormat()
 {
+    // No multisampling: with a software renderer it doubles what every frame
+    // costs; the painter smooths the edges of what it draws itself, and the
+    // node images come antialiased.
     QSurfaceFormat format;
     format.setStencilBufferSize(8);
-    format.setSamples(4);
     format.setProfile(QSurfaceFormat::CompatibilityProfile);
     format.setVersion(2, 1);
     return format;

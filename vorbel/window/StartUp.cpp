@@ -54,11 +54,9 @@ void ShowWindow(Vorbel& window)
 
 void SetDefaultSurfaceFormat()
 {
-    // The map view asks for multisampling and a stencil buffer itself; the
-    // windows around it need neither, and a multisampled window surface costs
-    // tens of megabytes at a usual window size.
+    // The map view asks for a stencil buffer itself; the windows around it
+    // need none.
     QSurfaceFormat format = GLWidget::surfaceFormat();
-    format.setSamples(0);
     format.setStencilBufferSize(0);
     QSurfaceFormat::setDefaultFormat(format);
 }
