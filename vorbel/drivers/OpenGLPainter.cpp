@@ -113,6 +113,7 @@ void OpenGLPainter::BeginFrame()
     pActiveCacheData_ = nullptr;
     pVisibleGlyph_ = nullptr;
     flat_.Flush();
+    vFarRibbons_.clear();
     selectionAncestors_.clear();
     if (pDocument)
         for (const Node* pSelected : pDocument->SelectedNodes())
@@ -599,8 +600,11 @@ void OpenGLPainter::DrawCurveConnector(Node*, Connector* pConnector)
                      pConnector->Style().FirstStopColor());
         return;
     }
+    const Color color = pConnector->Style().FirstStopColor();
+    if (!NeedsRibbon(pConnector->StartX(), pConnector->StartY(), pConnector->EndX(), pConnector->EndY(), color))
+        return;
     FlushFlat();
-    SetColor(pConnector->Style().FirstStopColor());
+    SetColor(color);
     DrawRibbon(pConnector->StartX(), pConnector->StartY(), pConnector->EndX(), pConnector->EndY());
 }
 
