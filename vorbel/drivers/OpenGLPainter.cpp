@@ -594,8 +594,11 @@ void OpenGLPainter::DrawCurveConnector(Node*, Connector* pConnector)
         return;
     int x = 0, y = 0, w = 0, h = 0;
     pConnector->GetBounds(x, y, w, h);
-    // A curve a few pixels long is a line to the eye, and far cheaper.
-    if (std::max(w, h) < kTinyCurvePixels * UnitsPerPixel()) {
+    // A curve a few pixels long, or one whose band (20 units wide where it
+    // starts) spans less than a pixel across, is a line to the eye, and far
+    // cheaper.
+    const double fUnitsPerPixel = UnitsPerPixel();
+    if (std::max(w, h) < kTinyCurvePixels * fUnitsPerPixel || w + 20 < fUnitsPerPixel) {
         DrawFlatLine(pConnector->StartX(), pConnector->StartY(), pConnector->EndX(), pConnector->EndY(),
                      pConnector->Style().FirstStopColor());
         return;
