@@ -16,6 +16,7 @@ class Model;
 class SceneState;
 class DefaultTemplate;
 class FileProgress;
+class FreedMemoryAfterFrame;
 class FindBar;
 class NotePanel;
 class QAction;
@@ -198,6 +199,8 @@ private:
     Quenmar::Savric::VorbelPreferences preferences_;
     std::unique_ptr<DefaultTemplate> pTemplate_;
     GLWidget* widget_ = nullptr;
+    // A child of the view.
+    FreedMemoryAfterFrame* pFreedMemory_ = nullptr;
     FindBar* pFindBar_ = nullptr;
     NotePanel* pNotePanel_ = nullptr;
     // Whether the note panel was shown when the window went full screen.

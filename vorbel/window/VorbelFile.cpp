@@ -2,6 +2,7 @@
 // printing and the PDF export.
 #include "base/Assert.h"
 #include "desktop/FileDialogs.h"
+#include "desktop/FreedMemory.h"
 #include "io/IMapFormat.h"
 #include "io/IProgress.h"
 #include "io/MapFormats.h"
@@ -117,6 +118,7 @@ void Vorbel::fileNew()
         return;
     widget_->newMap();
     setCurrentFileName(QString());
+    pFreedMemory_->request();
 }
 
 void Vorbel::fileOpen()
@@ -147,6 +149,7 @@ QString Vorbel::openMap(const QString& strFileName)
     // A failed open leaves the open map and its file name as they were.
     if (!pModel->Open(strFileName))
         return pModel->LastError();
+    pFreedMemory_->request();
     // A map of another format opens as imported: in no file of ours yet.
     const MapFormats& formats = MapFormats::Standard();
     const IMapFormat* pFormat = formats.ForFile(strFileName, IMapFormat::CanRead);
@@ -213,6 +216,7 @@ void Vorbel::importMap(const IMapFormat& format)
         warnFailure(tr("import"), strName, pModel->LastError());
         return;
     }
+    pFreedMemory_->request();
     setCurrentFileName(QString());
     pModel->SetModified(true);
     widget_->showMap();

@@ -70,6 +70,18 @@ TEST_F(Progress, OpeningABigMapShowsItsProgressWhileTheWindowRepaints)
     EXPECT_FALSE(Bar()->isVisible());
 }
 
+// A big map dropped onto the view opens as File ▸ Open opens it, with its progress.
+TEST_F(Progress, ABigMapDroppedOntoTheViewShowsItsProgress)
+{
+    const QString strBig = Path(QStringLiteral("big.vrb"));
+    ASSERT_TRUE(WriteBigMap(strBig, kBigMapNodes));
+    ProgressWatch watch;
+    emit View()->mapFileDropped(strBig);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Window()->currentFileName() == strBig; }, 120000));
+    ExpectPaintedAdvancing(watch);
+    EXPECT_EQ(Root()->Children().size(), 100u);
+}
+
 // A picture lays the map out for paper while it is drawn: a resize meanwhile
 // (which paints the view even with its updates off) must not paint the map
 // through the picture's driver, which would draw it into the picture twice.
