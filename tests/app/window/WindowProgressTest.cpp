@@ -45,14 +45,17 @@ TEST_F(Progress, OpeningABigMapShowsItsProgressWhileTheWindowRepaints)
 
     ProgressWatch watch;
     int nFrames = 0;
+    bool bNamed = false;
     bool bRefused = false;
     watch.onBar = [&](Vorbel& window) {
         QObject::connect(window.view(), &QOpenGLWidget::frameSwapped, &watch, [&nFrames] { ++nFrames; });
         window.resize(window.size() + QSize(40, 30));
         emit window.view()->mapFileDropped(strOther);
     };
-    watch.whileBar = [&bRefused](Vorbel& window) {
-        bRefused = bRefused || window.statusBar()->currentMessage().startsWith(QStringLiteral("Wait until the map"));
+    watch.whileBar = [&](Vorbel& window) {
+        const QString strMessage = window.statusBar()->currentMessage();
+        bNamed = bNamed || strMessage == QStringLiteral("Opening big.vrb...");
+        bRefused = bRefused || strMessage.startsWith(QStringLiteral("Wait until the map"));
     };
     ModalAnswers answers;
     answers.File(strBig);
@@ -65,9 +68,23 @@ TEST_F(Progress, OpeningABigMapShowsItsProgressWhileTheWindowRepaints)
     EXPECT_EQ(Window()->currentFileName(), strBig);
     EXPECT_EQ(Text(Root()), QStringLiteral("Big map"));
     EXPECT_EQ(Root()->Children().size(), 100u);
+    EXPECT_TRUE(bNamed);
     EXPECT_TRUE(bRefused);
+    EXPECT_FALSE(Window()->statusBar()->currentMessage().startsWith(QStringLiteral("Opening")));
     ASSERT_NE(Bar(), nullptr);
     EXPECT_FALSE(Bar()->isVisible());
+}
+
+// A big map dropped onto the view opens as File ▸ Open opens it, with its progress.
+TEST_F(Progress, ABigMapDroppedOntoTheViewShowsItsProgress)
+{
+    const QString strBig = Path(QStringLiteral("big.vrb"));
+    ASSERT_TRUE(WriteBigMap(strBig, kBigMapNodes));
+    ProgressWatch watch;
+    emit View()->mapFileDropped(strBig);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Window()->currentFileName() == strBig; }, 120000));
+    ExpectPaintedAdvancing(watch);
+    EXPECT_EQ(Root()->Children().size(), 100u);
 }
 
 // A picture lays the map out for paper while it is drawn: a resize meanwhile
