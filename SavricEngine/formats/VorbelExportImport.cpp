@@ -3,6 +3,7 @@
 #include "base/Assert.h"
 #include "base/Utf.h"
 #include "formats/ICharacterConverter.h"
+#include "formats/ProgressCount.h"
 #include "formats/XmlInput.h"
 #include "formats/XmlOutput.h"
 #include "formats/XmlText.h"
@@ -115,13 +116,17 @@ bool WriteNodeStart(XmlStreamWriter& writer, Node* pGlyph, ICharacterConverter* 
 
 // Writes pGlyph's node element and its subtree, walking the tree without
 // recursion, so that no depth exhausts the stack; bStyle selects the font and
-// border attributes for pGlyph itself (its descendants always get them).
-bool WriteNode(XmlStreamWriter& writer, Node* pGlyph, ICharacterConverter* pConverter, bool bStyle)
+// border attributes for pGlyph itself (its descendants always get them). Each
+// node is counted in pCount (may be null).
+bool WriteNode(XmlStreamWriter& writer, Node* pGlyph, ICharacterConverter* pConverter, bool bStyle,
+               ProgressCount* pCount)
 {
     bool bFailed = false;
     WalkTree(
         pGlyph,
         [&](Node* pNode, int nLevel) {
+            if (pCount)
+                pCount->Step();
             bFailed = !WriteNodeStart(writer, pNode, pConverter, bStyle || nLevel > 0);
             return bFailed ? WalkStep::Stop : WalkStep::Descend;
         },
@@ -242,8 +247,12 @@ bool VorbelExportImport::Export(std::ostream& out, Document* pDocument)
                                    {"id", "vorbel"},
                                    {"theme", strTheme},
                                    {"color", std::to_string(SignedColor(pDocument->BackgroundColor()))}};
-    return WriteMap(out, *pDocument, attributes,
-                    [&](XmlStreamWriter& writer, Node* pRoot) { return WriteNode(writer, pRoot, pConverter, true); });
+    ProgressCount count(progress_, NodesToCount(*pDocument, progress_));
+    const bool bWritten = WriteMap(out, *pDocument, attributes, [&](XmlStreamWriter& writer, Node* pRoot) {
+        return WriteNode(writer, pRoot, pConverter, true, &count);
+    });
+    count.Finish();
+    return bWritten;
 }
 
 bool VorbelExportImport::ExportSubtree(std::ostream& out, Document* pDocument, Node* pGlyph)
@@ -253,7 +262,8 @@ bool VorbelExportImport::ExportSubtree(std::ostream& out, Document* pDocument, N
     ICharacterConverter* pConverter = WritingConverter(pDocument);
     if (!pConverter)
         return false;
-    return WriteSubtree(out, [&](XmlStreamWriter& writer) { return WriteNode(writer, pGlyph, pConverter, false); });
+    return WriteSubtree(out,
+                        [&](XmlStreamWriter& writer) { return WriteNode(writer, pGlyph, pConverter, false, nullptr); });
 }
 
 } // namespace Quenmar::Savric

@@ -1,6 +1,7 @@
 #include "drivers/SvgPainter.h"
 
 #include "base/Assert.h"
+#include "drivers/DrawProgress.h"
 #include "drivers/ElbowPath.h"
 #include "drivers/QTBounds.h"
 #include "drivers/QTPainter.h"
@@ -181,6 +182,8 @@ void SvgPainter::DrawNodeFrame(Node* pNode)
 {
     if (!SAVRIC_CHECK(pNode) || !bInNode_)
         return;
+    if (pProgress_)
+        pProgress_->NodeDrawn();
     const ShapeStyle& border = pNode->Border();
     int nX = 0, nY = 0, nWidth = 0, nHeight = 0;
     pNode->GetBounds(nX, nY, nWidth, nHeight);

@@ -61,6 +61,7 @@ QByteArray XmlWriteVisitor::ToBytes(const MapSnapshot& snapshot)
 bool XmlWriteVisitor::Write(QIODevice& out, const MapSnapshot& snapshot, IProgress* pProgress)
 {
     const auto nNodes = static_cast<qint64>(snapshot.nodes.size());
+    const std::vector<MapSnapshot::Placed> vOrder = snapshot.WritingOrder();
     xml_.clear();
     text_.clear();
     text_.reserve(kTextPiece + kTextPiece / 4);
@@ -71,7 +72,7 @@ bool XmlWriteVisitor::Write(QIODevice& out, const MapSnapshot& snapshot, IProgre
     pXmlWriter_->Attribute(QLatin1StringView("version"), QLatin1StringView(FormatVersion::Current));
     pXmlWriter_->Attribute(QLatin1StringView("background-color"), snapshot.background);
     // The pictures come first, so a reader has them when a node refers to one.
-    PictureWriter pictures(snapshot);
+    PictureWriter pictures(snapshot, vOrder);
     pictures.Write(*pXmlWriter_);
     // One content visitor for all nodes: it keeps its room and the family it
     // last looked up.
@@ -79,11 +80,11 @@ bool XmlWriteVisitor::Write(QIODevice& out, const MapSnapshot& snapshot, IProgre
     // The node elements open: a node closes those at its depth and below.
     std::uint32_t nOpen = 0;
     qint64 nWritten = 0;
-    for (const MapSnapshot::NodeRecord& node : snapshot.nodes) {
-        for (; nOpen > node.nDepth; --nOpen)
+    for (const auto& [nNode, nDepth] : vOrder) {
+        for (; nOpen > nDepth; --nOpen)
             pXmlWriter_->EndElement();
-        WriteNode(snapshot, node, content);
-        nOpen = node.nDepth + 1;
+        WriteNode(snapshot, snapshot.nodes[nNode], content);
+        nOpen = nDepth + 1;
         if (text_.size() >= kTextPiece)
             EncodeText();
         if (pProgress && ++nWritten % kNodesPerReport == 0)

@@ -5,7 +5,10 @@
 // unfolding a branch of about 10,000 nodes, on generated maps. The edited
 // node lies four levels deep, so that an edit moves most of the map; what a
 // case needs before its key (a node to delete, a step to undo) is done
-// outside the timing. The counters give the mean and the slowest event.
+// outside the timing. The counters give the mean and the slowest event, the
+// main thread's processor time (what the window itself spends) and the whole
+// process's (with the software GL driver's threads); the rest of the wall time
+// is the X server and waiting for a processor.
 //
 // BM_OpenWideMap/<siblings>: a FreeMind map whose root has that many
 // children opened through the window, as File > Open does, until its first
@@ -25,6 +28,8 @@
 #include <QKeySequence>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <time.h>
 
 #include <benchmark/benchmark.h>
 
@@ -131,18 +136,26 @@ public:
     }
 
     // Sends the key to the focused widget; the time until the next frame is
-    // swapped, in milliseconds.
+    // swapped, in milliseconds. The processor time for it goes to LastCpuMs()
+    // (main thread) and LastProcessCpuMs().
     double KeyToFrame(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QWidget* pFocus = QApplication::focusWidget() ? QApplication::focusWidget() : pView_;
         const int nBefore = nFrames_;
+        const double fCpuBefore = CpuMs(CLOCK_THREAD_CPUTIME_ID);
+        const double fProcessBefore = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
         QElapsedTimer timer;
         timer.start();
         QTest::keyClick(pFocus, key, modifiers);
         while (nFrames_ == nBefore && timer.elapsed() < 10000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        return timer.nsecsElapsed() / 1e6;
+        const double fWallMs = timer.nsecsElapsed() / 1e6;
+        fLastCpuMs_ = CpuMs(CLOCK_THREAD_CPUTIME_ID) - fCpuBefore;
+        fLastProcessCpuMs_ = CpuMs(CLOCK_PROCESS_CPUTIME_ID) - fProcessBefore;
+        return fWallMs;
     }
+    double LastCpuMs() const { return fLastCpuMs_; }
+    double LastProcessCpuMs() const { return fLastProcessCpuMs_; }
     // A key whose frame is not timed.
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { KeyToFrame(key, modifiers); }
 
@@ -165,11 +178,20 @@ public:
     }
 
 private:
+    static double CpuMs(clockid_t clock)
+    {
+        timespec now{};
+        clock_gettime(clock, &now);
+        return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+    }
+
     QTemporaryDir home_;
     std::unique_ptr<Vorbel> window_;
     GLWidget* pView_ = nullptr;
     bool bActive_ = false;
     int nFrames_ = 0;
+    double fLastCpuMs_ = 0;
+    double fLastProcessCpuMs_ = 0;
     std::size_t nNodes_ = 0;
 };
 
@@ -201,6 +223,8 @@ void RunCase(benchmark::State& state, const EventCase& eventCase)
     window.UseMap(std::size_t(state.range(0)));
     window.Select(window.Edited());
     double fTotal = 0;
+    double fCpuTotal = 0;
+    double fProcessTotal = 0;
     double fSlowest = 0;
     int nEvent = 0;
     for (auto _ : state) {
@@ -211,6 +235,8 @@ void RunCase(benchmark::State& state, const EventCase& eventCase)
         const double fMs = eventCase.event(window, nEvent++);
         state.PauseTiming();
         fTotal += fMs;
+        fCpuTotal += window.LastCpuMs();
+        fProcessTotal += window.LastProcessCpuMs();
         fSlowest = std::max(fSlowest, fMs);
         if (eventCase.after)
             eventCase.after(window);
@@ -219,6 +245,8 @@ void RunCase(benchmark::State& state, const EventCase& eventCase)
     state.counters["nodes"] = double(window.Nodes());
     state.counters["mean_ms"] = nEvent ? fTotal / nEvent : 0;
     state.counters["slowest_ms"] = fSlowest;
+    state.counters["cpu_ms"] = nEvent ? fCpuTotal / nEvent : 0;
+    state.counters["process_cpu_ms"] = nEvent ? fProcessTotal / nEvent : 0;
 }
 
 const Qt::KeyboardModifiers kCommand = Qt::ControlModifier;

@@ -341,3 +341,23 @@ TEST(VrbReading, RefusesAMissingNameOrDocument)
     EXPECT_FALSE(FileLoader::Load(QStringLiteral("/tmp/map.vrb"), nullptr, &qstrVersion));
     EXPECT_EQ(recorder.Expressions(), (std::vector<std::string>{"!qstrFileName.isEmpty()", "pDocument"}));
 }
+
+// The file is parsed ahead of the map being built; a file refused early on
+// stops the parsing although much of it is still to come.
+TEST(VrbReading, ARefusedFileStopsItsReadingAtOnce)
+{
+    const QByteArray nodes = QByteArray("<node text=\"n\"><run length=\"1\"/></node>").repeated(60000);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"an older version", "<map version=\"0.7\">" + nodes + "</map>"},
+        {"not a map", "<mindmap version=\"1.1\">" + nodes + "</mindmap>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MapDocument document;
+        EXPECT_FALSE(Loaded(c.bytes, document));
+        EXPECT_EQ(Outline(document.Root()), QStringList{"Root Node"});
+    }
+}
