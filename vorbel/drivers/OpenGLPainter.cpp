@@ -53,6 +53,15 @@ UIntPtr Key(const Glyph* pGlyph)
     return reinterpret_cast<UIntPtr>(pGlyph);
 }
 
+// Widens a span shorter than nLeast to nLeast about its middle.
+void Widen(int& nStart, int& nLength, int nLeast)
+{
+    if (nLength >= nLeast)
+        return;
+    nStart -= (nLeast - nLength) / 2;
+    nLength = nLeast;
+}
+
 bool InSubtree(const Node* pNode, const Node* pTop)
 {
     for (; pNode; pNode = pNode->Parent())
@@ -113,6 +122,7 @@ void OpenGLPainter::BeginFrame()
     pActiveCacheData_ = nullptr;
     pVisibleGlyph_ = nullptr;
     flat_.Flush();
+    vFarRibbons_.clear();
     selectionAncestors_.clear();
     if (pDocument)
         for (const Node* pSelected : pDocument->SelectedNodes())
@@ -345,6 +355,11 @@ void OpenGLPainter::SetPickArea(int nX, int nY)
 void OpenGLPainter::DrawFlatBox(int x, int y, int w, int h, Color color)
 {
     if (!bPicking_) {
+        // The view is not multisampled: a box under a pixel or two could miss
+        // the pixels' centres and vanish, so it is widened to tiny's limit.
+        const int nLeast = int(std::ceil(kTinyPixels * UnitsPerPixel()));
+        Widen(x, w, nLeast);
+        Widen(y, h, nLeast);
         flat_.AddBox(x, y, w, h, color);
         return;
     }
@@ -518,14 +533,8 @@ void OpenGLPainter::DrawMark(Node* pNode, Color fill, float fLineWidth)
     h += 2 * kMarkMargin;
     // Far out the selection must still be seen; picks keep the real size.
     const int nLeast = bPicking_ ? 0 : int(std::ceil(kLeastMarkPixels * UnitsPerPixel()));
-    if (w < nLeast) {
-        x -= (nLeast - w) / 2;
-        w = nLeast;
-    }
-    if (h < nLeast) {
-        y -= (nLeast - h) / 2;
-        h = nLeast;
-    }
+    Widen(x, w, nLeast);
+    Widen(y, h, nLeast);
     if (!IsVisible(x, y, w, h))
         return;
     // The mark is drawn after the folder: a click on it means the node.
@@ -593,14 +602,20 @@ void OpenGLPainter::DrawCurveConnector(Node*, Connector* pConnector)
         return;
     int x = 0, y = 0, w = 0, h = 0;
     pConnector->GetBounds(x, y, w, h);
-    // A curve a few pixels long is a line to the eye, and far cheaper.
-    if (std::max(w, h) < kTinyCurvePixels * UnitsPerPixel()) {
+    // A curve a few pixels long, or one whose band (20 units wide where it
+    // starts) spans less than a pixel across, is a line to the eye, and far
+    // cheaper.
+    const double fUnitsPerPixel = UnitsPerPixel();
+    if (std::max(w, h) < kTinyCurvePixels * fUnitsPerPixel || w + 20 < fUnitsPerPixel) {
         DrawFlatLine(pConnector->StartX(), pConnector->StartY(), pConnector->EndX(), pConnector->EndY(),
                      pConnector->Style().FirstStopColor());
         return;
     }
+    const Color color = pConnector->Style().FirstStopColor();
+    if (!NeedsRibbon(pConnector->StartX(), pConnector->StartY(), pConnector->EndX(), pConnector->EndY(), color))
+        return;
     FlushFlat();
-    SetColor(pConnector->Style().FirstStopColor());
+    SetColor(color);
     DrawRibbon(pConnector->StartX(), pConnector->StartY(), pConnector->EndX(), pConnector->EndY());
 }
 

@@ -4,7 +4,9 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 using namespace Quenmar::Savric;
 
@@ -88,6 +90,50 @@ void OpenGLPainter::RibbonControlPoints(int x1, int y1, int x2, int y2, float po
         }
 }
 
+// Each edge is a cubic from P0 through P1 (straight up or down from P0) and
+// P2, P3 (level with the end). While every climb from P0 has the sign of the
+// ribbon's, the edge climbs at least 3t(1-t)^2 |P1y - P0y| >= 0.75 t |P1y - P0y|
+// by t <= 1/2, so it has climbed fReach by t* = fReach / (0.75 |P1y - P0y|);
+// its side step up to there is at most t*^2 (3 |P2x - P0x| + t* |P3x - P0x|).
+bool OpenGLPainter::IsFarRibbon(int x1, int y1, int x2, int y2, double fReach, double fUnitsPerPixel)
+{
+    const double fRise = double(y2) - double(y1);
+    if (fUnitsPerPixel <= 0.0 || std::abs(fRise) < 4.0 * fReach)
+        return false;
+    float points[2][4][3];
+    RibbonControlPoints(x1, y1, x2, y2, points);
+    for (const auto& edge : points) {
+        const double fClimb1 = edge[1][1] - edge[0][1];
+        const double fClimb2 = edge[2][1] - edge[0][1];
+        if (fClimb1 * fRise <= 0.0 || fClimb2 * fRise <= 0.0 || (edge[3][1] - edge[0][1]) * fRise <= 0.0)
+            return false;
+        const double t = fReach / (0.75 * std::abs(fClimb1));
+        const double fStep = t * t * (3.0 * std::abs(edge[2][0] - edge[0][0]) + t * std::abs(edge[3][0] - edge[0][0]));
+        if (t > 0.5 || fStep > 0.25 * fUnitsPerPixel)
+            return false;
+    }
+    return true;
+}
+
+namespace {
+constexpr double kRibbonHalfWidth = 10.0;
+} // namespace
+
+bool OpenGLPainter::NeedsRibbon(int x1, int y1, int x2, int y2, Color color)
+{
+    const double fEyeY = camera_[1];
+    // The edges leave 10 units above and below the start.
+    const double fReach =
+        std::max(std::abs(fEyeY + fHalfHeight_ - y1), std::abs(fEyeY - fHalfHeight_ - y1)) + kRibbonHalfWidth;
+    if (!IsFarRibbon(x1, y1, x2, y2, fReach, UnitsPerPixel()))
+        return true;
+    const FarRibbon ribbon{x1, y1, x2 > x1, y2 > y1, color};
+    if (std::find(vFarRibbons_.begin(), vFarRibbons_.end(), ribbon) != vFarRibbons_.end())
+        return false;
+    vFarRibbons_.push_back(ribbon);
+    return true;
+}
+
 void OpenGLPainter::DrawRibbon(int x1, int y1, int x2, int y2)
 {
     float points[2][4][3];
@@ -101,9 +147,21 @@ void OpenGLPainter::DrawRibbon(int x1, int y1, int x2, int y2)
     glStencilFunc(GL_EQUAL, 1, 1);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
     glEvalMesh2(GL_FILL, 0, kRibbonGrid, 0, kRibbonGrid);
-    glDisable(GL_STENCIL_TEST);
     glDisable(GL_AUTO_NORMAL);
     glDisable(GL_MAP2_VERTEX_3);
+    // The view is not multisampled (that would cost every frame several
+    // passes over the whole view): a smoothed line along each edge hides
+    // the fill's stairs.
+    glEnable(GL_MAP1_VERTEX_3);
+    glMapGrid1f(kRibbonGrid, 0.0f, 1.0f);
+    glEnable(GL_LINE_SMOOTH);
+    for (auto& edge : points) {
+        glMap1f(GL_MAP1_VERTEX_3, 0.0f, 1.0f, 3, 4, &edge[0][0]);
+        glEvalMesh1(GL_LINE, 0, kRibbonGrid);
+    }
+    glDisable(GL_LINE_SMOOTH);
+    glDisable(GL_MAP1_VERTEX_3);
+    glDisable(GL_STENCIL_TEST);
 }
 
 void OpenGLPainter::DrawDisc(float fCenterX, float fCenterY, float fRadius)
@@ -118,6 +176,10 @@ void OpenGLPainter::DrawDisc(float fCenterX, float fCenterY, float fRadius)
     glEnableClientState(GL_VERTEX_ARRAY);
     glVertexPointer(2, GL_FLOAT, 0, vDiscVertices_.data());
     glDrawArrays(GL_TRIANGLE_FAN, 0, GLsizei(vUnitDisc_.size() / 2));
+    // A smoothed rim, as the ribbon's edges.
+    glEnable(GL_LINE_SMOOTH);
+    glDrawArrays(GL_LINE_LOOP, 0, GLsizei(vUnitDisc_.size() / 2));
+    glDisable(GL_LINE_SMOOTH);
     glDisableClientState(GL_VERTEX_ARRAY);
     glShadeModel(GL_SMOOTH);
 }

@@ -1,11 +1,20 @@
 #include "files/MapSnapshot.h"
 
 #include "model/Document.h"
+#include "model/Factory.h"
 #include "model/GlyphVisitor.h"
 
 #include <algorithm>
 
 using namespace Quenmar::Savric;
+
+namespace {
+
+// The text a node holds, about, in UTF-16 units. The pool grows beyond it as
+// needed.
+constexpr std::size_t kTextPerNode = 16;
+
+} // namespace
 
 // Copies one node's content into the snapshot: characters of one format in a
 // row become one piece, and their texts lie next to each other in the pool.
@@ -111,6 +120,28 @@ void MapSnapshot::Retake(Document& document)
     Fill(document, document.Roots());
 }
 
+std::size_t MapSnapshot::NodesAbout(const Document& document)
+{
+    // Every node but a root comes with its connector; undo may keep some
+    // off the map.
+    const GlyphFactory* pFactory = document.Factory();
+    return pFactory ? pFactory->GlyphCount() / 2 + 1 : 0;
+}
+
+void MapSnapshot::MakeRoom(std::size_t nNodes)
+{
+    // Filled and emptied: emptying keeps the room, and the filling made the
+    // system hand out its pages.
+    vWide_.resize(nNodes);
+    vWide_.clear();
+    nodes.resize(nNodes);
+    nodes.clear();
+    pieces.resize(nNodes);
+    pieces.clear();
+    strText.resize(nNodes * kTextPerNode);
+    strText.clear();
+}
+
 namespace {
 
 // Asks for the bytes to be brought into the caches.
@@ -143,6 +174,12 @@ void MapSnapshot::Fill(Document& document, const std::vector<Node*>& vTops)
         if (pTop)
             vWide_.push_back(pTop);
     nTops = vWide_.size();
+    // Growing step by step would copy and touch the arrays again and again.
+    const std::size_t nNodes = NodesAbout(document);
+    vWide_.reserve(nNodes);
+    nodes.reserve(nNodes);
+    pieces.reserve(nNodes);
+    strText.reserve(nNodes * kTextPerNode);
     ContentGatherer gatherer(document, *this);
     for (std::size_t i = 0; i < vWide_.size(); ++i) {
         const std::size_t nKnown = vWide_.size();

@@ -69,6 +69,12 @@ struct MapSnapshot {
     // Takes the whole map again into this snapshot, in the room the one
     // before took: what a writer taking copies often does.
     void Retake(Quenmar::Savric::Document& document);
+    // About how many nodes the document holds (read on the GUI thread).
+    static std::size_t NodesAbout(const Quenmar::Savric::Document& document);
+    // Makes the room a snapshot of that many nodes takes, written to once so
+    // the system has it ready: a snapshot taken into it waits for no fresh
+    // memory.
+    void MakeRoom(std::size_t nNodes);
 
     QStringView Text(Span span) const
     {

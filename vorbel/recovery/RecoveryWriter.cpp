@@ -7,6 +7,7 @@
 #include <QSaveFile>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -64,13 +65,36 @@ void RecoveryWriter::mapChanged()
 {
     if (pModel_->IsModified()) {
         idle_.start();
-        if (!latest_.isActive())
+        if (!latest_.isActive()) {
             latest_.start();
+            prepareSnapshot();
+        }
         return;
     }
     idle_.stop();
     latest_.stop();
     removeCopy();
+}
+
+// The first copy would ask the system for all the snapshot's memory while
+// the window waits; the disk thread makes that room while the first delay
+// runs, and the snapshot is taken into it.
+void RecoveryWriter::prepareSnapshot()
+{
+    {
+        const QMutexLocker lock(&spareMutex_);
+        if (pSpare_)
+            return;
+    }
+    const std::size_t nNodes = MapSnapshot::NodesAbout(*pModel_->GetDocument());
+    bRoomKept_ = true;
+    disk_.start([this, nNodes] {
+        auto pRoom = std::make_shared<MapSnapshot>();
+        pRoom->MakeRoom(nNodes);
+        const QMutexLocker lock(&spareMutex_);
+        if (!pSpare_)
+            pSpare_ = std::move(pRoom);
+    });
 }
 
 void RecoveryWriter::writeCopy()
@@ -92,6 +116,7 @@ void RecoveryWriter::writeCopy()
     if (!pSnapshot)
         pSnapshot = std::make_shared<MapSnapshot>();
     pSnapshot->Retake(*pModel_->GetDocument());
+    bRoomKept_ = true;
     const QByteArray info = RecoveryInfoFormat::Write(RecoveryInfo{strFileName_, QDateTime::currentDateTimeUtc()});
     bHasCopy_ = true;
     const RecoveryCopy slot = slot_;
@@ -118,10 +143,12 @@ void RecoveryWriter::writeCopy()
 
 void RecoveryWriter::removeCopy()
 {
-    {
-        const QMutexLocker lock(&spareMutex_);
-        pSpare_.reset();
-    }
+    // After the jobs queued before, which may still hand a snapshot back.
+    if (std::exchange(bRoomKept_, false))
+        disk_.start([this] {
+            const QMutexLocker lock(&spareMutex_);
+            pSpare_.reset();
+        });
     if (!bHasCopy_)
         return;
     bHasCopy_ = false;

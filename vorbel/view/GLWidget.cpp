@@ -40,6 +40,9 @@ GLWidget::GLWidget(QWidget* pParent, Preferences* pPreferences, Template* pTempl
     SAVRIC_CHECK(pPreferences);
     SAVRIC_CHECK(pTemplate);
     setAttribute(Qt::WA_InputMethodEnabled);
+    // The view covers every pixel it has: the window need not paint its
+    // background under the view before every frame.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setAcceptDrops(true);
 
     pModel_ = std::make_unique<Model>(pPreferences, pTemplate);
@@ -78,9 +81,11 @@ GLWidget::~GLWidget()
 
 QSurfaceFormat GLWidget::surfaceFormat()
 {
+    // No multisampling: with a software renderer it doubles what every frame
+    // costs; the painter smooths the edges of what it draws itself, and the
+    // node images come antialiased.
     QSurfaceFormat format;
     format.setStencilBufferSize(8);
-    format.setSamples(4);
     format.setProfile(QSurfaceFormat::CompatibilityProfile);
     format.setVersion(2, 1);
     return format;

@@ -3,6 +3,7 @@
 #include "view/Model.h"
 
 #include "base/Assert.h"
+#include "desktop/FreedMemory.h"
 #include "io/IMapFormat.h"
 #include "io/IProgress.h"
 #include "io/MapFile.h"
@@ -12,24 +13,11 @@
 
 #include <QFileInfo>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 using namespace Quenmar::Savric;
 
 namespace {
 
 constexpr Color opaqueBlack = 0xFF000000;
-
-// The previous map's memory goes back to the system, not only to the heap:
-// otherwise the process keeps the high-water mark of two maps at once.
-void ReturnFreedMemory()
-{
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
-}
 
 } // namespace
 

@@ -16,6 +16,7 @@
 #include <QUrl>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -53,11 +54,9 @@ void ShowWindow(Vorbel& window)
 
 void SetDefaultSurfaceFormat()
 {
-    // The map view asks for multisampling and a stencil buffer itself; the
-    // windows around it need neither, and a multisampled window surface costs
-    // tens of megabytes at a usual window size.
+    // The map view asks for a stencil buffer itself; the windows around it
+    // need none.
     QSurfaceFormat format = GLWidget::surfaceFormat();
-    format.setSamples(0);
     format.setStencilBufferSize(0);
     QSurfaceFormat::setDefaultFormat(format);
 }
@@ -107,11 +106,12 @@ std::vector<std::unique_ptr<Vorbel>> StartMainWindows(QStringList files)
     if (pSpare && windows.size() > 1)
         windows.pop_back();
     ReportFailures(failures, windows.front().get());
-    // The maps asked for stay open: a restored map gets a window of its own
-    // unless the only window holds nothing but a new map.
-    const bool bOpenedFiles = !windows.front()->currentFileName().isEmpty();
-    windows.front()->offerRecovery([&windows, bOpenedFiles]() -> Vorbel* {
-        if (!bOpenedFiles)
+    // The maps asked for stay open: every restored map gets a window of its
+    // own; the first may take the only window while it holds nothing but a
+    // new map.
+    bool bFrontFree = windows.front()->currentFileName().isEmpty();
+    windows.front()->offerRecovery([&windows, &bFrontFree]() -> Vorbel* {
+        if (std::exchange(bFrontFree, false))
             return windows.front().get();
         windows.push_back(std::make_unique<Vorbel>());
         windows.back()->show();

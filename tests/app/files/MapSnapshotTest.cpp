@@ -82,3 +82,16 @@ TEST(MapSnapshots, AreWrittenAsTheMapWasWhenTaken)
         EXPECT_EQ(XmlWriteVisitor::ToBytes(again), Saved(document.Get())) << edit.pszName;
     }
 }
+
+TEST(MapSnapshots, TakenIntoRoomMadeBeforeHoldTheMap)
+{
+    MapDocument document;
+    Fill(document);
+    // Room for fewer nodes than the map has, and for many more.
+    for (const std::size_t nNodes : {std::size_t{2}, MapSnapshot::NodesAbout(*document.Get()), std::size_t{5000}}) {
+        MapSnapshot snapshot;
+        snapshot.MakeRoom(nNodes);
+        snapshot.Retake(*document.Get());
+        EXPECT_EQ(XmlWriteVisitor::ToBytes(snapshot), Saved(document.Get())) << nNodes;
+    }
+}
