@@ -5,6 +5,7 @@
 #include "formats/FreemindIcons.h"
 #include "formats/ICharacterConverter.h"
 #include "formats/NoteXml.h"
+#include "formats/ProgressCount.h"
 #include "formats/RichText.h"
 #include "formats/XmlInput.h"
 #include "formats/XmlOutput.h"
@@ -209,14 +210,17 @@ bool WriteNodeStart(XmlStreamWriter& writer, Node* pGlyph, ICharacterConverter* 
 }
 
 // Writes the node element of pGlyph and its subtree, walking the tree
-// without recursion. FreeMind's IDs are XML names, which cannot start with a digit.
-bool WriteNode(XmlStreamWriter& writer, Node* pGlyph, ICharacterConverter* pConverter)
+// without recursion, and counts each node in pCount (may be null). FreeMind's
+// IDs are XML names, which cannot start with a digit.
+bool WriteNode(XmlStreamWriter& writer, Node* pGlyph, ICharacterConverter* pConverter, ProgressCount* pCount)
 {
     bool bFailed = false;
     std::vector<bool> vOpen; // per open element: whether it has content
     WalkTree(
         pGlyph,
         [&](Node* pNode, int) {
+            if (pCount)
+                pCount->Step();
             vOpen.push_back(WriteNodeStart(writer, pNode, pConverter, bFailed));
             return bFailed ? WalkStep::Stop : WalkStep::Descend;
         },
@@ -418,9 +422,12 @@ bool FreemindExportImport::Export(std::ostream& out, Document* pDocument)
     ICharacterConverter* pConverter = WritingConverter(pDocument);
     if (!pConverter)
         return false;
-    return WriteMap(
+    ProgressCount count(progress_, NodesToCount(*pDocument, progress_));
+    const bool bWritten = WriteMap(
         out, *pDocument, {{"version", kVersion}},
-        [&](XmlStreamWriter& writer, Node* pRoot) { return WriteNode(writer, pRoot, pConverter); }, false);
+        [&](XmlStreamWriter& writer, Node* pRoot) { return WriteNode(writer, pRoot, pConverter, &count); }, false);
+    count.Finish();
+    return bWritten;
 }
 
 bool FreemindExportImport::ExportSubtree(std::ostream& out, Document* pDocument, Node* pGlyph)
@@ -430,7 +437,7 @@ bool FreemindExportImport::ExportSubtree(std::ostream& out, Document* pDocument,
     ICharacterConverter* pConverter = WritingConverter(pDocument);
     if (!pConverter)
         return false;
-    return WriteSubtree(out, [&](XmlStreamWriter& writer) { return WriteNode(writer, pGlyph, pConverter); });
+    return WriteSubtree(out, [&](XmlStreamWriter& writer) { return WriteNode(writer, pGlyph, pConverter, nullptr); });
 }
 
 } // namespace Quenmar::Savric

@@ -3,6 +3,7 @@
 #include "base/Assert.h"
 #include "formats/NoteMarkup.h"
 #include "formats/Outline.h"
+#include "formats/ProgressCount.h"
 #include "formats/XmlText.h"
 #include "model/NodeMarks.h"
 
@@ -93,9 +94,11 @@ bool HtmlOutlineFormat::Export(std::ostream& out, Document* pDocument)
     strText += kStyle;
     strText += u"<ul>\n";
     const std::unordered_set<int> linked = LinkedIds(*pDocument);
+    ProgressCount count(progress_, NodesToCount(*pDocument, progress_));
     WalkOutline(
         *pDocument,
         [&](Node* pNode, int) {
+            count.Step();
             strText += u"<li";
             if (linked.count(pNode->Id()) > 0)
                 strText += u" id=\"" + NodeLink(pNode->Id()).substr(1) + u"\"";
@@ -131,7 +134,9 @@ bool HtmlOutlineFormat::Export(std::ostream& out, Document* pDocument)
         },
         [&](Node* pNode, int) { strText += pNode->HasChildren() ? u"</ul>\n</li>\n" : u"</li>\n"; });
     strText += u"</ul>\n</body>\n</html>\n";
-    return WriteOutline(out, pDocument, strText);
+    const bool bWritten = WriteOutline(out, pDocument, strText);
+    count.Finish();
+    return bWritten;
 }
 
 } // namespace Quenmar::Savric

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "formats/IExportImport.h"
+
 #include <ostream>
+#include <utility>
 
 namespace Quenmar::Savric {
 
@@ -12,6 +15,11 @@ class Document;
 class HtmlOutlineFormat {
 public:
     bool Export(std::ostream& out, Document* pDocument);
+    // Export tells progress (may be empty) how far it has come.
+    void SetProgress(ImportProgress progress) { progress_ = std::move(progress); }
+
+private:
+    ImportProgress progress_;
 };
 
 } // namespace Quenmar::Savric

@@ -18,7 +18,8 @@ struct ImportProblem {
     int nLine = 0;
 };
 
-// Told how far an import has come: nDone of nTotal parts of it are done.
+// Told how far an import or an export has come: nDone of nTotal parts of it
+// are done.
 using ImportProgress = std::function<void(std::size_t nDone, std::size_t nTotal)>;
 
 // An XML exchange format working on byte streams. A failed import fills

@@ -5,6 +5,7 @@
 #include "formats/MarkdownText.h"
 #include "formats/NoteMarkup.h"
 #include "formats/Outline.h"
+#include "formats/ProgressCount.h"
 #include "formats/XmlText.h"
 
 #include <iterator>
@@ -51,9 +52,11 @@ bool MarkdownFormat::Export(std::ostream& out, Document* pDocument)
     if (!SAVRIC_CHECK(pDocument))
         return false;
     WString strText;
+    ProgressCount count(progress_, NodesToCount(*pDocument, progress_));
     WalkOutline(
         *pDocument,
         [&](Node* pNode, int nDepth) {
+            count.Step();
             if (nDepth < kHeadingLevels) {
                 // Headings stand apart from the blocks around them.
                 if (!strText.empty() && strText.compare(strText.size() - 2, 2, u"\n\n") != 0)
@@ -78,7 +81,9 @@ bool MarkdownFormat::Export(std::ostream& out, Document* pDocument)
     // One line break ends the file.
     while (strText.size() >= 2 && strText[strText.size() - 1] == u'\n' && strText[strText.size() - 2] == u'\n')
         strText.pop_back();
-    return WriteOutline(out, pDocument, strText);
+    const bool bWritten = WriteOutline(out, pDocument, strText);
+    count.Finish();
+    return bWritten;
 }
 
 bool MarkdownFormat::Import(std::istream& in, Document* pDocument)
@@ -92,7 +97,7 @@ bool MarkdownFormat::Import(std::istream& in, Document* pDocument)
     OutlineTree tree;
     MarkdownReader(tree).Read(strText);
     strError_.clear();
-    return tree.Build(pDocument, WString(), strError_);
+    return tree.Build(pDocument, WString(), strError_, progress_);
 }
 
 } // namespace Quenmar::Savric

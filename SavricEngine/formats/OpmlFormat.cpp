@@ -3,6 +3,7 @@
 #include "base/Assert.h"
 #include "formats/NoteMarkup.h"
 #include "formats/Outline.h"
+#include "formats/ProgressCount.h"
 #include "formats/XmlInput.h"
 #include "formats/XmlOutput.h"
 #include "formats/XmlText.h"
@@ -49,9 +50,11 @@ bool OpmlFormat::Export(std::ostream& out, Document* pDocument)
     writer.NewLine(2);
     writer.Start("body");
     writer.EndStart(true);
+    ProgressCount count(progress_, NodesToCount(*pDocument, progress_));
     WalkOutline(
         *pDocument,
         [&](Node* pNode, int nDepth) {
+            count.Step();
             writer.NewLine(nBodyIndent + 2 * nDepth);
             writer.Start("outline");
             writer.Attribute("text", utf8(NodeText(pNode)));
@@ -74,6 +77,7 @@ bool OpmlFormat::Export(std::ostream& out, Document* pDocument)
     if (!bOk)
         return false;
     out << writer.Text();
+    count.Finish();
     return static_cast<bool>(out);
 }
 
@@ -141,7 +145,7 @@ bool OpmlFormat::Import(std::istream& in, Document* pDocument)
         tree.SetNote(nEntry, NoteFromPlainText(AttributeText(pElement, "_note", pConverter)));
         pushChildren(pElement, nEntry);
     }
-    return tree.Build(pDocument, strTitle, strError_);
+    return tree.Build(pDocument, strTitle, strError_, progress_);
 }
 
 } // namespace Quenmar::Savric

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "formats/IExportImport.h"
+
 #include <istream>
 #include <ostream>
 #include <string>
+#include <utility>
 
 namespace Quenmar::Savric {
 
@@ -20,9 +23,12 @@ public:
     bool Import(std::istream& in, Document* pDocument);
     // Why the last import failed.
     const std::string& ErrorString() const { return strError_; }
+    // Import and Export tell progress (may be empty) how far they have come.
+    void SetProgress(ImportProgress progress) { progress_ = std::move(progress); }
 
 private:
     std::string strError_;
+    ImportProgress progress_;
 };
 
 } // namespace Quenmar::Savric

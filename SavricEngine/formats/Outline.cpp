@@ -1,6 +1,7 @@
 #include "formats/Outline.h"
 
 #include "base/Assert.h"
+#include "formats/ProgressCount.h"
 #include "formats/XmlOutput.h"
 #include "formats/XmlRepair.h"
 #include "formats/XmlText.h"
@@ -40,7 +41,8 @@ std::size_t OutlineTree::Add(std::size_t nParent, WString strText)
     return entries_.size() - 1;
 }
 
-bool OutlineTree::Build(Document* pDocument, const WString& strTitle, std::string& strError) const
+bool OutlineTree::Build(Document* pDocument, const WString& strTitle, std::string& strError,
+                        const ImportProgress& progress) const
 {
     if (!SAVRIC_CHECK(pDocument))
         return false;
@@ -59,7 +61,9 @@ bool OutlineTree::Build(Document* pDocument, const WString& strTitle, std::strin
     const bool bOwnRoot = nTops != 1;
     pDocument->ReplaceText(pRoot, bOwnRoot ? strTitle : WString());
     std::vector<Node*> vNodes(entries_.size(), nullptr);
+    ProgressCount count(progress, 2 * entries_.size(), entries_.size());
     for (std::size_t i = 0; i < entries_.size(); ++i) {
+        count.Step();
         const Entry& entry = entries_[i];
         Node* pNode = nullptr;
         if (entry.nParent != kTop)
@@ -74,6 +78,7 @@ bool OutlineTree::Build(Document* pDocument, const WString& strTitle, std::strin
         pNode->SetNote(entry.strNote);
         vNodes[i] = pNode;
     }
+    count.Finish();
     return true;
 }
 

@@ -5,6 +5,7 @@
 // building of a map from an outline read from a file.
 
 #include "base/Types.h"
+#include "formats/IExportImport.h"
 #include "model/Document.h"
 #include "model/TreeWalk.h"
 
@@ -58,8 +59,11 @@ public:
 
     // Makes the map in the document: a single top-level entry becomes the
     // root; several hang under a root holding strTitle. False, with the
-    // reason, when the outline nests deeper than a map may.
-    bool Build(Document* pDocument, const WString& strTitle, std::string& strError) const;
+    // reason, when the outline nests deeper than a map may. Reading the
+    // outline, done before, counts as the first half of what progress (may
+    // be empty) is told.
+    bool Build(Document* pDocument, const WString& strTitle, std::string& strError,
+               const ImportProgress& progress = {}) const;
 
 private:
     struct Entry {

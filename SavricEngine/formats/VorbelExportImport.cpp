@@ -3,6 +3,7 @@
 #include "base/Assert.h"
 #include "base/Utf.h"
 #include "formats/ICharacterConverter.h"
+#include "formats/ProgressCount.h"
 #include "formats/XmlInput.h"
 #include "formats/XmlOutput.h"
 #include "formats/XmlText.h"
@@ -79,10 +80,12 @@ void WriteStyle(XmlStreamWriter& writer, Node* pGlyph, const std::string& strFam
     writer.Attribute("border-type", border.shape);
     writer.Attribute("border-color", SignedColor(border.penColor));
     writer.Attribute("border-fill-type", border.fillStyle);
-    const std::size_t nStops = std::min(border.stopColors.size(), VorbelExportImport::kMaxStops);
+    const std::vector<float>& vPositions = border.StopPositions();
+    const std::vector<Color>& vColors = border.StopColors();
+    const std::size_t nStops = std::min(vColors.size(), VorbelExportImport::kMaxStops);
     for (std::size_t i = 0; i < std::max<std::size_t>(nStops, 1); ++i) {
-        const float fPosition = i < border.stopPositions.size() && i < nStops ? border.stopPositions[i] : 0.0f;
-        const Color color = i < nStops ? border.stopColors[i] : 0xFFFFFFFF;
+        const float fPosition = i < vPositions.size() && i < nStops ? vPositions[i] : 0.0f;
+        const Color color = i < nStops ? vColors[i] : 0xFFFFFFFF;
         // Rounded, so that a float such as 0.29f (28.99... percent) keeps its value.
         writer.Attribute(StopName("border-position", i), static_cast<int>(std::lround(fPosition * 100.0f)));
         writer.Attribute(StopName("border-backcolor", i), SignedColor(color));
@@ -113,13 +116,17 @@ bool WriteNodeStart(XmlStreamWriter& writer, Node* pGlyph, ICharacterConverter* 
 
 // Writes pGlyph's node element and its subtree, walking the tree without
 // recursion, so that no depth exhausts the stack; bStyle selects the font and
-// border attributes for pGlyph itself (its descendants always get them).
-bool WriteNode(XmlStreamWriter& writer, Node* pGlyph, ICharacterConverter* pConverter, bool bStyle)
+// border attributes for pGlyph itself (its descendants always get them). Each
+// node is counted in pCount (may be null).
+bool WriteNode(XmlStreamWriter& writer, Node* pGlyph, ICharacterConverter* pConverter, bool bStyle,
+               ProgressCount* pCount)
 {
     bool bFailed = false;
     WalkTree(
         pGlyph,
         [&](Node* pNode, int nLevel) {
+            if (pCount)
+                pCount->Step();
             bFailed = !WriteNodeStart(writer, pNode, pConverter, bStyle || nLevel > 0);
             return bFailed ? WalkStep::Stop : WalkStep::Descend;
         },
@@ -161,19 +168,27 @@ void ReadStyle(const TiXmlElement* pElement, Node* pNode, Document* pDocument, I
     }
     // A stop is its colour; a missing position reads as 0. The first stop
     // replaces the stops the node has, the others are appended.
+    std::vector<float> vPositions;
+    std::vector<Color> vColors;
+    bool bStops = false;
     for (std::size_t i = 0; i < VorbelExportImport::kMaxStops; ++i) {
         const char* pszColor = pElement->Attribute(StopName("border-backcolor", i).c_str());
         if (!pszColor)
             continue;
         if (i == 0) {
-            border.stopPositions.clear();
-            border.stopColors.clear();
             bStyled = true;
+        } else if (!bStops) {
+            vPositions = border.StopPositions();
+            vColors = border.StopColors();
         }
-        border.stopPositions.push_back(
-            static_cast<float>(Number(pElement->Attribute(StopName("border-position", i).c_str()))) / 100.0f);
-        border.stopColors.push_back(ToColor(Number(pszColor)));
+        bStops = true;
+        vPositions.push_back(static_cast<float>(Number(pElement->Attribute(StopName("border-position", i).c_str()))) /
+                             100.0f);
+        vColors.push_back(ToColor(Number(pszColor)));
     }
+    // Stops equal to the theme's stay shared with every node styled by it.
+    if (bStops && (vPositions != border.StopPositions() || vColors != border.StopColors()))
+        border.SetStops(std::move(vPositions), std::move(vColors));
     if (bStyled)
         pNode->RaiseStyleChanges();
 }
@@ -232,8 +247,12 @@ bool VorbelExportImport::Export(std::ostream& out, Document* pDocument)
                                    {"id", "vorbel"},
                                    {"theme", strTheme},
                                    {"color", std::to_string(SignedColor(pDocument->BackgroundColor()))}};
-    return WriteMap(out, *pDocument, attributes,
-                    [&](XmlStreamWriter& writer, Node* pRoot) { return WriteNode(writer, pRoot, pConverter, true); });
+    ProgressCount count(progress_, NodesToCount(*pDocument, progress_));
+    const bool bWritten = WriteMap(out, *pDocument, attributes, [&](XmlStreamWriter& writer, Node* pRoot) {
+        return WriteNode(writer, pRoot, pConverter, true, &count);
+    });
+    count.Finish();
+    return bWritten;
 }
 
 bool VorbelExportImport::ExportSubtree(std::ostream& out, Document* pDocument, Node* pGlyph)
@@ -243,7 +262,8 @@ bool VorbelExportImport::ExportSubtree(std::ostream& out, Document* pDocument, N
     ICharacterConverter* pConverter = WritingConverter(pDocument);
     if (!pConverter)
         return false;
-    return WriteSubtree(out, [&](XmlStreamWriter& writer) { return WriteNode(writer, pGlyph, pConverter, false); });
+    return WriteSubtree(out,
+                        [&](XmlStreamWriter& writer) { return WriteNode(writer, pGlyph, pConverter, false, nullptr); });
 }
 
 } // namespace Quenmar::Savric

@@ -14,7 +14,7 @@ public:
     bool ImportFile(const char* pszFile, Document* pDocument, ImportProblem* pProblem = nullptr) override;
     bool Export(std::ostream& out, Document* pDocument) override;
     bool ExportSubtree(std::ostream& out, Document* pDocument, Node* pGlyph) override;
-    // Import tells progress (may be empty) how far it has come.
+    // Import and Export tell progress (may be empty) how far they have come.
     void SetProgress(ImportProgress progress) { progress_ = std::move(progress); }
 
     static constexpr const char* kVersion = "0.5";

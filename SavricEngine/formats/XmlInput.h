@@ -5,6 +5,7 @@
 
 #include "formats/ICharacterConverter.h"
 #include "formats/IExportImport.h"
+#include "formats/ProgressCount.h"
 #include "formats/XmlRepair.h"
 #include "formats/XmlText.h"
 
@@ -80,18 +81,16 @@ template <class Visit>
 void WalkMapElements(const TiXmlDocument& xml, ICharacterConverter* pConverter, Visit visit,
                      const ImportProgress& progress)
 {
-    constexpr std::size_t nPerReport = 256;
     std::size_t nXmlNodes = 0;
-    std::size_t nWalked = 0;
     if (progress)
         WalkXml(&xml, nullptr, [&](const TiXmlNode*, Node*) -> Node* {
             ++nXmlNodes;
             return nullptr;
         });
+    ProgressCount count(progress, 2 * nXmlNodes, nXmlNodes);
     pConverter->SetCodePage("utf-8");
     WalkXml(&xml, nullptr, [&](const TiXmlNode* pXml, Node* pParent) -> Node* {
-        if (progress && ++nWalked % nPerReport == 0)
-            progress(nXmlNodes + nWalked, 2 * nXmlNodes);
+        count.Step();
         if (pXml->Type() == TiXmlNode::TINYXML_DECLARATION) {
             pConverter->SetCodePage(CodePageForDeclaration(DeclarationEncoding(pXml)));
             return pParent;
@@ -99,8 +98,7 @@ void WalkMapElements(const TiXmlDocument& xml, ICharacterConverter* pConverter, 
         const TiXmlElement* pElement = pXml->ToElement();
         return pElement ? visit(pElement, pParent) : pParent;
     });
-    if (progress)
-        progress(2 * nXmlNodes, 2 * nXmlNodes);
+    count.Finish();
 }
 
 } // namespace Quenmar::Savric

@@ -243,26 +243,22 @@ private:
         }
     }
 
-    // A node moves with every ancestor's subtree below the top; a kept
-    // subtree moves along with its top.
+    // A node moves with every ancestor's subtree below the top. Each node
+    // is given its offset from its parent's new place, so a kept subtree
+    // moves along with its top without being walked.
     void Apply()
     {
         vEntries_[0].nMove = 0;
         for (std::size_t i = 0; i < vEntries_.size(); ++i) {
             Entry& entry = vEntries_[i];
-            if (i > 0)
-                entry.nMove += vEntries_[static_cast<std::size_t>(entry.nParent)].nMove;
             Node* pNode = entry.pNode;
-            if (entry.bKept) {
-                const int nDx = entry.nX - pNode->X();
-                const int nDy = entry.nY + entry.nMove - pNode->Y();
-                if (nDx != 0 || nDy != 0)
-                    pNode->Translate(nDx, nDy);
-                continue;
+            if (i > 0) {
+                const Entry& parent = vEntries_[static_cast<std::size_t>(entry.nParent)];
+                entry.nMove += parent.nMove;
+                pNode->SetOffset(entry.nX - parent.nX, entry.nY + entry.nMove - (parent.nY + parent.nMove));
             }
-            if (i > 0)
-                pNode->SetPosition(entry.nX, entry.nY + entry.nMove);
-            pNode->SetArranged(entry.bOuterRight);
+            if (!entry.bKept)
+                pNode->SetArranged(entry.bOuterRight);
         }
     }
 

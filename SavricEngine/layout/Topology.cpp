@@ -15,8 +15,8 @@ using Placement::PlacedX;
 using Placement::TakeRootSide;
 
 // Sets each child's x beside the parent, on the side bRight(child, index)
-// tells. Only the child's own x changes; its subtree is moved by its own
-// arrangement.
+// tells. The child's subtree moves along and is placed again by the child's
+// own arrangement.
 template <typename RightOf> void PlaceColumns(Node* pGlyph, int nGap, RightOf bRight)
 {
     int nX = 0, nY = 0, nW = 0, nH = 0;
@@ -94,14 +94,14 @@ bool ComputeConnectorGeometry(Node* pParent, Node* pChild, bool bFromCentre, int
 }
 
 // The arrangement shared by both topologies: forwards to their composite.
-bool ForwardArrange(CompositeGlyphTopologyImp* pTopologyImp, Node* pGlyph, bool bUp, bool bDown, Layout* pLayout)
+bool ForwardArrange(CompositeGlyphTopologyImp* pTopologyImp, Node* pGlyph, Layout* pLayout)
 {
     const bool bGlyph = SAVRIC_CHECK(pGlyph);
     if (!pTopologyImp)
         SAVRIC_FAIL("pTopologyImp_");
     if (!bGlyph || !pTopologyImp)
         return false;
-    return pTopologyImp->Arrange(pGlyph, bUp, bDown, pLayout);
+    return pTopologyImp->Arrange(pGlyph, pLayout);
 }
 
 // Changed whenever a composite's steps change, which changes the arrangement
@@ -132,7 +132,7 @@ bool GlyphTopologyImp::Add(GlyphTopologyImp*)
     return false;
 }
 
-bool XFlowGlyphTopologyImp::Arrange(Node* pGlyph, bool, bool, Layout*)
+bool XFlowGlyphTopologyImp::Arrange(Node* pGlyph, Layout*)
 {
     if (!SAVRIC_CHECK(pGlyph))
         return false;
@@ -141,7 +141,7 @@ bool XFlowGlyphTopologyImp::Arrange(Node* pGlyph, bool, bool, Layout*)
     return true;
 }
 
-bool YCrossGlyphTopologyImp::Arrange(Node* pGlyph, bool, bool, Layout*)
+bool YCrossGlyphTopologyImp::Arrange(Node* pGlyph, Layout*)
 {
     if (!SAVRIC_CHECK(pGlyph))
         return false;
@@ -149,7 +149,7 @@ bool YCrossGlyphTopologyImp::Arrange(Node* pGlyph, bool, bool, Layout*)
     return true;
 }
 
-bool YFlowGlyphTopologyBaseImp::Arrange(Node* pGlyph, bool, bool, Layout*)
+bool YFlowGlyphTopologyBaseImp::Arrange(Node* pGlyph, Layout*)
 {
     if (!SAVRIC_CHECK(pGlyph))
         return false;
@@ -190,32 +190,25 @@ bool CompositeGlyphTopologyImp::Add(GlyphTopologyImp* pTopology)
     return true;
 }
 
-bool CompositeGlyphTopologyImp::Arrange(Node* pGlyph, bool bUp, bool bDown, Layout* pLayout)
+bool CompositeGlyphTopologyImp::Arrange(Node* pGlyph, Layout* pLayout)
 {
     if (!SAVRIC_CHECK(pGlyph))
         return false;
     SAVRIC_CHECK(!vTopologies_.empty());
     if (!SAVRIC_CHECK(2 <= vTopologies_.size()))
         return false;
-
-    // Nothing above moves this subtree between its arrangement and the
-    // vertical step unless the ancestors are arranged too.
-    if (bDown && !(bUp && pGlyph->Parent()) && ArrangeInOnePass(pGlyph, *this, false))
+    if (ArrangeInOnePass(pGlyph, *this, false))
         return true;
 
     // The steps' own results do not stop the arrangement.
-    vTopologies_[0]->Arrange(pGlyph, bUp, bDown, pLayout);
-    if (bDown) {
-        // Completes the subtrees before the vertical step measures them.
-        const Node::NodeList& vChildren = pGlyph->Children();
-        for (std::size_t i = 0; i < vChildren.size(); ++i)
-            vChildren[i]->Arrange(pLayout, false, true);
-    }
-    if (bUp && pGlyph->Parent())
-        pGlyph->Parent()->Arrange(pLayout, true, false);
-    vTopologies_[1]->Arrange(pGlyph, bUp, bDown, pLayout);
-    // The steps moved the children apart from their subtrees and kept no
-    // boxes: the next arrangement of changes enters them again.
+    vTopologies_[0]->Arrange(pGlyph, pLayout);
+    // Completes the subtrees before the vertical step measures them.
+    const Node::NodeList& vChildren = pGlyph->Children();
+    for (std::size_t i = 0; i < vChildren.size(); ++i)
+        vChildren[i]->Arrange(pLayout);
+    vTopologies_[1]->Arrange(pGlyph, pLayout);
+    // The steps record no arrangement of the nodes: the next arrangement of
+    // changes enters them again.
     pGlyph->MarkForArrangement();
     for (Node* pChild : pGlyph->Children())
         pChild->MarkForArrangement();
@@ -243,9 +236,9 @@ bool CompositeGlyphTopologyImp::Replace(GlyphTopologyImp* pOldTopology, GlyphTop
     return false;
 }
 
-bool StarGlyphTopology::Arrange(Node* pGlyph, bool bUp, bool bDown, Layout* pLayout)
+bool StarGlyphTopology::Arrange(Node* pGlyph, Layout* pLayout)
 {
-    return ForwardArrange(pTopologyImp_, pGlyph, bUp, bDown, pLayout);
+    return ForwardArrange(pTopologyImp_, pGlyph, pLayout);
 }
 
 bool StarGlyphTopology::ConnectorGeometry(Node* pParent, Node* pChild, int& nX, int& nY, int& nW, int& nH, int& nX1,
@@ -254,9 +247,9 @@ bool StarGlyphTopology::ConnectorGeometry(Node* pParent, Node* pChild, int& nX, 
     return ComputeConnectorGeometry(pParent, pChild, true, nX, nY, nW, nH, nX1, nY1, nX2, nY2);
 }
 
-bool HierarchyGlyphTopology::Arrange(Node* pGlyph, bool bUp, bool bDown, Layout* pLayout)
+bool HierarchyGlyphTopology::Arrange(Node* pGlyph, Layout* pLayout)
 {
-    return ForwardArrange(pTopologyImp_, pGlyph, bUp, bDown, pLayout);
+    return ForwardArrange(pTopologyImp_, pGlyph, pLayout);
 }
 
 bool HierarchyGlyphTopology::ConnectorGeometry(Node* pParent, Node* pChild, int& nX, int& nY, int& nW, int& nH,

@@ -12,7 +12,8 @@ class Layout;
 class GlyphTopology {
 public:
     virtual ~GlyphTopology() = default;
-    virtual bool Arrange(Node* pGlyph, bool bUp, bool bDown, Layout* pLayout) = 0;
+    // Arranges the node's subtree.
+    virtual bool Arrange(Node* pGlyph, Layout* pLayout) = 0;
     // Fills the connector's box (x, y, w, h) and its end points (x1, y1), (x2, y2).
     virtual bool ConnectorGeometry(Node* pParent, Node* pChild, int& nX, int& nY, int& nW, int& nH, int& nX1, int& nY1,
                                    int& nX2, int& nY2) = 0;
@@ -34,7 +35,8 @@ public:
     virtual ~GlyphTopologyImp() = default;
     virtual bool IsRightOfParent(Node* pGlyph);
     virtual bool Add(GlyphTopologyImp* pTopology);
-    virtual bool Arrange(Node* pGlyph, bool bUp, bool bDown, Layout* pLayout) = 0;
+    // Runs the step for the node alone.
+    virtual bool Arrange(Node* pGlyph, Layout* pLayout) = 0;
     std::uint8_t Gap() const { return nGap_; }
 
 protected:
@@ -45,7 +47,7 @@ protected:
 class XFlowGlyphTopologyImp : public GlyphTopologyImp {
 public:
     using GlyphTopologyImp::GlyphTopologyImp;
-    bool Arrange(Node* pGlyph, bool bUp, bool bDown, Layout* pLayout) override;
+    bool Arrange(Node* pGlyph, Layout* pLayout) override;
 };
 
 // Horizontal step of the root: each child on its branch side; a child without
@@ -53,7 +55,7 @@ public:
 class YCrossGlyphTopologyImp : public GlyphTopologyImp {
 public:
     using GlyphTopologyImp::GlyphTopologyImp;
-    bool Arrange(Node* pGlyph, bool bUp, bool bDown, Layout* pLayout) override;
+    bool Arrange(Node* pGlyph, Layout* pLayout) override;
 };
 
 // Base of the vertical steps: stacks the children's subtrees.
@@ -63,7 +65,7 @@ public:
         : GlyphTopologyImp(nGap), nVerticalGap_(nVerticalGap)
     {
     }
-    bool Arrange(Node* pGlyph, bool bUp, bool bDown, Layout* pLayout) override;
+    bool Arrange(Node* pGlyph, Layout* pLayout) override;
     virtual bool PlaceChildren(Node* pGlyph, std::vector<ChildSlot>& vSlots, unsigned nLeftWidth, unsigned nLeftHeight,
                                unsigned nRightWidth, unsigned nRightHeight) = 0;
     std::uint8_t VerticalGap() const { return nVerticalGap_; }
@@ -94,7 +96,7 @@ public:
 class CompositeGlyphTopologyImp : public GlyphTopologyImp {
 public:
     bool Add(GlyphTopologyImp* pTopology) override;
-    bool Arrange(Node* pGlyph, bool bUp, bool bDown, Layout* pLayout) override;
+    bool Arrange(Node* pGlyph, Layout* pLayout) override;
     bool Replace(GlyphTopologyImp* pOldTopology, GlyphTopologyImp* pNewTopology);
     const std::vector<GlyphTopologyImp*>& Steps() const { return vTopologies_; }
     // Changes whenever the steps of any composite change.
@@ -108,7 +110,7 @@ private:
 class StarGlyphTopology : public GlyphTopology {
 public:
     explicit StarGlyphTopology(CompositeGlyphTopologyImp* pTopologyImp) : pTopologyImp_(pTopologyImp) {}
-    bool Arrange(Node* pGlyph, bool bUp, bool bDown, Layout* pLayout) override;
+    bool Arrange(Node* pGlyph, Layout* pLayout) override;
     bool ConnectorGeometry(Node* pParent, Node* pChild, int& nX, int& nY, int& nW, int& nH, int& nX1, int& nY1,
                            int& nX2, int& nY2) override;
     CompositeGlyphTopologyImp* Composite() const { return pTopologyImp_; }
@@ -121,7 +123,7 @@ private:
 class HierarchyGlyphTopology : public GlyphTopology {
 public:
     explicit HierarchyGlyphTopology(CompositeGlyphTopologyImp* pTopologyImp) : pTopologyImp_(pTopologyImp) {}
-    bool Arrange(Node* pGlyph, bool bUp, bool bDown, Layout* pLayout) override;
+    bool Arrange(Node* pGlyph, Layout* pLayout) override;
     bool ConnectorGeometry(Node* pParent, Node* pChild, int& nX, int& nY, int& nW, int& nH, int& nX1, int& nY1,
                            int& nX2, int& nY2) override;
     CompositeGlyphTopologyImp* Composite() const { return pTopologyImp_; }

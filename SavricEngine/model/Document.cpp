@@ -167,7 +167,7 @@ void Document::UpdateLayout()
     nArrangedRevision_ = nRevision;
     for (Node* pRoot : roots_)
         if (bWhole || !ArrangeChanges(pRoot))
-            pRoot->Arrange(pLayout_.get(), true, true);
+            pRoot->Arrange(pLayout_.get());
 }
 
 void Document::Paint()

@@ -60,7 +60,8 @@ Node* Document::CreateChildNode()
 }
 
 // The root may be among the selected nodes (a rectangle over the whole map);
-// it stays, the others go.
+// it stays, the others go. The root alone is refused as any edit a user
+// may ask for that cannot be made: no command, no report.
 Node* Document::DeleteNode()
 {
     if (selectedNodes_.size() > 1) {
@@ -72,6 +73,8 @@ Node* Document::DeleteNode()
             return nullptr;
         return history_.Execute(std::make_unique<MultiNodeDeleteCommand>(this, vNodes));
     }
+    if (ActiveNode() && IsRoot(ActiveNode()))
+        return nullptr;
     return history_.Execute(std::make_unique<DeleteNodeCommand>(this, ActiveNode()));
 }
 

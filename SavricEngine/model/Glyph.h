@@ -37,11 +37,13 @@ public:
 
     int Id() const { return nId_; }
     void SetId(int nId) { nId_ = nId; }
-    int X() const { return nX_; }
-    int Y() const { return nY_; }
-    void SetX(int nX) { SetPosition(nX, nY_); }
-    void SetY(int nY) { SetPosition(nX_, nY); }
-    void SetPosition(int nX, int nY)
+    // The place on the map. A node keeps its place relative to its parent
+    // and works out this one from it.
+    virtual int X() const { return nX_; }
+    virtual int Y() const { return nY_; }
+    void SetX(int nX) { SetPosition(nX, Y()); }
+    void SetY(int nY) { SetPosition(X(), nY); }
+    virtual void SetPosition(int nX, int nY)
     {
         if (nX == nX_ && nY == nY_)
             return;

@@ -15,6 +15,24 @@
 
 namespace Quenmar::Savric {
 
+namespace {
+
+// Raised whenever a node with children moves, which moves its descendants:
+// every kept map place is then out of date. Never 0, the stamp of none.
+std::atomic<std::uint32_t>& PlacesEpoch()
+{
+    static std::atomic<std::uint32_t> nEpoch{1};
+    return nEpoch;
+}
+
+void DescendantsMoved()
+{
+    if (PlacesEpoch().fetch_add(1, std::memory_order_relaxed) + 1 == 0)
+        PlacesEpoch().store(1, std::memory_order_relaxed);
+}
+
+} // namespace
+
 Node::Node(int nX, int nY) : Glyph(nX, nY), glyphContentsComposition_(this) {}
 
 Node::~Node() = default;
@@ -31,13 +49,16 @@ void Node::SetDocument(Document* pDocument)
 // changes; working it out walks the rows in place and allocates nothing.
 void Node::GetBounds(int& nX, int& nY, int& nWidth, int& nHeight)
 {
-    nX = nX_;
-    nY = nY_;
-    if (!bDirty_) {
-        nWidth = nWidth_;
-        nHeight = nHeight_;
+    Place(nX, nY);
+    Measure();
+    nWidth = nWidth_;
+    nHeight = nHeight_;
+}
+
+void Node::Measure()
+{
+    if (!bDirty_)
         return;
-    }
     int nW = font_.height;
     int nH = font_.height;
     if (!contents_.empty()) {
@@ -55,8 +76,95 @@ void Node::GetBounds(int& nX, int& nY, int& nWidth, int& nHeight)
         nHeight_ = nH;
         ForgetSubtreeBox();
     }
-    nWidth = nWidth_;
-    nHeight = nHeight_;
+}
+
+int Node::X() const
+{
+    int nX = 0, nY = 0;
+    Place(nX, nY);
+    return nX;
+}
+
+int Node::Y() const
+{
+    int nX = 0, nY = 0;
+    Place(nX, nY);
+    return nY;
+}
+
+// Sums the offsets up to the first ancestor whose place is kept (or the
+// root), then keeps the place of every node on the way, so that a walk from
+// the top works out each place from its parent's.
+void Node::Place(int& nX, int& nY) const
+{
+    if (!pParent_) {
+        nX = nX_;
+        nY = nY_;
+        return;
+    }
+    const std::uint32_t nEpoch = PlacesEpoch().load(std::memory_order_relaxed);
+    if (nPlaceStamp_.load(std::memory_order_acquire) == nEpoch) {
+        nX = nPlaceX_.load(std::memory_order_relaxed);
+        nY = nPlaceY_.load(std::memory_order_relaxed);
+        return;
+    }
+    int nSumX = 0, nSumY = 0;
+    const Node* pKnown = this;
+    for (; pKnown->pParent_ && pKnown->nPlaceStamp_.load(std::memory_order_acquire) != nEpoch;
+         pKnown = pKnown->pParent_) {
+        nSumX += pKnown->nX_;
+        nSumY += pKnown->nY_;
+    }
+    if (pKnown->pParent_) {
+        nX = pKnown->nPlaceX_.load(std::memory_order_relaxed) + nSumX;
+        nY = pKnown->nPlaceY_.load(std::memory_order_relaxed) + nSumY;
+    } else {
+        nX = pKnown->nX_ + nSumX;
+        nY = pKnown->nY_ + nSumY;
+    }
+    int nPathX = nX, nPathY = nY;
+    for (const Node* pNode = this; pNode != pKnown; pNode = pNode->pParent_) {
+        pNode->nPlaceX_.store(nPathX, std::memory_order_relaxed);
+        pNode->nPlaceY_.store(nPathY, std::memory_order_relaxed);
+        pNode->nPlaceStamp_.store(nEpoch, std::memory_order_release);
+        nPathX -= pNode->nX_;
+        nPathY -= pNode->nY_;
+    }
+}
+
+void Node::SetPosition(int nX, int nY)
+{
+    int nParentX = 0, nParentY = 0;
+    if (pParent_)
+        pParent_->Place(nParentX, nParentY);
+    SetOffset(nX - nParentX, nY - nParentY);
+}
+
+// The subtree moves as a whole: the kept boxes inside it stay, the
+// ancestors' boxes are worked out again.
+void Node::SetOffset(int nDx, int nDy)
+{
+    if (nDx == nX_ && nDy == nY_)
+        return;
+    nX_ = nDx;
+    nY_ = nDy;
+    nPlaceStamp_.store(0, std::memory_order_relaxed);
+    if (!children_.empty())
+        DescendantsMoved();
+    if (pParent_)
+        pParent_->ForgetSubtreeBox();
+}
+
+void Node::LinkTo(Node* pParent)
+{
+    int nX = 0, nY = 0;
+    Place(nX, nY);
+    int nParentX = 0, nParentY = 0;
+    if (pParent)
+        pParent->Place(nParentX, nParentY);
+    pParent_ = pParent;
+    nX_ = nX - nParentX;
+    nY_ = nY - nParentY;
 }
 
 // Rows up to the first empty one: the widest row gives the width; with
@@ -202,7 +310,7 @@ bool Node::AddChild(Node* pGlyph)
 {
     if (!SAVRIC_CHECK(pGlyph))
         return false;
-    pGlyph->pParent_ = this;
+    pGlyph->LinkTo(this);
     children_.push_back(pGlyph);
     pGlyph->nPositionHint_ = children_.size() - 1;
     ++pGlyph->nListings_;
@@ -217,7 +325,7 @@ bool Node::InsertChild(Node* pInsertGlyph, Node* pPrevious)
     if (!SAVRIC_CHECK(pInsertGlyph))
         return false;
     bFolded_ = false;
-    pInsertGlyph->pParent_ = this;
+    pInsertGlyph->LinkTo(this);
     std::size_t nPosition = 0;
     if (pPrevious) {
         const std::ptrdiff_t nPrevious = PositionOf(pPrevious);
@@ -244,7 +352,7 @@ bool Node::RemoveChild(Node* pGlyph)
     children_.erase(children_.begin() + nPosition);
     ForgetSubtreeBox();
     --pGlyph->nListings_;
-    pGlyph->pParent_ = nullptr;
+    pGlyph->LinkTo(nullptr);
     MarkForArrangement();
     return true;
 }
@@ -332,11 +440,11 @@ void Node::AddDecorator(GlyphDecorator* pDecorator)
     decorators_.push_back(pDecorator);
 }
 
-bool Node::Arrange(Layout* pLayout, bool bUp, bool bDown)
+bool Node::Arrange(Layout* pLayout)
 {
     if (!SAVRIC_CHECK(pTopology_))
         return false;
-    return pTopology_->Arrange(this, bUp, bDown, pLayout);
+    return pTopology_->Arrange(this, pLayout);
 }
 
 // Stops at the first marked ancestor: the ones above it are marked already.
@@ -368,39 +476,20 @@ void Node::SetTopology(GlyphTopology* pTopology)
     MarkResized();
 }
 
-// A rigid move: kept boxes inside the subtree move along, the ancestors'
-// boxes are worked out again.
-void Node::Translate(int nDx, int nDy)
-{
-    if (nDx == 0 && nDy == 0)
-        return;
-    WalkTree(this, [&](Node* pNode, int) {
-        pNode->nX_ += nDx;
-        pNode->nY_ += nDy;
-        if (pNode->bBoxKept_) {
-            pNode->nBoxLeft_ += nDx;
-            pNode->nBoxRight_ += nDx;
-            pNode->nBoxBottom_ += nDy;
-            pNode->nBoxTop_ += nDy;
-        }
-        return WalkStep::Descend;
-    });
-    if (pParent_)
-        pParent_->ForgetSubtreeBox();
-}
-
 void Node::SubtreeBounds(int& nX, int& nY, int& nWidth, int& nHeight)
 {
     if (!bBoxKept_)
         KeepSubtreeBoxes();
-    nX = nBoxLeft_;
-    nY = nBoxBottom_;
+    Place(nX, nY);
+    nX += nBoxLeft_;
+    nY += nBoxBottom_;
     nWidth = nBoxRight_ - nBoxLeft_;
     nHeight = nBoxTop_ - nBoxBottom_;
 }
 
 // Children before their parent; subtrees with a kept box are not entered.
-// Measuring a node here can only forget boxes that are not kept yet.
+// Measuring a node here can only forget boxes that are not kept yet. Boxes
+// are kept from each node's own place, so no map place is needed.
 void Node::KeepSubtreeBoxes()
 {
     WalkTree(
@@ -408,14 +497,13 @@ void Node::KeepSubtreeBoxes()
         [](Node* pNode, int) {
             if (pNode->bBoxKept_)
                 return;
-            int nX = 0, nY = 0, nW = 0, nH = 0;
-            pNode->GetBounds(nX, nY, nW, nH);
-            int nLeft = nX, nBottom = nY, nRight = nX + nW, nTop = nY + nH;
+            pNode->Measure();
+            int nLeft = 0, nBottom = 0, nRight = pNode->nWidth_, nTop = pNode->nHeight_;
             for (const Node* pChild : pNode->children_) {
-                nLeft = std::min(nLeft, pChild->nBoxLeft_);
-                nBottom = std::min(nBottom, pChild->nBoxBottom_);
-                nRight = std::max(nRight, pChild->nBoxRight_);
-                nTop = std::max(nTop, pChild->nBoxTop_);
+                nLeft = std::min(nLeft, pChild->nX_ + pChild->nBoxLeft_);
+                nBottom = std::min(nBottom, pChild->nY_ + pChild->nBoxBottom_);
+                nRight = std::max(nRight, pChild->nX_ + pChild->nBoxRight_);
+                nTop = std::max(nTop, pChild->nY_ + pChild->nBoxTop_);
             }
             pNode->nBoxLeft_ = nLeft;
             pNode->nBoxBottom_ = nBottom;
@@ -448,6 +536,7 @@ void Node::CopyFrom(const Node& other)
     if (&other == this)
         return;
     CopyGlyphFrom(other);
+    nPlaceStamp_.store(0, std::memory_order_relaxed);
     bSelected_ = other.bSelected_;
     bActive_ = other.bActive_;
     nSelectionStart_ = other.nSelectionStart_;

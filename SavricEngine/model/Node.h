@@ -6,6 +6,7 @@
 #include "model/NodeMarks.h"
 #include "style/Style.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -48,10 +49,28 @@ public:
     // Measures the node from its rows (see the layout notes in Node.cpp).
     void GetBounds(int& nX, int& nY, int& nWidth, int& nHeight) override;
 
+    // The place on the map. The node keeps its offset from its parent, so a
+    // move carries the whole subtree at once; the map place is worked out
+    // from the ancestors' offsets and kept until some subtree moves. Moving
+    // a node or linking it elsewhere keeps the places of its descendants
+    // relative to it, and linking keeps the node's own place.
+    int X() const final;
+    int Y() const final;
+    void SetPosition(int nX, int nY) final;
+    // The offset from the parent (for a node without one, its place); setting
+    // it moves the subtree.
+    int OffsetX() const { return nX_; }
+    int OffsetY() const { return nY_; }
+    void SetOffset(int nDx, int nDy);
+
     // Links.
     Node* Parent() const { return pParent_; }
     // Sets the parent link only (the theme's child sample uses it).
-    void SetParent(Node* pParent) { pParent_ = pParent; }
+    void SetParent(Node* pParent)
+    {
+        pParent_ = pParent;
+        nPlaceStamp_.store(0, std::memory_order_relaxed);
+    }
     Connector* GetConnector() const { return pConnector_; }
     void SetConnector(Connector* pConnector) { pConnector_ = pConnector; }
     Document* GetDocument() const { return pDocument_; }
@@ -78,8 +97,10 @@ public:
     const DecoratorList& Decorators() const { return decorators_; }
 
     // Geometry.
-    bool Arrange(Layout* pLayout, bool bUp, bool bDown);
-    void Translate(int nDx, int nDy);
+    // Arranges the node's subtree with its topology.
+    bool Arrange(Layout* pLayout);
+    // A rigid move of the subtree; costs the same at any size.
+    void Translate(int nDx, int nDy) { SetOffset(nX_ + nDx, nY_ + nDy); }
     // The box of the node and all its descendants, folded ones included. Kept
     // between calls and worked out again only for the subtrees a move, a
     // resize or a change of children touched since.
@@ -186,6 +207,11 @@ protected:
     void GeometryChanged() override { ForgetSubtreeBox(); }
 
 private:
+    void Place(int& nX, int& nY) const;
+    // Links the node under pParent (or under none) where it is on the map.
+    void LinkTo(Node* pParent);
+    // Measures the node again if its size may have changed.
+    void Measure();
     // Marks the node for arrangement and for measuring again.
     void MarkResized();
     // The kept boxes of this node and its ancestors are out of date. A kept
@@ -217,11 +243,17 @@ private:
     std::uint32_t nMeasuredEpoch_ = 0;
     int nRowsWidth_ = 0;
     int nRowsHeight_ = 0;
-    // The kept subtree box (valid while bBoxKept_).
+    // The kept subtree box, from the node's own place (valid while bBoxKept_).
     int nBoxLeft_ = 0;
     int nBoxBottom_ = 0;
     int nBoxRight_ = 0;
     int nBoxTop_ = 0;
+    // The map place worked out last, valid while nPlaceStamp_ equals the
+    // places' epoch, which changes whenever a node with children moves.
+    // Atomic so that painters on several threads may read places at once.
+    mutable std::atomic<int> nPlaceX_{0};
+    mutable std::atomic<int> nPlaceY_{0};
+    mutable std::atomic<std::uint32_t> nPlaceStamp_{0};
     Node* pParent_ = nullptr;
     // The children lists holding this node, and its position in its parent's
     // as last found. New nodes are styled and given their connector before

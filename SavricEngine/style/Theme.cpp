@@ -12,10 +12,10 @@ constexpr Color kBlack = 0xFF000000;
 constexpr Color kWhite = 0xFFFFFFFF;
 constexpr Color kGrey120 = 0xFF787878;
 
-void SetStops(ShapeStyle& style, std::vector<float> vPositions, std::vector<Color> vColors)
+// Stops made once, so that every node and connector styled with them shares them.
+ShapeStyle::SharedStops MakeStops(std::vector<float> vPositions, std::vector<Color> vColors)
 {
-    style.stopPositions = std::move(vPositions);
-    style.stopColors = std::move(vColors);
+    return std::make_shared<const ColorStops>(ColorStops{std::move(vPositions), std::move(vColors)});
 }
 
 // The connector's kind (9 unless the theme says otherwise) and its pen, on a fresh style.
@@ -119,7 +119,8 @@ void Theme::BorderStyle(int, int, bool bRoot, ShapeStyle& border)
         border.shape = 3;
         border.penWidth = 0;
         border.fillStyle = 15;
-        SetStops(border, {0.0f, 0.5f, 1.0f}, {0xFFC8C8C8, 0xFFA0A0A0, kGrey120});
+        static const ShapeStyle::SharedStops pRoot = MakeStops({0.0f, 0.5f, 1.0f}, {0xFFC8C8C8, 0xFFA0A0A0, kGrey120});
+        border.SetStops(pRoot);
     } else {
         border.shape = 1;
         border.penWidth = 2;
@@ -141,8 +142,8 @@ void Theme::EdgeStyle(int, int, bool bRoot, ShapeStyle& style)
 {
     style.penWidth = 2;
     style.penColor = kGrey120;
-    style.stopColors.clear();
-    style.stopColors.push_back(kGrey120);
+    static const ShapeStyle::SharedStops pGrey = MakeStops({}, {kGrey120});
+    style.SetStops(pGrey);
     if (!bRoot) {
         style.shape = 1;
         style.penStyle = 1;
@@ -270,17 +271,21 @@ void DefaultTheme::BorderStyle(int nLevel, int, bool bRoot, ShapeStyle& border)
         border.penColor = kWhite;
         border.penWidth = 5;
         border.fillStyle = 15;
-        SetStops(border, {0.0f, 0.3f, 0.7f, 1.0f}, {0xFF00FF00, 0xFF00E600, 0xFF00C800, 0xFF00AA00});
+        static const ShapeStyle::SharedStops pRoot =
+            MakeStops({0.0f, 0.3f, 0.7f, 1.0f}, {0xFF00FF00, 0xFF00E600, 0xFF00C800, 0xFF00AA00});
+        border.SetStops(pRoot);
     } else if (nLevel == 1) {
         border.shape = 3;
         border.penColor = kBlack;
         border.fillStyle = 15;
-        SetStops(border, {0.0f, 0.6f, 1.0f}, {kWhite, 0xFFC8C8C8, 0xFFA0A0A0});
+        static const ShapeStyle::SharedStops pFirstLevel =
+            MakeStops({0.0f, 0.6f, 1.0f}, {kWhite, 0xFFC8C8C8, 0xFFA0A0A0});
+        border.SetStops(pFirstLevel);
     } else {
         border.shape = 1;
         border.penColor = kBlack;
         border.fillStyle = 0;
-        SetStops(border, {}, {});
+        border.SetStops(nullptr);
     }
 }
 

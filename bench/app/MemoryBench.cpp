@@ -38,11 +38,13 @@ double ResidentMiB()
 }
 
 // Lets the window system and the view settle: pending events, then a paint.
+// The window gives freed memory back a little after the frame that follows a
+// new map, so the wait covers that too.
 void Settle(Vorbel& window)
 {
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < 300)
+    while (timer.elapsed() < 600)
         QApplication::processEvents();
     window.view()->repaint();
     QApplication::processEvents();

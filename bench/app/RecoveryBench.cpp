@@ -17,14 +17,34 @@ void RecoverySnapshot(benchmark::State& state)
 {
     BenchDocument document;
     const std::size_t nNodes = GenerateMap(document.Get(), static_cast<std::size_t>(state.range(0)), 1);
-    std::size_t nPool = 0;
+    MapSnapshot snapshot;
     for (auto _ : state) {
-        const MapSnapshot snapshot = MapSnapshot::Take(document.Get());
-        nPool = snapshot.strText.size();
+        snapshot.Retake(document.Get());
         benchmark::DoNotOptimize(snapshot.nodes.data());
     }
     state.counters["nodes"] = static_cast<double>(nNodes);
-    state.counters["text_MB"] = static_cast<double>(nPool * sizeof(char16_t)) / (1024.0 * 1024.0);
+    state.counters["text_MB"] = static_cast<double>(snapshot.strText.size() * sizeof(char16_t)) / (1024.0 * 1024.0);
+}
+
+// The first copy of a map: the snapshot's room is new, or (prepared) made
+// on the writer's thread before.
+void RecoveryFirstSnapshot(benchmark::State& state)
+{
+    BenchDocument document;
+    GenerateMap(document.Get(), static_cast<std::size_t>(state.range(0)), 1);
+    const bool bPrepared = state.range(1) != 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        MapSnapshot snapshot;
+        if (bPrepared)
+            snapshot.MakeRoom(MapSnapshot::NodesAbout(document.Get()));
+        state.ResumeTiming();
+        snapshot.Retake(document.Get());
+        benchmark::DoNotOptimize(snapshot.nodes.data());
+        state.PauseTiming();
+        snapshot = MapSnapshot();
+        state.ResumeTiming();
+    }
 }
 
 // The writer thread's part: the bytes of the copy made from a snapshot.
@@ -45,6 +65,10 @@ void RecoveryFileFromSnapshot(benchmark::State& state)
 } // namespace
 
 BENCHMARK(RecoverySnapshot)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(RecoveryFirstSnapshot)
+    ->ArgsProduct({{10000, 100000}, {0, 1}})
+    ->ArgNames({"nodes", "prepared"})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(RecoveryFileFromSnapshot)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

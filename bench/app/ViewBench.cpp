@@ -19,13 +19,13 @@
 #include "view/MapSearch.h"
 #include "view/Model.h"
 #include "window/DefaultTemplate.h"
+#include "window/StartUp.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QProcess>
-#include <QSurfaceFormat>
 #include <QTemporaryDir>
 #include <QWindow>
 
@@ -365,7 +365,7 @@ BENCHMARK(PanSmoothly)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK(FindKeystroke)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(FindKeystroke)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(FitAndFrame)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ImportToFirstPaint)->Arg(100000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -373,7 +373,9 @@ int main(int argc, char** argv)
 {
     if (argc == 4 && std::strcmp(argv[1], kWriteFreeMind) == 0)
         return WriteFreeMind(argv[2], std::strtoul(argv[3], nullptr, 10));
-    QSurfaceFormat::setDefaultFormat(GLWidget::surfaceFormat());
+    // The surfaces the program itself asks for: the window around the view
+    // is neither multisampled nor stencilled.
+    SetDefaultSurfaceFormat();
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -84,7 +84,7 @@ void BM_BuildMap(benchmark::State& state)
     state.counters["pool_bytes_per_node"] = nPoolBytesPerNode;
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * nMade));
 }
-BENCHMARK(BM_BuildMap)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildMap)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // A chain of nodes, each the only child of the one before, built through
 // the document's primitives with a layout after every node as an editor
@@ -135,6 +135,25 @@ void BM_LayoutAfterTyping(benchmark::State& state)
     }
 }
 BENCHMARK(BM_LayoutAfterTyping)->Arg(100000)->Arg(1000000)->Arg(-30000)->Unit(benchmark::kMillisecond);
+
+// One edit that changes a subtree's height and the layout after it: a new
+// child of a node two levels down the first branch, which moves every later
+// branch on that side.
+void BM_LayoutAfterInsert(benchmark::State& state)
+{
+    BenchDocument document;
+    Quenmar::Savric::Document& map = document.Get();
+    GenerateMap(map, static_cast<std::size_t>(state.range(0)), kSeed);
+    Quenmar::Savric::Node* pParent = map.Root();
+    for (int i = 0; i < 2 && pParent->HasChildren(); ++i)
+        pParent = pParent->Children().front();
+    map.UpdateLayout();
+    for (auto _ : state) {
+        map.NewNode(pParent);
+        map.UpdateLayout();
+    }
+}
+BENCHMARK(BM_LayoutAfterInsert)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // A million children of the root: the layout after a new child of one of them.
 void BM_LayoutOfWideMap(benchmark::State& state)

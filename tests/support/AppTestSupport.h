@@ -25,7 +25,6 @@ inline QApplication& TestApplication()
         // The map view's context: must be the default before the application exists.
         QSurfaceFormat format;
         format.setStencilBufferSize(8);
-        format.setSamples(4);
         format.setProfile(QSurfaceFormat::CompatibilityProfile);
         format.setVersion(2, 1);
         QSurfaceFormat::setDefaultFormat(format);

@@ -1,11 +1,13 @@
 #include "drivers/MapImage.h"
 
+#include "drivers/DrawProgress.h"
 #include "drivers/MapPicture.h"
 #include "drivers/PngBandWriter.h"
 #include "drivers/QTBounds.h"
 #include "drivers/QTPaintDevicePainter.h"
 #include "drivers/QTPainter.h"
 #include "drivers/SvgPainter.h"
+#include "io/IProgress.h"
 #include "model/Document.h"
 #include "view/Model.h"
 
@@ -54,7 +56,7 @@ QImage Band(int nWidth, int nRows, double rDpi)
 
 } // namespace
 
-bool WriteMapPng(Model& model, const MapImageOptions& options, QIODevice& out, QString& rReason)
+bool WriteMapPng(Model& model, const MapImageOptions& options, QIODevice& out, QString& rReason, IProgress* pProgress)
 {
     MapPicture picture(model);
     const QRect area = picture.Bounds().adjusted(-kImageMargin, -kImageMargin, kImageMargin, kImageMargin);
@@ -105,6 +107,8 @@ bool WriteMapPng(Model& model, const MapImageOptions& options, QIODevice& out, Q
         } catch (const std::system_error&) {
             bWritten = writer.AddRows(band);
         }
+        if (pProgress)
+            pProgress->Advance(nTop + band.height(), nHeight);
     }
     if (compressed.valid())
         compressed.get();
@@ -115,11 +119,13 @@ bool WriteMapPng(Model& model, const MapImageOptions& options, QIODevice& out, Q
     return true;
 }
 
-QByteArray MapSvg(Model& model, bool bTransparent)
+QByteArray MapSvg(Model& model, bool bTransparent, IProgress* pProgress)
 {
     MapPicture picture(model);
     const QRect area = picture.Bounds().adjusted(-kImageMargin, -kImageMargin, kImageMargin, kImageMargin);
     SvgPainter painter(&model, area, Background(model, bTransparent));
+    DrawProgress progress(pProgress, pProgress ? ShownNodes(model) : 0);
+    painter.SetProgress(&progress);
     picture.Paint(painter);
     return painter.Finish();
 }

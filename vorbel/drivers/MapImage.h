@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+class IProgress;
 class Model;
 class QIODevice;
 
@@ -21,8 +22,11 @@ inline constexpr int kImageMargin = 20;
 // Writes the map as a PNG file whose resolution says how large it prints
 // (the measuring resolution times the scale). It is drawn and compressed a
 // band of rows at a time, so a map larger than one image may hold is written
-// as well; false, with the reason, when it cannot be.
-bool WriteMapPng(Model& model, const MapImageOptions& options, QIODevice& out, QString& rReason);
+// as well; false, with the reason, when it cannot be. pProgress (may be
+// null) hears of the rows written.
+bool WriteMapPng(Model& model, const MapImageOptions& options, QIODevice& out, QString& rReason,
+                 IProgress* pProgress = nullptr);
 
 // An SVG document of the map (see SvgPainter), one map unit a user unit.
-QByteArray MapSvg(Model& model, bool bTransparent);
+// pProgress (may be null) hears of the nodes drawn.
+QByteArray MapSvg(Model& model, bool bTransparent, IProgress* pProgress = nullptr);

@@ -1,6 +1,8 @@
 #include "drivers/MapPicture.h"
 
+#include "drivers/DrawProgress.h"
 #include "drivers/QTPaintDevicePainter.h"
+#include "io/IProgress.h"
 #include "model/Document.h"
 #include "model/TreeWalk.h"
 #include "style/Theme.h"
@@ -22,6 +24,7 @@ void ToggleFlow(Model& model)
 
 MapPicture::MapPicture(Model& model) : model_(model)
 {
+    model_.BeginPicture();
     ToggleFlow(model_);
     int nX = 0, nY = 0, nWidth = 0, nHeight = 0;
     model_.MapBounds(nX, nY, nWidth, nHeight);
@@ -40,17 +43,25 @@ MapPicture::~MapPicture()
     for (Node* pNode : vChanged_)
         pNode->SetDirty(true);
     ToggleFlow(model_);
+    model_.EndPicture();
 }
 
 void MapPicture::Draw(QPaintDevice& device, const std::vector<QTransform>& pages, QTPainter& nodePainter,
-                      const QColor& background)
+                      const QColor& background, IProgress* pProgress)
 {
     QTPaintDevicePainter painter(&device, &nodePainter, &model_);
+    const qint64 nShown = pProgress ? ShownNodes(model_) : 0;
+    const qint64 nTotal = nShown * qint64(pages.size());
     for (std::size_t i = 0; i < pages.size(); ++i) {
         if (i > 0 && !painter.NewPage())
             break;
         painter.SetTransform(pages[i], background);
+        DrawProgress progress(pProgress, nTotal, nShown * qint64(i));
+        painter.SetProgress(&progress);
         Paint(painter);
+        // A page shows only some of the nodes.
+        if (pProgress)
+            pProgress->Advance(nShown * qint64(i + 1), nTotal);
     }
 }
 

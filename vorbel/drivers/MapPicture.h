@@ -6,6 +6,7 @@
 
 #include <vector>
 
+class IProgress;
 class Model;
 class QPaintDevice;
 class QTPainter;
@@ -32,9 +33,10 @@ public:
 
     // Draws the map once per page, each with its transformation from map units
     // to device coordinates; a paged device (a printer) starts a new page in
-    // between. An opaque background fills each page first.
+    // between. An opaque background fills each page first. pProgress (may be
+    // null) hears of the nodes drawn, page by page.
     void Draw(QPaintDevice& device, const std::vector<QTransform>& pages, QTPainter& nodePainter,
-              const QColor& background = Qt::transparent);
+              const QColor& background = Qt::transparent, IProgress* pProgress = nullptr);
     // Paints the map once through the driver; the model's own driver (the
     // view's) stays as it was.
     void Paint(Quenmar::Savric::PainterDriver& driver);

@@ -45,12 +45,21 @@ constexpr double kPickSlackPixels = 8.0;
 Color BoxColor(const Node* pNode)
 {
     const ShapeStyle& border = pNode->Border();
-    return border.fillStyle != 0 && !border.stopColors.empty() ? border.stopColors.back() : kTinyNode;
+    return border.fillStyle != 0 && !border.StopColors().empty() ? border.StopColors().back() : kTinyNode;
 }
 
 UIntPtr Key(const Glyph* pGlyph)
 {
     return reinterpret_cast<UIntPtr>(pGlyph);
+}
+
+// Widens a span shorter than nLeast to nLeast about its middle.
+void Widen(int& nStart, int& nLength, int nLeast)
+{
+    if (nLength >= nLeast)
+        return;
+    nStart -= (nLeast - nLength) / 2;
+    nLength = nLeast;
 }
 
 bool InSubtree(const Node* pNode, const Node* pTop)
@@ -345,6 +354,11 @@ void OpenGLPainter::SetPickArea(int nX, int nY)
 void OpenGLPainter::DrawFlatBox(int x, int y, int w, int h, Color color)
 {
     if (!bPicking_) {
+        // The view is not multisampled: a box under a pixel or two could miss
+        // the pixels' centres and vanish, so it is widened to tiny's limit.
+        const int nLeast = int(std::ceil(kTinyPixels * UnitsPerPixel()));
+        Widen(x, w, nLeast);
+        Widen(y, h, nLeast);
         flat_.AddBox(x, y, w, h, color);
         return;
     }
@@ -518,14 +532,8 @@ void OpenGLPainter::DrawMark(Node* pNode, Color fill, float fLineWidth)
     h += 2 * kMarkMargin;
     // Far out the selection must still be seen; picks keep the real size.
     const int nLeast = bPicking_ ? 0 : int(std::ceil(kLeastMarkPixels * UnitsPerPixel()));
-    if (w < nLeast) {
-        x -= (nLeast - w) / 2;
-        w = nLeast;
-    }
-    if (h < nLeast) {
-        y -= (nLeast - h) / 2;
-        h = nLeast;
-    }
+    Widen(x, w, nLeast);
+    Widen(y, h, nLeast);
     if (!IsVisible(x, y, w, h))
         return;
     // The mark is drawn after the folder: a click on it means the node.

@@ -101,9 +101,21 @@ void OpenGLPainter::DrawRibbon(int x1, int y1, int x2, int y2)
     glStencilFunc(GL_EQUAL, 1, 1);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
     glEvalMesh2(GL_FILL, 0, kRibbonGrid, 0, kRibbonGrid);
-    glDisable(GL_STENCIL_TEST);
     glDisable(GL_AUTO_NORMAL);
     glDisable(GL_MAP2_VERTEX_3);
+    // The view is not multisampled (that would cost every frame several
+    // passes over the whole view): a smoothed line along each edge hides
+    // the fill's stairs.
+    glEnable(GL_MAP1_VERTEX_3);
+    glMapGrid1f(kRibbonGrid, 0.0f, 1.0f);
+    glEnable(GL_LINE_SMOOTH);
+    for (auto& edge : points) {
+        glMap1f(GL_MAP1_VERTEX_3, 0.0f, 1.0f, 3, 4, &edge[0][0]);
+        glEvalMesh1(GL_LINE, 0, kRibbonGrid);
+    }
+    glDisable(GL_LINE_SMOOTH);
+    glDisable(GL_MAP1_VERTEX_3);
+    glDisable(GL_STENCIL_TEST);
 }
 
 void OpenGLPainter::DrawDisc(float fCenterX, float fCenterY, float fRadius)
@@ -118,6 +130,10 @@ void OpenGLPainter::DrawDisc(float fCenterX, float fCenterY, float fRadius)
     glEnableClientState(GL_VERTEX_ARRAY);
     glVertexPointer(2, GL_FLOAT, 0, vDiscVertices_.data());
     glDrawArrays(GL_TRIANGLE_FAN, 0, GLsizei(vUnitDisc_.size() / 2));
+    // A smoothed rim, as the ribbon's edges.
+    glEnable(GL_LINE_SMOOTH);
+    glDrawArrays(GL_LINE_LOOP, 0, GLsizei(vUnitDisc_.size() / 2));
+    glDisable(GL_LINE_SMOOTH);
     glDisableClientState(GL_VERTEX_ARRAY);
     glShadeModel(GL_SMOOTH);
 }

@@ -1,6 +1,7 @@
 #include "drivers/QTPaintDevicePainter.h"
 
 #include "base/Assert.h"
+#include "drivers/DrawProgress.h"
 #include "drivers/ElbowPath.h"
 #include "drivers/QTPainter.h"
 #include "model/Connector.h"
@@ -121,8 +122,11 @@ void QTPaintDevicePainter::EndGlyph(Glyph*)
 
 void QTPaintDevicePainter::DrawNodeFrame(Node* pNode)
 {
-    if (SAVRIC_CHECK(pPainter_) && bInNode_)
-        pPainter_->PaintFrame(painter_, pNode);
+    if (!SAVRIC_CHECK(pPainter_) || !bInNode_)
+        return;
+    if (pProgress_)
+        pProgress_->NodeDrawn();
+    pPainter_->PaintFrame(painter_, pNode);
 }
 
 // Drawn after the node has ended, over its content.

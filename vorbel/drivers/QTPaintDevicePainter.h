@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QTransform>
 
+class DrawProgress;
 class Model;
 class QPaintDevice;
 class QTPainter;
@@ -41,6 +42,8 @@ public:
     // Starts the next page of a paged device (a printer); false for any other
     // device, or when the page cannot be started.
     bool NewPage();
+    // Told of each node drawn (may be null).
+    void SetProgress(DrawProgress* pProgress) { pProgress_ = pProgress; }
 
     // Every connector and note mark is drawn; there are no selection marks,
     // folder marks or caret on paper:
@@ -70,6 +73,7 @@ private:
     QTPainter* pPainter_ = nullptr;
     // Borrowed like the others: knows where links lead.
     Model* pModel_ = nullptr;
+    DrawProgress* pProgress_ = nullptr;
     QPainter painter_;
     // Between BeginGlyph and EndGlyph: the painter is moved into the node.
     bool bInNode_ = false;

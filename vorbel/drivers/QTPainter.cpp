@@ -31,9 +31,11 @@ constexpr qreal rCornerRadius = 15.0;
 
 void AddStops(QGradient& gradient, const ShapeStyle& style)
 {
-    const std::size_t nStops = std::min(style.stopPositions.size(), style.stopColors.size());
+    const std::vector<float>& vPositions = style.StopPositions();
+    const std::vector<Color>& vColors = style.StopColors();
+    const std::size_t nStops = std::min(vPositions.size(), vColors.size());
     for (std::size_t i = 0; i < nStops; ++i)
-        gradient.setColorAt(style.stopPositions[i], QColor::fromRgba(style.stopColors[i]));
+        gradient.setColorAt(vPositions[i], QColor::fromRgba(vColors[i]));
 }
 
 QBrush FillBrush(const ShapeStyle& style, int nWidth, int nHeight)

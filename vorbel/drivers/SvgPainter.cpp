@@ -1,6 +1,7 @@
 #include "drivers/SvgPainter.h"
 
 #include "base/Assert.h"
+#include "drivers/DrawProgress.h"
 #include "drivers/ElbowPath.h"
 #include "drivers/QTBounds.h"
 #include "drivers/QTPainter.h"
@@ -181,6 +182,8 @@ void SvgPainter::DrawNodeFrame(Node* pNode)
 {
     if (!SAVRIC_CHECK(pNode) || !bInNode_)
         return;
+    if (pProgress_)
+        pProgress_->NodeDrawn();
     const ShapeStyle& border = pNode->Border();
     int nX = 0, nY = 0, nWidth = 0, nHeight = 0;
     pNode->GetBounds(nX, nY, nWidth, nHeight);
@@ -188,7 +191,7 @@ void SvgPainter::DrawNodeFrame(Node* pNode)
     if (path.isEmpty())
         return;
     QString qstrFill = QStringLiteral(" fill=\"none\"");
-    const std::size_t nStops = std::min(border.stopPositions.size(), border.stopColors.size());
+    const std::size_t nStops = std::min(border.StopPositions().size(), border.StopColors().size());
     if (border.fillStyle == FrameFillSolid) {
         const QString qstrSaved = strOut_;
         strOut_.clear();
@@ -209,9 +212,9 @@ void SvgPainter::DrawNodeFrame(Node* pNode)
                            .arg(nWidth / 2)
                            .arg(nHeight / 2);
         for (std::size_t i = 0; i < nStops; ++i) {
-            const QColor color = QColor::fromRgba(border.stopColors[i]);
+            const QColor color = QColor::fromRgba(border.StopColors()[i]);
             strOut_ += QStringLiteral("<stop offset=\"%1\" stop-color=\"%2\" stop-opacity=\"%3\"/>")
-                           .arg(Number(border.stopPositions[i]), color.name(QColor::HexRgb), Number(color.alphaF()));
+                           .arg(Number(border.StopPositions()[i]), color.name(QColor::HexRgb), Number(color.alphaF()));
         }
         strOut_ += border.fillStyle == FrameFillLinear ? QStringLiteral("</linearGradient>")
                                                        : QStringLiteral("</radialGradient>");

@@ -8,6 +8,7 @@
 #include <QRectF>
 #include <QString>
 
+class DrawProgress;
 class Model;
 class QPainterPath;
 
@@ -32,6 +33,8 @@ public:
 
     // The whole document, once the map has been painted.
     QByteArray Finish();
+    // Told of each node drawn (may be null).
+    void SetProgress(DrawProgress* pProgress) { pProgress_ = pProgress; }
 
     Node* PickNode(int nX, int nY, Node* pNode) override;
     ISelectable* PickGlyph(int nX, int nY) override;
@@ -60,6 +63,7 @@ private:
     void FlushBackground();
 
     Model* pModel_ = nullptr;
+    DrawProgress* pProgress_ = nullptr;
     QString strOut_;
     // Ids of the clip paths and gradients.
     int nNextId_ = 0;

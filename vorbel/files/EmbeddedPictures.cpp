@@ -7,7 +7,7 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QXmlStreamReader>
+#include <QXmlStreamAttributes>
 
 using namespace Quenmar::Savric;
 
@@ -34,27 +34,37 @@ QByteArray Key(const MapSnapshot::Picture& picture)
 
 } // namespace
 
-PictureWriter::PictureWriter(const MapSnapshot& snapshot) : snapshot_(snapshot), ids_(snapshot.pictures.size(), 0)
+PictureWriter::PictureWriter(const MapSnapshot& snapshot,
+                             const std::vector<std::pair<std::uint32_t, std::uint32_t>>& vOrder)
+    : snapshot_(snapshot), ids_(snapshot.pictures.size(), 0)
 {
-    QHash<QByteArray, int> byPixels;
-    std::unordered_map<const unsigned char*, int> byData;
-    for (std::size_t i = 0; i < snapshot.pictures.size(); ++i) {
-        const MapSnapshot::Picture& picture = snapshot.pictures[i];
-        if (Pixels(picture).isNull())
-            continue;
-        // Images sharing their pixels are one picture without comparing them.
-        int& nShared = byData[picture.pixels->data()];
-        if (nShared == 0) {
-            const QByteArray key = Key(picture);
-            nShared = byPixels.value(key);
-            if (nShared == 0) {
-                firsts_.push_back(i);
-                nShared = static_cast<int>(firsts_.size());
-                byPixels.insert(key, nShared);
-            }
-        }
-        ids_[i] = nShared;
+    if (snapshot.pictures.empty())
+        return;
+    for (const auto& placed : vOrder) {
+        const MapSnapshot::NodeRecord& node = snapshot.nodes[placed.first];
+        for (std::uint32_t nPiece = node.nFirstPiece; nPiece < node.nFirstPiece + node.nPieces; ++nPiece)
+            if (const std::int32_t nImage = snapshot.pieces[nPiece].nImage; nImage >= 0)
+                Number(static_cast<std::size_t>(nImage));
     }
+}
+
+void PictureWriter::Number(std::size_t nImage)
+{
+    const MapSnapshot::Picture& picture = snapshot_.pictures[nImage];
+    if (Pixels(picture).isNull())
+        return;
+    // Images sharing their pixels are one picture without comparing them.
+    int& nShared = byData_[picture.pixels->data()];
+    if (nShared == 0) {
+        const QByteArray key = Key(picture);
+        nShared = byPixels_.value(key);
+        if (nShared == 0) {
+            firsts_.push_back(nImage);
+            nShared = static_cast<int>(firsts_.size());
+            byPixels_.insert(key, nShared);
+        }
+    }
+    ids_[nImage] = nShared;
 }
 
 void PictureWriter::Write(XmlTextWriter& writer) const
@@ -74,11 +84,10 @@ void PictureWriter::Write(XmlTextWriter& writer) const
     }
 }
 
-void PictureReader::Read(QXmlStreamReader& reader)
+void PictureReader::Read(const QXmlStreamAttributes& attributes, const QString& qstrData)
 {
     bool bOk = false;
-    const int nId = reader.attributes().value(QLatin1String("id")).toInt(&bOk);
-    const QString qstrData = reader.readElementText(QXmlStreamReader::SkipChildElements);
+    const int nId = attributes.value(QLatin1String("id")).toInt(&bOk);
     if (bOk && nId > 0 && !encoded_.contains(nId))
         encoded_.insert(nId, qstrData.toLatin1());
 }

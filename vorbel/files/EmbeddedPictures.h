@@ -7,13 +7,15 @@
 #include <QImage>
 #include <QString>
 
+#include <cstdint>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 struct MapSnapshot;
 
 class QImageReader;
-class QXmlStreamReader;
+class QXmlStreamAttributes;
 class XmlTextWriter;
 
 // The pictures a .vrb file holds: each distinct picture once, as PNG data in
@@ -22,8 +24,8 @@ class XmlTextWriter;
 class PictureWriter {
 public:
     // Numbers the distinct pictures of the snapshot's images from 1, in the
-    // order the nodes are written; equal pixels are one picture.
-    explicit PictureWriter(const MapSnapshot& snapshot);
+    // order the nodes are written (vOrder); equal pixels are one picture.
+    PictureWriter(const MapSnapshot& snapshot, const std::vector<std::pair<std::uint32_t, std::uint32_t>>& vOrder);
 
     // The number of the picture of the snapshot's image at the index; 0 when
     // it has none.
@@ -32,9 +34,13 @@ public:
     void Write(XmlTextWriter& writer) const;
 
 private:
+    void Number(std::size_t nImage);
+
     const MapSnapshot& snapshot_;
     std::vector<int> ids_;            // by image
     std::vector<std::size_t> firsts_; // the first image of each number
+    QHash<QByteArray, int> byPixels_;
+    std::unordered_map<const unsigned char*, int> byData_;
 };
 
 // A decoded picture (ARGB32), shared by every image that shows it.
@@ -54,8 +60,8 @@ class PictureReader {
 public:
     static constexpr qint64 BudgetBytes = qint64(512) << 20;
 
-    // Takes the picture element the reader is at, to its end.
-    void Read(QXmlStreamReader& reader);
+    // Takes a picture element: its attributes and its text.
+    void Read(const QXmlStreamAttributes& attributes, const QString& qstrData);
     // The picture with the number; null when there is none or its data is no picture.
     SharedPicture Picture(int nId);
     // The picture in the file (regular files only); null when it is none.

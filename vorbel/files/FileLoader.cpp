@@ -4,6 +4,7 @@
 #include "files/EmbeddedPictures.h"
 #include "files/FormatVersion.h"
 #include "files/NodeContentReader.h"
+#include "files/XmlTagReader.h"
 #include "io/IProgress.h"
 #include "model/Document.h"
 #include "model/Factory.h"
@@ -16,7 +17,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
-#include <QXmlStreamReader>
 
 #include <utility>
 #include <vector>
@@ -80,22 +80,22 @@ FormatResult FileLoader::ReadInto(QIODevice& in, Document* pDocument, QString* p
 {
     if (!SAVRIC_CHECK(pDocument))
         return FormatResult::Failure(QCoreApplication::translate("FileLoader", "no map given"));
-    QXmlStreamReader reader(&in);
-    reader.readNext();
+    // Asked before the parser takes the device.
+    const qint64 nSize = in.size();
+    XmlTagReader tags(in);
     bool bMap = false;
-    while (!reader.atEnd()) {
-        if (reader.isStartElement()) {
-            if (reader.name() != QLatin1String("map"))
-                reader.raiseError(QCoreApplication::translate("FileLoader", "not a map file"));
-            else if (!ReadMap(reader, pDocument, pVersion, qstrFolder, pProgress, target))
-                return FormatResult::Failure(QCoreApplication::translate("FileLoader", "unsupported map version \"%1\"")
-                                                 .arg(pVersion ? *pVersion : QString()));
-            bMap = true;
-        }
-        reader.readNext();
+    while (const XmlTagReader::Tag* pTag = tags.Next()) {
+        if (!pTag->bStart)
+            continue;
+        if (pTag->name != XmlTagReader::Name::Map)
+            tags.RaiseError(QCoreApplication::translate("FileLoader", "not a map file"));
+        else if (!ReadMap(tags, *pTag, pDocument, pVersion, qstrFolder, Progress{pProgress, nSize}, target))
+            return FormatResult::Failure(QCoreApplication::translate("FileLoader", "unsupported map version \"%1\"")
+                                             .arg(pVersion ? *pVersion : QString()));
+        bMap = true;
     }
-    if (reader.hasError())
-        return FormatResult::Failure(reader.errorString(), reader.lineNumber());
+    if (tags.HasError())
+        return FormatResult::Failure(tags.ErrorString(), tags.LineNumber());
     if (!bMap)
         return FormatResult::Failure(QCoreApplication::translate("FileLoader", "the file holds no map"));
     pDocument->UpdateLayout();
@@ -106,24 +106,22 @@ FormatResult FileLoader::ReadInto(QIODevice& in, Document* pDocument, QString* p
 // followed with an explicit list of open nodes rather than by recursion, so a
 // hostile file cannot exhaust the stack here; its depth is bounded for the
 // engine's recursive walks after loading.
-bool FileLoader::ReadMap(QXmlStreamReader& reader, Document* pDocument, QString* pVersion, const QString& qstrFolder,
-                         IProgress* pProgress, const Target& target)
+bool FileLoader::ReadMap(XmlTagReader& tags, const XmlTagReader::Tag& mapTag, Document* pDocument, QString* pVersion,
+                         const QString& qstrFolder, const Progress& progress, const Target& target)
 {
-    if (!pDocument) {
-        reader.raiseError(QStringLiteral("Failed to init document"));
-        return false;
-    }
-    const QXmlStreamAttributes attributes = reader.attributes();
+    const QXmlStreamAttributes& attributes = mapTag.attributes;
     const QString qstrVersion = attributes.value(QLatin1String("version")).toString();
     if (pVersion)
         *pVersion = qstrVersion;
     // Plain code-unit comparison: "0.5" and "0.10" are older, "0.9" and "1.0" are not.
     if (qstrVersion < QLatin1String(FormatVersion::Oldest))
         return false;
-    // Format runs and folds came with 0.9, notes with the current version; a
-    // file is read exactly as the readers of its version read it.
+    // Format runs and folds came with 0.9, notes with 1.0, the format of a
+    // text of one run on its node with the current version; a file is read
+    // exactly as the readers of its version read it.
     const bool bRuns = qstrVersion >= QLatin1String(FormatVersion::Runs);
-    const bool bCurrent = qstrVersion >= QLatin1String(FormatVersion::Current);
+    const bool bNotes = qstrVersion >= QLatin1String(FormatVersion::Notes);
+    const bool bNodeFormat = qstrVersion >= QLatin1String(FormatVersion::Current);
     const bool bBlackIsNone = qstrVersion <= QLatin1String(FormatVersion::BlackRunBackground);
     bool bOk = false;
     const Color background = attributes.value(QLatin1String("background-color")).toUInt(&bOk);
@@ -139,62 +137,63 @@ bool FileLoader::ReadMap(QXmlStreamReader& reader, Document* pDocument, QString*
     std::vector<std::pair<Node*, int>> vIds;
     const auto adoptIds = qScopeGuard([&] { pDocument->Factory()->AdoptIds(vIds); });
     PictureReader pictures;
-    QIODevice* pDevice = reader.device();
     std::size_t nNodes = 0;
-    reader.readNext();
-    while (!reader.atEnd()) {
-        if (reader.isEndElement()) {
+    using Name = XmlTagReader::Name;
+    while (const XmlTagReader::Tag* pTag = tags.Next()) {
+        const XmlTagReader::Tag& tag = *pTag;
+        if (!tag.bStart) {
             if (vOpenNodes.empty())
                 return true; // the end of map
             auto& [content, bFolded] = vOpenNodes.back();
             content.Finish();
             content.GetNode()->SetFolded(bFolded);
             vOpenNodes.pop_back();
-        } else if (reader.isStartElement()) {
-            NodeContentReader* pParent = vOpenNodes.empty() ? nullptr : &vOpenNodes.back().first;
-            if (reader.name() == QLatin1String("node")) {
-                if (static_cast<int>(vOpenNodes.size()) >= nMaxOpen) {
-                    reader.raiseError(QStringLiteral("Node elements nested deeper than %1 levels").arg(MaxNodeDepth));
-                    break;
-                }
-                if (pParent)
-                    pParent->Finish();
-                // The parser reads the device ahead in blocks: its position
-                // tells how much of the file is read.
-                if (pProgress && pDevice && ++nNodes % kNodesPerReport == 0)
-                    pProgress->Advance(pDevice->pos(), pDevice->size());
-                if (Node* pNode = ReadNode(reader, pDocument, pParent ? pParent->GetNode() : nullptr, target)) {
-                    const QXmlStreamAttributes nodeAttributes = reader.attributes();
-                    // Pasted nodes keep the ids they were given: the copied
-                    // ones are still on the map with theirs.
-                    if (!target.pUnder)
-                        vIds.emplace_back(pNode, nodeAttributes.value(QLatin1String("id")).toInt());
-                    vOpenNodes.emplace_back(
-                        NodeContentReader(pDocument, pNode, nodeAttributes.value(QLatin1String("text")).toString(),
-                                          bBlackIsNone),
-                        bRuns && nodeAttributes.value(QLatin1String("folded")) == QLatin1String("true"));
-                } else
-                    reader.skipCurrentElement();
-            } else if (pParent && reader.name() == QLatin1String("image")) {
-                ReadImage(reader, pDocument, *pParent, pictures, qstrFolder);
-            } else if (!pParent && bRuns && reader.name() == QLatin1String("picture")) {
-                pictures.Read(reader);
-            } else if (pParent && reader.name() == QLatin1String("icon")) {
-                ReadIcon(reader, pParent->GetNode());
-            } else if (pParent && bRuns && reader.name() == QLatin1String("run")) {
-                pParent->AddRun(reader.attributes());
-                reader.skipCurrentElement();
-            } else if (pParent && bCurrent && reader.name() == QLatin1String("note")) {
-                pParent->GetNode()->SetNote(
-                    reader.attributes().value(QLatin1String("html")).toString().toStdU16String());
-                reader.skipCurrentElement();
-            } else {
-                // Unknown content, possibly from a later version: skipped whole,
-                // so its children cannot end up in the wrong node.
-                reader.skipCurrentElement();
-            }
+            continue;
         }
-        reader.readNext();
+        NodeContentReader* pParent = vOpenNodes.empty() ? nullptr : &vOpenNodes.back().first;
+        if (tag.name == Name::Node) {
+            if (static_cast<int>(vOpenNodes.size()) >= nMaxOpen) {
+                tags.RaiseError(QStringLiteral("Node elements nested deeper than %1 levels").arg(MaxNodeDepth));
+                break;
+            }
+            if (pParent)
+                pParent->Finish();
+            // The parser reads the device ahead in blocks: its position
+            // tells how much of the file is read.
+            if (progress.pProgress && ++nNodes % kNodesPerReport == 0)
+                progress.pProgress->Advance(tags.Position(), progress.nSize);
+            if (Node* pNode = ReadNode(tag.attributes, pDocument, pParent ? pParent->GetNode() : nullptr, target)) {
+                const QXmlStreamAttributes& nodeAttributes = tag.attributes;
+                // Pasted nodes keep the ids they were given: the copied
+                // ones are still on the map with theirs.
+                if (!target.pUnder)
+                    vIds.emplace_back(pNode, nodeAttributes.value(QLatin1String("id")).toInt());
+                vOpenNodes.emplace_back(
+                    NodeContentReader(pDocument, pNode, nodeAttributes.value(QLatin1String("text")).toString(),
+                                      bBlackIsNone),
+                    bRuns && nodeAttributes.value(QLatin1String("folded")) == QLatin1String("true"));
+                if (bNodeFormat)
+                    vOpenNodes.back().first.SetTextFormat(nodeAttributes);
+            } else
+                tags.SkipCurrentElement();
+        } else if (pParent && tag.name == Name::Image) {
+            ReadImage(tags, tag.attributes, pDocument, *pParent, pictures, qstrFolder);
+        } else if (!pParent && bRuns && tag.name == Name::Picture) {
+            pictures.Read(tag.attributes, tag.qstrText);
+        } else if (pParent && tag.name == Name::Icon) {
+            ReadIcon(tag.attributes, pParent->GetNode());
+            tags.SkipCurrentElement();
+        } else if (pParent && bRuns && tag.name == Name::Run) {
+            pParent->AddRun(tag.attributes);
+            tags.SkipCurrentElement();
+        } else if (pParent && bNotes && tag.name == Name::Note) {
+            pParent->GetNode()->SetNote(tag.attributes.value(QLatin1String("html")).toString().toStdU16String());
+            tags.SkipCurrentElement();
+        } else {
+            // Unknown content, possibly from a later version: skipped whole,
+            // so its children cannot end up in the wrong node.
+            tags.SkipCurrentElement();
+        }
     }
     for (auto& open : vOpenNodes)
         open.first.Finish();
@@ -204,7 +203,8 @@ bool FileLoader::ReadMap(QXmlStreamReader& reader, Document* pDocument, QString*
 // Starts a node element: a new last child of the parent, or the root (both
 // top-level elements of a map address the one root), or a new last child of
 // the target's node. Its text is put in by the node's content reader.
-Node* FileLoader::ReadNode(QXmlStreamReader& reader, Document* pDocument, Node* pParent, const Target& target)
+Node* FileLoader::ReadNode(const QXmlStreamAttributes& attributes, Document* pDocument, Node* pParent,
+                           const Target& target)
 {
     Node* pNode = nullptr;
     if (!pParent && target.pUnder) {
@@ -224,13 +224,13 @@ Node* FileLoader::ReadNode(QXmlStreamReader& reader, Document* pDocument, Node* 
     // A first-level branch keeps its stored side; without one (files of
     // earlier versions) the layout gives it the side of its place.
     if (pParent && pDocument->IsRoot(pParent)) {
-        const QStringView side = reader.attributes().value(QLatin1String("side"));
+        const QStringView side = attributes.value(QLatin1String("side"));
         if (side == QLatin1String("left"))
             pNode->SetSide(BranchSide::Left);
         else if (side == QLatin1String("right"))
             pNode->SetSide(BranchSide::Right);
     }
-    if (const QString qstrLink = reader.attributes().value(QLatin1String("link")).toString(); !qstrLink.isEmpty()) {
+    if (const QString qstrLink = attributes.value(QLatin1String("link")).toString(); !qstrLink.isEmpty()) {
         NodeMarks marks = pNode->Marks();
         marks.strLink = qstrLink.toStdU16String();
         pNode->SetMarks(std::move(marks));
@@ -240,10 +240,9 @@ Node* FileLoader::ReadNode(QXmlStreamReader& reader, Document* pDocument, Node* 
     return pNode;
 }
 
-void FileLoader::ReadIcon(QXmlStreamReader& reader, Node* pNode)
+void FileLoader::ReadIcon(const QXmlStreamAttributes& attributes, Node* pNode)
 {
-    const QString qstrName = reader.attributes().value(QLatin1String("name")).toString();
-    reader.skipCurrentElement();
+    const QString qstrName = attributes.value(QLatin1String("name")).toString();
     if (qstrName.isEmpty())
         return;
     NodeMarks marks = pNode->Marks();
@@ -256,23 +255,21 @@ void FileLoader::ReadIcon(QXmlStreamReader& reader, Node* pNode)
 // the path (relative to the map's folder), as files of 0.8 give it. Pictures
 // beyond the memory budget end the reading with an error: leaving them out
 // would lose them at the next save.
-void FileLoader::ReadImage(QXmlStreamReader& reader, Document* pDocument, NodeContentReader& content,
-                           PictureReader& pictures, const QString& qstrFolder)
+void FileLoader::ReadImage(XmlTagReader& tags, const QXmlStreamAttributes& attributes, Document* pDocument,
+                           NodeContentReader& content, PictureReader& pictures, const QString& qstrFolder)
 {
-    const QXmlStreamAttributes attributes = reader.attributes();
     const int nIndex = attributes.value(QLatin1String("index")).toInt();
     const int nPicture = attributes.value(QLatin1String("picture")).toInt();
     QString qstrPath = attributes.value(QLatin1String("path")).toString();
-    reader.skipCurrentElement();
+    tags.SkipCurrentElement();
     if (nIndex < 0)
         return;
     SharedPicture picture = nPicture > 0 ? pictures.Picture(nPicture) : SharedPicture();
     if (picture.IsNull() && !qstrPath.isEmpty() && !qstrFolder.isNull() && !pictures.OverBudget())
         picture = pictures.File(QDir(qstrFolder).filePath(qstrPath));
     if (pictures.OverBudget()) {
-        reader.raiseError(
-            QCoreApplication::translate("FileLoader", "the map's pictures need more than %1 MiB of memory")
-                .arg(PictureReader::BudgetBytes >> 20));
+        tags.RaiseError(QCoreApplication::translate("FileLoader", "the map's pictures need more than %1 MiB of memory")
+                            .arg(PictureReader::BudgetBytes >> 20));
         return;
     }
     if (picture.IsNull())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Limits.h"
+#include "files/XmlTagReader.h"
 #include "io/FormatResult.h"
 
 #include <QString>
@@ -9,7 +10,6 @@
 
 class IProgress;
 class QIODevice;
-class QXmlStreamReader;
 class NodeContentReader;
 class PictureReader;
 
@@ -52,13 +52,20 @@ private:
         std::vector<Quenmar::Savric::Node*>* pTopNodes = nullptr;
     };
 
+    // Where progress is told, and the size of the file read.
+    struct Progress {
+        IProgress* pProgress = nullptr;
+        qint64 nSize = 0;
+    };
+
     static FormatResult ReadInto(QIODevice& in, Quenmar::Savric::Document* pDocument, QString* pVersion,
                                  const QString& qstrFolder, IProgress* pProgress, const Target& target);
-    static bool ReadMap(QXmlStreamReader& reader, Quenmar::Savric::Document* pDocument, QString* pVersion,
-                        const QString& qstrFolder, IProgress* pProgress, const Target& target);
-    static Quenmar::Savric::Node* ReadNode(QXmlStreamReader& reader, Quenmar::Savric::Document* pDocument,
+    static bool ReadMap(XmlTagReader& tags, const XmlTagReader::Tag& mapTag, Quenmar::Savric::Document* pDocument,
+                        QString* pVersion, const QString& qstrFolder, const Progress& progress, const Target& target);
+    static Quenmar::Savric::Node* ReadNode(const QXmlStreamAttributes& attributes, Quenmar::Savric::Document* pDocument,
                                            Quenmar::Savric::Node* pParent, const Target& target);
-    static void ReadIcon(QXmlStreamReader& reader, Quenmar::Savric::Node* pNode);
-    static void ReadImage(QXmlStreamReader& reader, Quenmar::Savric::Document* pDocument, NodeContentReader& content,
-                          PictureReader& pictures, const QString& qstrFolder);
+    static void ReadIcon(const QXmlStreamAttributes& attributes, Quenmar::Savric::Node* pNode);
+    static void ReadImage(XmlTagReader& tags, const QXmlStreamAttributes& attributes,
+                          Quenmar::Savric::Document* pDocument, NodeContentReader& content, PictureReader& pictures,
+                          const QString& qstrFolder);
 };

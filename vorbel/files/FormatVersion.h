@@ -3,9 +3,13 @@
 // Versions of the map element of .vrb files.
 namespace FormatVersion {
 
-// What the writer produces. The notes it adds are read from files of this and
-// every version that compares higher.
-inline constexpr char Current[] = "1.0";
+// What the writer produces. A node's text in one format without images has
+// its format in the node's attributes instead of a run element: read so from
+// files of this and every version that compares higher.
+inline constexpr char Current[] = "1.1";
+// The version that added notes: read from files of this and every version
+// that compares higher.
+inline constexpr char Notes[] = "1.0";
 // The version that added format runs, folds and embedded pictures: they are
 // read from files of this and every version that compares higher.
 inline constexpr char Runs[] = "0.9";

@@ -1,16 +1,24 @@
 #include "files/MapSnapshot.h"
 
 #include "model/Document.h"
+#include "model/Factory.h"
 #include "model/GlyphVisitor.h"
-#include "model/TreeWalk.h"
+
+#include <algorithm>
 
 using namespace Quenmar::Savric;
 
 namespace {
 
+// The text a node holds, about, in UTF-16 units. The pool grows beyond it as
+// needed.
+constexpr std::size_t kTextPerNode = 16;
+
+} // namespace
+
 // Copies one node's content into the snapshot: characters of one format in a
 // row become one piece, and their texts lie next to each other in the pool.
-class ContentGatherer : public GlyphContentVisitor {
+class MapSnapshot::ContentGatherer : public GlyphContentVisitor {
 public:
     ContentGatherer(Document& document, MapSnapshot& snapshot) : document_(document), snapshot_(snapshot) {}
 
@@ -24,12 +32,6 @@ public:
     int VisitCharacter(Character* pChar) override
     {
         MapSnapshot::NodeRecord& record = *pRecord_;
-        if (!record.bHasFirstCharacter) {
-            record.bHasFirstCharacter = true;
-            record.nFirstHeight = pChar->FontHeight();
-            record.nFirstStyle = pChar->Style();
-            record.firstColor = pChar->GetColor();
-        }
         const WString& strText = pChar->Text();
         if (strText.empty())
             return 1;
@@ -95,8 +97,6 @@ private:
     Int16 nLastFamily_ = -1;
 };
 
-} // namespace
-
 MapSnapshot MapSnapshot::Take(Document& document)
 {
     return Take(document, document.Roots());
@@ -105,37 +105,155 @@ MapSnapshot MapSnapshot::Take(Document& document)
 MapSnapshot MapSnapshot::Take(Document& document, const std::vector<Node*>& vTops)
 {
     MapSnapshot snapshot;
-    snapshot.background = document.BackgroundColor();
-    ContentGatherer gatherer(document, snapshot);
-    for (Node* pTop : vTops) {
-        if (!pTop)
-            continue;
-        WalkTree(pTop, [&](Node* pNode, int nLevel) {
-            NodeRecord& record = snapshot.nodes.emplace_back();
-            record.nId = static_cast<std::uint32_t>(pNode->Id());
-            record.nDepth = static_cast<std::uint32_t>(nLevel);
-            record.bFolded = pNode->IsFolded();
-            if (const Node* pParent = pNode->Parent(); pParent && !pParent->Parent())
-                record.side = pNode->PlacedSide();
-            gatherer.Start(record);
-            for (GlyphContent* pContent : pNode->Contents())
-                if (pContent)
-                    pContent->Accept(&gatherer);
-            gatherer.Finish();
-            if (!pNode->Link().empty())
-                record.link = ContentGatherer::Pool(snapshot, pNode->Link());
-            record.nFirstIcon = static_cast<std::uint32_t>(snapshot.icons.size());
-            for (const WString& strIcon : pNode->Icons())
-                snapshot.icons.push_back(ContentGatherer::Pool(snapshot, strIcon));
-            record.nIcons = static_cast<std::uint32_t>(snapshot.icons.size()) - record.nFirstIcon;
-            if (pNode->HasNote()) {
-                record.bHasNote = true;
-                record.note = ContentGatherer::Pool(snapshot, pNode->Note());
-            }
-            return WalkStep::Descend;
-        });
-    }
+    snapshot.Fill(document, vTops);
     return snapshot;
+}
+
+void MapSnapshot::Retake(Document& document)
+{
+    nodes.clear();
+    pieces.clear();
+    icons.clear();
+    pictures.clear();
+    families.clear();
+    strText.clear();
+    Fill(document, document.Roots());
+}
+
+std::size_t MapSnapshot::NodesAbout(const Document& document)
+{
+    // Every node but a root comes with its connector; undo may keep some
+    // off the map.
+    const GlyphFactory* pFactory = document.Factory();
+    return pFactory ? pFactory->GlyphCount() / 2 + 1 : 0;
+}
+
+void MapSnapshot::MakeRoom(std::size_t nNodes)
+{
+    // Filled and emptied: emptying keeps the room, and the filling made the
+    // system hand out its pages.
+    vWide_.resize(nNodes);
+    vWide_.clear();
+    nodes.resize(nNodes);
+    nodes.clear();
+    pieces.resize(nNodes);
+    pieces.clear();
+    strText.resize(nNodes * kTextPerNode);
+    strText.clear();
+}
+
+namespace {
+
+// Asks for the bytes to be brought into the caches.
+void Prefetch(const void* pObject, std::size_t nBytes)
+{
+    const auto* pBytes = static_cast<const char*>(pObject);
+    for (std::size_t nOffset = 0; nOffset < nBytes; nOffset += 64)
+        __builtin_prefetch(pBytes + nOffset);
+}
+
+// How far ahead of the node being read its successors' memory is asked for,
+// in nodes: the node itself, then its lists of children and of content, then
+// the first element, then that element's text.
+constexpr std::size_t kNodeAhead = 64;
+constexpr std::size_t kListAhead = 40;
+constexpr std::size_t kElementAhead = 24;
+constexpr std::size_t kTextAhead = 12;
+
+} // namespace
+
+// Nodes lie in memory in the order they were made, and in a depth-first walk
+// each node is a few lists away from the next one, which the walk has to
+// wait for in turn. Read breadth first, the nodes to come are known well
+// ahead, and their memory is fetched while the ones before are copied.
+void MapSnapshot::Fill(Document& document, const std::vector<Node*>& vTops)
+{
+    background = document.BackgroundColor();
+    vWide_.clear();
+    for (Node* pTop : vTops)
+        if (pTop)
+            vWide_.push_back(pTop);
+    nTops = vWide_.size();
+    // Growing step by step would copy and touch the arrays again and again.
+    const std::size_t nNodes = NodesAbout(document);
+    vWide_.reserve(nNodes);
+    nodes.reserve(nNodes);
+    pieces.reserve(nNodes);
+    strText.reserve(nNodes * kTextPerNode);
+    ContentGatherer gatherer(document, *this);
+    for (std::size_t i = 0; i < vWide_.size(); ++i) {
+        const std::size_t nKnown = vWide_.size();
+        if (i + kNodeAhead < nKnown) {
+            const Node* pNode = vWide_[i + kNodeAhead];
+            __builtin_prefetch(pNode);
+            __builtin_prefetch(&pNode->Children());
+            __builtin_prefetch(&pNode->Contents());
+        }
+        if (i + kListAhead < nKnown) {
+            const Node* pNode = vWide_[i + kListAhead];
+            if (!pNode->Contents().empty())
+                __builtin_prefetch(pNode->Contents().data());
+            if (!pNode->Children().empty())
+                __builtin_prefetch(pNode->Children().data());
+        }
+        if (i + kElementAhead < nKnown)
+            if (const Node::ContentList& contents = vWide_[i + kElementAhead]->Contents(); !contents.empty())
+                Prefetch(contents.front(), sizeof(Character));
+        if (i + kTextAhead < nKnown)
+            if (const Node::ContentList& contents = vWide_[i + kTextAhead]->Contents();
+                !contents.empty() && contents.front()->IsText())
+                __builtin_prefetch(static_cast<const Character*>(contents.front())->Text().data());
+        Node* pNode = vWide_[i];
+        Gather(pNode, gatherer);
+        const Node::NodeList& children = pNode->Children();
+        nodes.back().nFirstChild = static_cast<std::uint32_t>(vWide_.size());
+        nodes.back().nChildren = static_cast<std::uint32_t>(children.size());
+        vWide_.insert(vWide_.end(), children.begin(), children.end());
+    }
+    vWide_.clear();
+}
+
+void MapSnapshot::Gather(Node* pNode, ContentGatherer& gatherer)
+{
+    NodeRecord& record = nodes.emplace_back();
+    record.nId = static_cast<std::uint32_t>(pNode->Id());
+    record.bFolded = pNode->IsFolded();
+    if (const Node* pParent = pNode->Parent(); pParent && !pParent->Parent())
+        record.side = pNode->PlacedSide();
+    gatherer.Start(record);
+    for (GlyphContent* pContent : pNode->Contents())
+        if (pContent)
+            pContent->Accept(&gatherer);
+    gatherer.Finish();
+    const NodeMarks& marks = pNode->Marks();
+    if (!marks.strLink.empty())
+        record.link = ContentGatherer::Pool(*this, marks.strLink);
+    record.nFirstIcon = static_cast<std::uint32_t>(icons.size());
+    for (const WString& strIcon : marks.vIcons)
+        icons.push_back(ContentGatherer::Pool(*this, strIcon));
+    record.nIcons = static_cast<std::uint32_t>(icons.size()) - record.nFirstIcon;
+    if (pNode->HasNote()) {
+        record.bHasNote = true;
+        record.note = ContentGatherer::Pool(*this, pNode->Note());
+    }
+}
+
+std::vector<MapSnapshot::Placed> MapSnapshot::WritingOrder() const
+{
+    std::vector<Placed> vOrder;
+    vOrder.reserve(nodes.size());
+    std::vector<Placed> vStack;
+    for (std::size_t i = nTops; i-- > 0;)
+        vStack.emplace_back(static_cast<std::uint32_t>(i), 0);
+    while (!vStack.empty()) {
+        const Placed placed = vStack.back();
+        vStack.pop_back();
+        vOrder.push_back(placed);
+        const NodeRecord& node = nodes[placed.first];
+        for (std::uint32_t nChild = node.nFirstChild + node.nChildren; nChild-- > node.nFirstChild;)
+            vStack.emplace_back(nChild, placed.second + 1);
+    }
+    return vOrder;
 }
 
 const WString& MapSnapshot::Family(Int16 nIndex) const

@@ -7,6 +7,7 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace Quenmar::Savric {
@@ -43,7 +44,9 @@ struct MapSnapshot {
     };
     struct NodeRecord {
         std::uint32_t nId = 0;
-        std::uint32_t nDepth = 0; // levels below its top
+        // The children are the records from nFirstChild on.
+        std::uint32_t nFirstChild = 0;
+        std::uint32_t nChildren = 0;
         std::uint32_t nFirstPiece = 0;
         std::uint32_t nPieces = 0;
         std::uint32_t nFirstIcon = 0;
@@ -52,19 +55,26 @@ struct MapSnapshot {
         Span note;
         bool bHasNote = false;
         bool bFolded = false;
-        // The format of the first character, when the node has one.
-        bool bHasFirstCharacter = false;
-        Quenmar::Savric::Int16 nFirstHeight = 0;
-        Quenmar::Savric::Int16 nFirstStyle = 0;
-        Quenmar::Savric::Color firstColor = 0;
         // The side of a child of a root; Unset for every other node.
         Quenmar::Savric::BranchSide side = Quenmar::Savric::BranchSide::Unset;
     };
 
-    // The subtrees (none under another), each node before its descendants.
+    // A node's record and its depth below its top.
+    using Placed = std::pair<std::uint32_t, std::uint32_t>;
+
+    // The subtrees (none under another).
     static MapSnapshot Take(Quenmar::Savric::Document& document, const std::vector<Quenmar::Savric::Node*>& vTops);
     // The whole map.
     static MapSnapshot Take(Quenmar::Savric::Document& document);
+    // Takes the whole map again into this snapshot, in the room the one
+    // before took: what a writer taking copies often does.
+    void Retake(Quenmar::Savric::Document& document);
+    // About how many nodes the document holds (read on the GUI thread).
+    static std::size_t NodesAbout(const Quenmar::Savric::Document& document);
+    // Makes the room a snapshot of that many nodes takes, written to once so
+    // the system has it ready: a snapshot taken into it waits for no fresh
+    // memory.
+    void MakeRoom(std::size_t nNodes);
 
     QStringView Text(Span span) const
     {
@@ -72,12 +82,28 @@ struct MapSnapshot {
     }
     // The family's name; empty for an index no piece uses.
     const Quenmar::Savric::WString& Family(Quenmar::Savric::Int16 nIndex) const;
+    // The records in the order a file holds the nodes: each node before its
+    // children, one subtree after the other. Worked out from the records
+    // alone, on whichever thread writes the file.
+    std::vector<Placed> WritingOrder() const;
 
     Quenmar::Savric::Color background = 0;
+    // Breadth first: the tops, then their children, and so on; the order
+    // the tree is quickest to read in (see Fill).
     std::vector<NodeRecord> nodes;
+    std::size_t nTops = 0;
     std::vector<Piece> pieces;
     std::vector<Span> icons;
     std::vector<Picture> pictures;
     std::vector<Quenmar::Savric::WString> families; // by index
     Quenmar::Savric::WString strText;               // the pool
+
+private:
+    class ContentGatherer;
+
+    void Fill(Quenmar::Savric::Document& document, const std::vector<Quenmar::Savric::Node*>& vTops);
+    void Gather(Quenmar::Savric::Node* pNode, ContentGatherer& gatherer);
+
+    // The nodes read, in the order of the records; kept for its room.
+    std::vector<Quenmar::Savric::Node*> vWide_;
 };

@@ -1,5 +1,6 @@
 #include "files/NodeContentReader.h"
 
+#include "files/FormatAttributes.h"
 #include "model/Document.h"
 #include "model/GlyphContent.h"
 #include "model/Node.h"
@@ -27,23 +28,29 @@ NodeContentReader::NodeContentReader(Document* pDocument, Node* pNode, QString q
 {
 }
 
-FontSpec NodeContentReader::ReadFormat(const QXmlStreamAttributes& attributes) const
+FontSpec NodeContentReader::ReadFormat(const QXmlStreamAttributes& attributes, const FormatAttributes& names) const
 {
     FontSpec font = nodeFont_;
-    const QStringView family = attributes.value(QLatin1String("family"));
+    const QStringView family = attributes.value(names.family);
     if (!family.isEmpty())
         font.family = family.toString().toStdU16String();
     bool bOk = false;
-    const int nHeight = attributes.value(QLatin1String("height")).toInt(&bOk);
+    const int nHeight = attributes.value(names.height).toInt(&bOk);
     if (bOk && nHeight > 0 && nHeight <= kMaxHeight)
         font.height = static_cast<std::uint8_t>(nHeight);
-    const int nStyle = attributes.value(QLatin1String("style")).toInt(&bOk);
+    const int nStyle = attributes.value(names.style).toInt(&bOk);
     font.style = bOk ? static_cast<std::uint8_t>(nStyle & kStyleBits) : 0;
-    const Color color = attributes.value(QLatin1String("color")).toUInt(&bOk);
+    const Color color = attributes.value(names.color).toUInt(&bOk);
     font.color = bOk ? color : 0xFF000000;
-    const Color backColor = attributes.value(QLatin1String("background")).toUInt(&bOk);
+    const Color backColor = attributes.value(names.background).toUInt(&bOk);
     font.backColor = bOk && !(bBlackIsNone_ && backColor == 0xFF000000) ? backColor : 0xFFFFFFFF;
     return font;
+}
+
+void NodeContentReader::SetTextFormat(const QXmlStreamAttributes& attributes)
+{
+    textFormat_ = ReadFormat(attributes, kNodeFormat);
+    bTextFormat_ = true;
 }
 
 void NodeContentReader::AddRun(const QXmlStreamAttributes& attributes)
@@ -57,7 +64,7 @@ void NodeContentReader::AddRun(const QXmlStreamAttributes& attributes)
     if (!bOk || nLength <= 0)
         return;
     Item item;
-    item.font = ReadFormat(attributes);
+    item.font = ReadFormat(attributes, kRunFormat);
     item.nStart = nRunEnd_;
     qsizetype nEnd = nRunEnd_;
     for (; nLength > 0 && nEnd < qstrText_.size(); --nLength) {
@@ -93,30 +100,35 @@ void NodeContentReader::InsertAtIndex(Image* pImage, int nIndex)
     pNode_->InsertContent(nPosition, pImage);
 }
 
+// Each run is made in the node's font set to the run's format, so it is
+// measured once; the node keeps the last format for text typed after it.
+void NodeContentReader::AppendText(const FontSpec& font, const QString& qstrText)
+{
+    pNode_->Font() = font;
+    pDocument_->AppendText(pNode_, qstrText.toStdU16String());
+}
+
 void NodeContentReader::Finish()
 {
     if (bFinished_)
         return;
     bFinished_ = true;
     if (!bRuns_) {
-        pDocument_->AppendText(pNode_, qstrText_.toStdU16String());
+        if (bTextFormat_ && !qstrText_.isEmpty())
+            AppendText(textFormat_, qstrText_);
+        else
+            pDocument_->AppendText(pNode_, qstrText_.toStdU16String());
         for (const Item& item : items_)
             InsertAtIndex(item.pImage, item.nIndex);
-        return;
-    }
-    // Each run is made in the node's font set to the run's format, so it is
-    // measured once; the node keeps the last format for text typed after it.
-    for (const Item& item : items_) {
-        if (item.pImage) {
-            pNode_->AddContent(item.pImage);
-            continue;
+    } else {
+        for (const Item& item : items_) {
+            if (item.pImage)
+                pNode_->AddContent(item.pImage);
+            else
+                AppendText(item.font, qstrText_.sliced(item.nStart, item.nEnd - item.nStart));
         }
-        pNode_->Font() = item.font;
-        pDocument_->AppendText(pNode_, qstrText_.sliced(item.nStart, item.nEnd - item.nStart).toStdU16String());
-    }
-    if (nRunEnd_ < qstrText_.size()) {
-        pNode_->Font() = nodeFont_;
-        pDocument_->AppendText(pNode_, qstrText_.sliced(nRunEnd_).toStdU16String());
+        if (nRunEnd_ < qstrText_.size())
+            AppendText(nodeFont_, qstrText_.sliced(nRunEnd_));
     }
     const FontSpec& font = pNode_->Font();
     if (font.family != nodeFont_.family || font.height != nodeFont_.height || font.style != nodeFont_.style ||

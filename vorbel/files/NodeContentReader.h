@@ -7,6 +7,7 @@
 #include <vector>
 
 class QXmlStreamAttributes;
+struct FormatAttributes;
 
 namespace Quenmar::Savric {
 class Document;
@@ -17,9 +18,10 @@ class Node;
 // Builds one node's content while the .vrb reader reads its element: the
 // text attribute, the run elements that give the format of its characters,
 // and its images. The content goes into the node at once when it is complete
-// (Finish). Without runs the text is one run in the node's font and each image
-// goes in at its index, as version 0.8 files are read; with runs, the runs and
-// images follow each other as the elements do.
+// (Finish). Without runs the text is one run, in the format the node element
+// gives or else in the node's font, and each image goes in at its index, as
+// version 0.8 files are read; with runs, the runs and images follow each other
+// as the elements do.
 class NodeContentReader {
 public:
     // bBlackIsNone: an opaque black run background reads as none (files of
@@ -28,6 +30,9 @@ public:
                       bool bBlackIsNone);
 
     Quenmar::Savric::Node* GetNode() const { return pNode_; }
+    // The format of the whole text when no run follows: the node element's
+    // text-* attributes.
+    void SetTextFormat(const QXmlStreamAttributes& attributes);
     // The next run of the text; ignored once the content is finished.
     void AddRun(const QXmlStreamAttributes& attributes);
     // An image at its index among the saved node's content elements.
@@ -44,7 +49,8 @@ private:
         int nIndex = 0;
     };
 
-    Quenmar::Savric::FontSpec ReadFormat(const QXmlStreamAttributes& attributes) const;
+    Quenmar::Savric::FontSpec ReadFormat(const QXmlStreamAttributes& attributes, const FormatAttributes& names) const;
+    void AppendText(const Quenmar::Savric::FontSpec& font, const QString& qstrText);
     void InsertAtIndex(Quenmar::Savric::Image* pImage, int nIndex);
 
     Quenmar::Savric::Document* pDocument_;
@@ -53,6 +59,8 @@ private:
     qsizetype nRunEnd_ = 0; // where the runs read so far end in the text
     bool bRuns_ = false;
     bool bFinished_ = false;
+    bool bTextFormat_ = false; // textFormat_ given
+    Quenmar::Savric::FontSpec textFormat_;
     bool bBlackIsNone_ = false;
     // The font the node had before reading: what text without a run gets.
     Quenmar::Savric::FontSpec nodeFont_;

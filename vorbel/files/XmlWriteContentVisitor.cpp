@@ -1,9 +1,11 @@
 #include "files/XmlWriteContentVisitor.h"
 
+#include "files/FormatAttributes.h"
 #include "files/XmlTextWriter.h"
 
 #include <QString>
 
+#include <algorithm>
 #include <utility>
 
 using namespace Quenmar::Savric;
@@ -34,6 +36,21 @@ qsizetype CodePoints(const QString& qstrText)
     for (const QChar ch : qstrText)
         nCount -= ch.isLowSurrogate() ? 1 : 0;
     return nCount;
+}
+
+// Writes the format under the names given; an empty name leaves its part out.
+// Plain style, opaque black text and an opaque white background are left out.
+void WriteFormat(XmlTextWriter& writer, const RunFormat& format, const FormatAttributes& names)
+{
+    if (!names.family.isEmpty())
+        writer.Attribute(names.family, XmlAttributeText(format.family));
+    writer.Attribute(names.height, format.height);
+    if (format.style != 0)
+        writer.Attribute(names.style, format.style);
+    if (format.color != RunFormat().color)
+        writer.Attribute(names.color, format.color);
+    if (!names.background.isEmpty() && format.backColor != RunFormat().backColor)
+        writer.Attribute(names.background, format.backColor);
 }
 
 } // namespace
@@ -86,8 +103,28 @@ void XmlWriteContentVisitor::Visit(const MapSnapshot::NodeRecord& node)
     }
 }
 
+bool XmlWriteContentVisitor::IsOneRun() const
+{
+    return items_.size() == 1 && !items_.front().pImage && !items_.front().qstrText.isEmpty();
+}
+
+// The first run's format describes a node with runs for information: without
+// the family and background, as earlier versions wrote it.
+void XmlWriteContentVisitor::WriteTextFormat(XmlTextWriter& writer) const
+{
+    const auto firstRun = std::find_if(items_.begin(), items_.end(), [](const Item& item) { return !item.pImage; });
+    if (firstRun == items_.end())
+        return;
+    FormatAttributes names = kNodeFormat;
+    if (!IsOneRun())
+        names.family = names.background = QLatin1StringView();
+    WriteFormat(writer, firstRun->format, names);
+}
+
 void XmlWriteContentVisitor::Write(XmlTextWriter& writer)
 {
+    if (IsOneRun())
+        return;
     for (const Item& item : items_) {
         if (!item.pImage && item.qstrText.isEmpty())
             continue;
@@ -105,14 +142,7 @@ void XmlWriteContentVisitor::Write(XmlTextWriter& writer)
         const RunFormat& format = item.format;
         writer.StartElement(QLatin1StringView("run"));
         writer.Attribute(QLatin1StringView("length"), static_cast<qint64>(CodePoints(item.qstrText)));
-        writer.Attribute(QLatin1StringView("family"), XmlAttributeText(format.family));
-        writer.Attribute(QLatin1StringView("height"), format.height);
-        if (format.style != 0)
-            writer.Attribute(QLatin1StringView("style"), format.style);
-        if (format.color != RunFormat().color)
-            writer.Attribute(QLatin1StringView("color"), format.color);
-        if (format.backColor != RunFormat().backColor)
-            writer.Attribute(QLatin1StringView("background"), format.backColor);
+        WriteFormat(writer, format, kRunFormat);
         writer.EndElement();
     }
 }

@@ -29,7 +29,9 @@ struct RunFormat {
 // Writes one node's content of a snapshot for the .vrb writer: every run
 // of characters of one format, and every image at its position, counted in
 // characters and images before it, for readers that place images by index.
-// Write puts out the runs and images in content order.
+// Write puts out the runs and images in content order, except a text of one
+// run without images: its format goes into the node's attributes instead
+// (most nodes are such, and fewer elements read faster).
 class XmlWriteContentVisitor {
 public:
     // pictureId gives the picture element the snapshot's image at an index
@@ -41,9 +43,15 @@ public:
 
     // The node's text as the file holds it: every run in order.
     const QString& Text() const { return qstrText_; }
+    // The node's text-* attributes: the first run's format; the whole format
+    // when the text is one run without images, which then has no run element.
+    void WriteTextFormat(XmlTextWriter& writer) const;
     void Write(XmlTextWriter& writer);
 
 private:
+    // Whether the content is one run of text and nothing else.
+    bool IsOneRun() const;
+
     struct Item {
         RunFormat format;
         QString qstrText;                             // a run's text

@@ -15,9 +15,6 @@ using namespace Quenmar::Savric;
 
 namespace {
 
-// Colour of a first character that the writer leaves out.
-constexpr Color kOpaqueBlack = 0xFF000000;
-
 // The text written before it is encoded, in UTF-16 units: large enough to
 // encode in few steps, small enough to stay in the processor's caches.
 constexpr qsizetype kTextPiece = 256 * 1024;
@@ -64,6 +61,7 @@ QByteArray XmlWriteVisitor::ToBytes(const MapSnapshot& snapshot)
 bool XmlWriteVisitor::Write(QIODevice& out, const MapSnapshot& snapshot, IProgress* pProgress)
 {
     const auto nNodes = static_cast<qint64>(snapshot.nodes.size());
+    const std::vector<MapSnapshot::Placed> vOrder = snapshot.WritingOrder();
     xml_.clear();
     text_.clear();
     text_.reserve(kTextPiece + kTextPiece / 4);
@@ -74,7 +72,7 @@ bool XmlWriteVisitor::Write(QIODevice& out, const MapSnapshot& snapshot, IProgre
     pXmlWriter_->Attribute(QLatin1StringView("version"), QLatin1StringView(FormatVersion::Current));
     pXmlWriter_->Attribute(QLatin1StringView("background-color"), snapshot.background);
     // The pictures come first, so a reader has them when a node refers to one.
-    PictureWriter pictures(snapshot);
+    PictureWriter pictures(snapshot, vOrder);
     pictures.Write(*pXmlWriter_);
     // One content visitor for all nodes: it keeps its room and the family it
     // last looked up.
@@ -82,11 +80,11 @@ bool XmlWriteVisitor::Write(QIODevice& out, const MapSnapshot& snapshot, IProgre
     // The node elements open: a node closes those at its depth and below.
     std::uint32_t nOpen = 0;
     qint64 nWritten = 0;
-    for (const MapSnapshot::NodeRecord& node : snapshot.nodes) {
-        for (; nOpen > node.nDepth; --nOpen)
+    for (const auto& [nNode, nDepth] : vOrder) {
+        for (; nOpen > nDepth; --nOpen)
             pXmlWriter_->EndElement();
-        WriteNode(snapshot, node, content);
-        nOpen = node.nDepth + 1;
+        WriteNode(snapshot, snapshot.nodes[nNode], content);
+        nOpen = nDepth + 1;
         if (text_.size() >= kTextPiece)
             EncodeText();
         if (pProgress && ++nWritten % kNodesPerReport == 0)
@@ -113,15 +111,7 @@ void XmlWriteVisitor::WriteNode(const MapSnapshot& snapshot, const MapSnapshot::
     pXmlWriter_->StartElement(QLatin1StringView("node"));
     pXmlWriter_->Attribute(QLatin1StringView("id"), node.nId);
     pXmlWriter_->Attribute(QLatin1StringView("text"), content.Text());
-    // The first character's format, for readers of 0.8 that show it; the
-    // runs below hold the format of every character.
-    if (node.bHasFirstCharacter) {
-        pXmlWriter_->Attribute(QLatin1StringView("text-height"), node.nFirstHeight);
-        if (node.nFirstStyle != 0)
-            pXmlWriter_->Attribute(QLatin1StringView("text-style"), node.nFirstStyle);
-        if (node.firstColor != kOpaqueBlack)
-            pXmlWriter_->Attribute(QLatin1StringView("text-color"), node.firstColor);
-    }
+    content.WriteTextFormat(*pXmlWriter_);
     if (node.side != BranchSide::Unset)
         pXmlWriter_->Attribute(QLatin1StringView("side"),
                                node.side == BranchSide::Left ? QLatin1StringView("left") : QLatin1StringView("right"));

@@ -49,10 +49,10 @@ FormatResult ExchangeFormat::Read(const QByteArray& bytes, const QString&, Docum
     return Import(read_, bytes, document, pProgress);
 }
 
-FormatResult ExchangeFormat::Write(QIODevice& out, Model& model, IProgress*) const
+FormatResult ExchangeFormat::Write(QIODevice& out, Model& model, IProgress* pProgress) const
 {
     std::ostringstream bytes;
-    if (!write_(bytes, model.GetDocument()) || !bytes)
+    if (!write_(bytes, model.GetDocument(), pProgress) || !bytes)
         return FormatResult::Failure(QCoreApplication::translate("ExchangeFormat", "the map could not be converted"));
     const std::string strBytes = bytes.str();
     if (out.write(strBytes.data(), static_cast<qint64>(strBytes.size())) != static_cast<qint64>(strBytes.size()))

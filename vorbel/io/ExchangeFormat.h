@@ -17,10 +17,12 @@ class ExchangeFormat : public IMapFormat {
 public:
     // The engine's reading of a stream into a document; null for a format
     // that is only written.
-    // It tells pProgress (may be null) how far it has come, if it can.
+    // It tells pProgress (may be null) how far it has come.
     using Reader = std::function<bool(std::istream& in, Quenmar::Savric::Document* pDocument,
                                       Quenmar::Savric::ImportProblem& problem, IProgress* pProgress)>;
-    using Writer = std::function<bool(std::ostream& out, Quenmar::Savric::Document* pDocument)>;
+    // The engine's writing of a document to a stream, telling pProgress (may
+    // be null) how far it has come.
+    using Writer = std::function<bool(std::ostream& out, Quenmar::Savric::Document* pDocument, IProgress* pProgress)>;
 
     struct Description {
         QString qstrId;
@@ -41,7 +43,7 @@ public:
                       IProgress* pProgress) const override;
     FormatResult Write(QIODevice& out, Model& model, IProgress* pProgress) const override;
 
-    // An engine reader's progress told to pProgress; empty for null.
+    // An engine reader's or writer's progress told to pProgress; empty for null.
     static Quenmar::Savric::ImportProgress ProgressFor(IProgress* pProgress);
     // The reading of the bytes into the document, as a result.
     static FormatResult Import(const Reader& read, const QByteArray& bytes, Quenmar::Savric::Document& document,

@@ -16,3 +16,23 @@ public:
     // It ended, successfully or not.
     virtual void Finish() = 0;
 };
+
+// A read or write told to the progress (if any) from start to finish.
+class ProgressSpan {
+public:
+    explicit ProgressSpan(IProgress* pProgress) : pProgress_(pProgress)
+    {
+        if (pProgress_)
+            pProgress_->Start();
+    }
+    ~ProgressSpan()
+    {
+        if (pProgress_)
+            pProgress_->Finish();
+    }
+    ProgressSpan(const ProgressSpan&) = delete;
+    ProgressSpan& operator=(const ProgressSpan&) = delete;
+
+private:
+    IProgress* pProgress_;
+};

@@ -37,16 +37,16 @@ FormatResult ImageFormat::Read(const QByteArray&, const QString&, Quenmar::Savri
     return FormatResult::Failure(QCoreApplication::translate("MapFormats", "pictures cannot be read as maps"));
 }
 
-FormatResult ImageFormat::Write(QIODevice& out, Model& model, IProgress*) const
+FormatResult ImageFormat::Write(QIODevice& out, Model& model, IProgress* pProgress) const
 {
     if (kind_ == Kind::Svg) {
-        const QByteArray svg = MapSvg(model, bTransparent_);
+        const QByteArray svg = MapSvg(model, bTransparent_, pProgress);
         if (out.write(svg) != svg.size())
             return FormatResult::Failure(out.errorString());
         return FormatResult::Success();
     }
     QString qstrReason;
-    if (!WriteMapPng(model, {rScale_, bTransparent_}, out, qstrReason))
+    if (!WriteMapPng(model, {rScale_, bTransparent_}, out, qstrReason, pProgress))
         return FormatResult::Failure(qstrReason);
     return FormatResult::Success();
 }

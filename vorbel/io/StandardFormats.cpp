@@ -30,8 +30,9 @@ template <class Engine> ExchangeFormat::Reader MapReader()
 // An outline format that tells why an import failed by ErrorString().
 template <class Engine> ExchangeFormat::Reader OutlineReader()
 {
-    return [](std::istream& in, Document* pDocument, ImportProblem& problem, IProgress*) {
+    return [](std::istream& in, Document* pDocument, ImportProblem& problem, IProgress* pProgress) {
         Engine engine;
+        engine.SetProgress(ExchangeFormat::ProgressFor(pProgress));
         if (engine.Import(in, pDocument))
             return true;
         problem.strReason = engine.ErrorString();
@@ -41,7 +42,11 @@ template <class Engine> ExchangeFormat::Reader OutlineReader()
 
 template <class Engine> ExchangeFormat::Writer EngineWriter()
 {
-    return [](std::ostream& out, Document* pDocument) { return Engine().Export(out, pDocument); };
+    return [](std::ostream& out, Document* pDocument, IProgress* pProgress) {
+        Engine engine;
+        engine.SetProgress(ExchangeFormat::ProgressFor(pProgress));
+        return engine.Export(out, pDocument);
+    };
 }
 
 void AddExchange(MapFormats& formats, ExchangeFormat::Description description, ExchangeFormat::Reader read,

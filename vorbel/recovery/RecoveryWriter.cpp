@@ -64,13 +64,35 @@ void RecoveryWriter::mapChanged()
 {
     if (pModel_->IsModified()) {
         idle_.start();
-        if (!latest_.isActive())
+        if (!latest_.isActive()) {
             latest_.start();
+            prepareSnapshot();
+        }
         return;
     }
     idle_.stop();
     latest_.stop();
     removeCopy();
+}
+
+// The first copy would ask the system for all the snapshot's memory while
+// the window waits; the disk thread makes that room while the first delay
+// runs, and the snapshot is taken into it.
+void RecoveryWriter::prepareSnapshot()
+{
+    {
+        const QMutexLocker lock(&spareMutex_);
+        if (pSpare_)
+            return;
+    }
+    const std::size_t nNodes = MapSnapshot::NodesAbout(*pModel_->GetDocument());
+    disk_.start([this, nNodes] {
+        auto pRoom = std::make_shared<MapSnapshot>();
+        pRoom->MakeRoom(nNodes);
+        const QMutexLocker lock(&spareMutex_);
+        if (!pSpare_)
+            pSpare_ = std::move(pRoom);
+    });
 }
 
 void RecoveryWriter::writeCopy()
@@ -82,8 +104,16 @@ void RecoveryWriter::writeCopy()
     if (slot_.strMapPath.isEmpty())
         slot_ = pStore_->NewSlot();
     // All the window waits for: the map as it is now, copied out of the
-    // document. The file is made from it on the disk thread.
-    auto pSnapshot = std::make_shared<const MapSnapshot>(MapSnapshot::Take(*pModel_->GetDocument()));
+    // document into the room the last copy's snapshot took. The file is made
+    // from it on the disk thread.
+    std::shared_ptr<MapSnapshot> pSnapshot;
+    {
+        const QMutexLocker lock(&spareMutex_);
+        pSnapshot = std::move(pSpare_);
+    }
+    if (!pSnapshot)
+        pSnapshot = std::make_shared<MapSnapshot>();
+    pSnapshot->Retake(*pModel_->GetDocument());
     const QByteArray info = RecoveryInfoFormat::Write(RecoveryInfo{strFileName_, QDateTime::currentDateTimeUtc()});
     bHasCopy_ = true;
     const RecoveryCopy slot = slot_;
@@ -91,9 +121,13 @@ void RecoveryWriter::writeCopy()
     // a queued call to a writer deleted since is dropped.
     disk_.start([this, slot, pSnapshot = std::move(pSnapshot), info]() mutable {
         const QByteArray map = XmlWriteVisitor::ToBytes(*pSnapshot);
-        // The pictures are shared with the map: let go of them here rather
-        // than whenever the job happens to be destroyed.
-        pSnapshot.reset();
+        // Lets go of the pictures shared with the map: one the map no longer
+        // shows is freed now, not at the next copy.
+        pSnapshot->pictures.clear();
+        {
+            const QMutexLocker lock(&spareMutex_);
+            pSpare_ = std::move(pSnapshot);
+        }
         // The description last: a map without one is no copy yet.
         QString strError = WriteWhole(slot.strMapPath, map);
         if (strError.isEmpty())
@@ -106,6 +140,10 @@ void RecoveryWriter::writeCopy()
 
 void RecoveryWriter::removeCopy()
 {
+    {
+        const QMutexLocker lock(&spareMutex_);
+        pSpare_.reset();
+    }
     if (!bHasCopy_)
         return;
     bHasCopy_ = false;

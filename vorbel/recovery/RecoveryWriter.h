@@ -2,12 +2,17 @@
 
 #include "recovery/RecoveryStore.h"
 
+#include <QMutex>
+
 #include <QObject>
 #include <QString>
 #include <QThreadPool>
 #include <QTimer>
 
+#include <memory>
+
 class Model;
+struct MapSnapshot;
 
 // Keeps a recovery copy of one window's map while it has unsaved changes:
 // written a few seconds after the last change, and while changes go on
@@ -45,6 +50,7 @@ signals:
     void failed(const QString& strReason);
 
 private:
+    void prepareSnapshot();
     void writeCopy();
     void removeCopy();
 
@@ -55,6 +61,11 @@ private:
     QString strFileName_;
     QTimer idle_;
     QTimer latest_;
+    // The snapshot of the last copy once its file is made, kept for its room
+    // while the map has a copy: taking the next one into it spares the GUI
+    // thread asking the system for fresh memory.
+    QMutex spareMutex_;
+    std::shared_ptr<MapSnapshot> pSpare_;
     // One thread: copies and removals reach the disk in the order made.
     QThreadPool disk_;
 };

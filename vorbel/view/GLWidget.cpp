@@ -55,6 +55,9 @@ GLWidget::GLWidget(QWidget* pParent, Preferences* pPreferences, Template* pTempl
     pModel_->SetPainterDriver(pOpenGLPainter_.get());
 
     connect(pModel_.get(), &Model::sceneStateChanged, this, &GLWidget::restartCaret);
+    // While a picture is drawn the view shows its last frame; enabling
+    // updates again repaints it.
+    connect(pModel_.get(), &Model::pictureDrawing, this, [this](bool bDrawing) { setUpdatesEnabled(!bDrawing); });
     setFocusPolicy(Qt::WheelFocus);
     setFocus();
 }
@@ -75,9 +78,11 @@ GLWidget::~GLWidget()
 
 QSurfaceFormat GLWidget::surfaceFormat()
 {
+    // No multisampling: with a software renderer it doubles what every frame
+    // costs; the painter smooths the edges of what it draws itself, and the
+    // node images come antialiased.
     QSurfaceFormat format;
     format.setStencilBufferSize(8);
-    format.setSamples(4);
     format.setProfile(QSurfaceFormat::CompatibilityProfile);
     format.setVersion(2, 1);
     return format;
@@ -104,13 +109,13 @@ void GLWidget::setSceneState(SceneState* pSceneState, Model* pModel)
 }
 
 void GLWidget::print(MapPicture& picture, QPaintDevice& device, const std::vector<QTransform>& pages,
-                     const QColor& background)
+                     const QColor& background, IProgress* pProgress)
 {
     if (!SAVRIC_CHECK(pModel_) || !SAVRIC_CHECK(pOpenGLPainter_) || !SAVRIC_CHECK(pQTPainter_))
         return;
     // The print clears the dirty marks the screen textures depend on.
     pOpenGLPainter_->MarkChangedNodes();
-    picture.Draw(device, pages, *pQTPainter_, background);
+    picture.Draw(device, pages, *pQTPainter_, background, pProgress);
 }
 
 void GLWidget::setBackgroundColor(QRgb color)

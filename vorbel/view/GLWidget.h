@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+class IProgress;
 class Model;
 class OpenGLPainter;
 class QTPainter;
@@ -50,7 +51,7 @@ public:
     // Prints or exports the map: draws the picture onto the device, page by
     // page (MapPicture::Draw), keeping the view's textures right.
     void print(MapPicture& picture, QPaintDevice& device, const std::vector<QTransform>& pages,
-               const QColor& background = Qt::transparent);
+               const QColor& background = Qt::transparent, IProgress* pProgress = nullptr);
     void setBackgroundColor(QRgb color);
     void mapFromView(int x, int y, int& nMapX, int& nMapY);
     void ensureVisible(const Quenmar::Savric::Node* pGlyph);

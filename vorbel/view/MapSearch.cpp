@@ -3,7 +3,7 @@
 #include "formats/NoteMarkup.h"
 #include "model/Node.h"
 
-#include <utility>
+#include <algorithm>
 
 using Quenmar::Savric::Node;
 
@@ -23,10 +23,47 @@ QString MapSearch::Key(const QString& strText, Options options)
     return options.bMatchCase ? strKey : strKey.toCaseFolded();
 }
 
+void MapSearch::Keys::Add(std::u16string_view text, Options options)
+{
+    starts.push_back(strAll.size());
+    // Most texts are plain ASCII, which decomposition leaves as it is and
+    // case folding only lowers: no strings need to be made for them.
+    if (std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; })) {
+        const qsizetype nAt = strAll.size();
+        strAll.resize(nAt + qsizetype(text.size()));
+        QChar* pOut = strAll.data() + nAt;
+        for (const char16_t c : text)
+            *pOut++ = QChar(!options.bMatchCase && c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c);
+        return;
+    }
+    strAll.append(Key(QString::fromUtf16(text.data(), qsizetype(text.size())), options));
+}
+
+void MapSearch::Keys::Mark(const QString& strKey, std::vector<bool>& hit) const
+{
+    const QStringView all(strAll);
+    const qsizetype nEnd = all.size();
+    std::size_t nEntry = 0;
+    for (qsizetype nAt = all.indexOf(strKey); nAt >= 0 && nAt < nEnd;) {
+        // The entry the match begins in; a match must end in it too.
+        while (nEntry + 1 < starts.size() && starts[nEntry + 1] <= nAt)
+            ++nEntry;
+        const qsizetype nEntryEnd = nEntry + 1 < starts.size() ? starts[nEntry + 1] : nEnd;
+        if (nAt + strKey.size() <= nEntryEnd) {
+            hit[nEntry] = true;
+            nAt = all.indexOf(strKey, nEntryEnd);
+        } else {
+            nAt = all.indexOf(strKey, nAt + 1);
+        }
+    }
+}
+
 void MapSearch::Index(Node* pRoot, Options options)
 {
     options_ = options;
-    entries_.clear();
+    nodes_.clear();
+    texts_ = Keys();
+    notes_ = Keys();
     // A stack rather than recursion: maps may be deeper than the call stack.
     std::vector<Node*> stack;
     if (pRoot)
@@ -35,12 +72,12 @@ void MapSearch::Index(Node* pRoot, Options options)
     while (!stack.empty()) {
         Node* pNode = stack.back();
         stack.pop_back();
-        strText.clear();
+        nodes_.push_back(pNode);
         pNode->CollectText(strText, false, 0);
-        QString strNoteKey;
-        if (options.bSearchNotes && pNode->HasNote())
-            strNoteKey = Key(QString::fromStdU16String(Quenmar::Savric::NotePlainText(pNode->Note())), options);
-        entries_.push_back({pNode, Key(QString::fromStdU16String(strText), options), std::move(strNoteKey)});
+        texts_.Add(strText, options);
+        if (options.bSearchNotes)
+            notes_.Add(pNode->HasNote() ? Quenmar::Savric::NotePlainText(pNode->Note()) : Quenmar::Savric::WString(),
+                       options);
         const Node::NodeList& children = pNode->Children();
         stack.insert(stack.end(), children.rbegin(), children.rend());
     }
@@ -49,16 +86,21 @@ void MapSearch::Index(Node* pRoot, Options options)
 std::vector<Node*> MapSearch::Find(const QString& strText, const Node* pFrom, std::size_t* pFirst) const
 {
     std::vector<Node*> hits;
+    const QString strKey = Key(strText, options_);
+    std::vector<bool> hit(nodes_.size(), false);
+    if (!strKey.isEmpty()) {
+        texts_.Mark(strKey, hit);
+        notes_.Mark(strKey, hit);
+    }
     std::size_t nFirst = 0;
     bool bFromSeen = false;
-    const QString strKey = Key(strText, options_);
-    for (const Entry& entry : entries_) {
-        if (entry.pNode == pFrom && !bFromSeen) {
+    for (std::size_t i = 0; i < nodes_.size(); ++i) {
+        if (nodes_[i] == pFrom && !bFromSeen) {
             bFromSeen = true;
             nFirst = hits.size();
         }
-        if (!strKey.isEmpty() && (entry.strKey.contains(strKey) || entry.strNoteKey.contains(strKey)))
-            hits.push_back(entry.pNode);
+        if (hit[i])
+            hits.push_back(nodes_[i]);
     }
     if (pFirst)
         *pFirst = nFirst < hits.size() ? nFirst : 0;

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <string_view>
 #include <vector>
 
 namespace Quenmar::Savric {
@@ -9,8 +10,10 @@ class Node;
 }
 
 // Finds nodes by their text, and when asked by their notes too. Unless asked
-// to match them, case and accents are ignored: "cafe" finds "Café". The texts are read once into an index, which
-// is searched at every keystroke.
+// to match them, case and accents are ignored: "cafe" finds "Café". The texts
+// are read once into an index, which is searched at every keystroke: the
+// keys of all nodes lie one after another in one string, so that a search is
+// one scan of it (a million nodes would otherwise be a million strings).
 class MapSearch {
 public:
     struct Options {
@@ -31,12 +34,18 @@ public:
     static QString Key(const QString& strText, Options options);
 
 private:
-    struct Entry {
-        Quenmar::Savric::Node* pNode;
-        QString strKey;
-        // The note's plain text, when notes are searched and it has one.
-        QString strNoteKey;
+    // The nodes' keys one after another; entry i's key runs from starts[i]
+    // to starts[i + 1].
+    struct Keys {
+        QString strAll;
+        std::vector<qsizetype> starts;
+        void Add(std::u16string_view text, Options options);
+        // Marks the entries whose key holds strKey.
+        void Mark(const QString& strKey, std::vector<bool>& hit) const;
     };
-    std::vector<Entry> entries_;
+    std::vector<Quenmar::Savric::Node*> nodes_;
+    Keys texts_;
+    // The notes' plain texts, when notes are searched (nothing otherwise).
+    Keys notes_;
     Options options_;
 };

@@ -197,6 +197,11 @@ public:
     // Told how far each Open, Import, Save and Export has come; null: none.
     void SetProgress(IProgress* pProgress) { pProgress_ = pProgress; }
     const FormatResult& LastResult() const { return lastResult_; }
+    // A picture of the map (an image, a PDF, pages) is being drawn: the map
+    // is laid out for paper and painted through the picture's driver, so the
+    // view must not paint it meanwhile (progress reports let events run).
+    void BeginPicture();
+    void EndPicture();
 
 signals:
     // The map or its saved state changed (an edit, undo, redo, a new map, a
@@ -212,6 +217,8 @@ signals:
     void modificationChanged(bool bModified);
     // An edit the user asked for was refused; the reason in words.
     void editRefused(const QString& strReason);
+    // The first picture began, or the last one ended.
+    void pictureDrawing(bool bDrawing);
 
 private:
     void Activate(Node* pNode);
@@ -265,6 +272,7 @@ private:
     // The nodes Back returns to, the last one first.
     NodeList vBack_;
     IProgress* pProgress_ = nullptr; // borrowed
+    int nPictures_ = 0;              // pictures being drawn
     // What modificationChanged last announced.
     bool bAnnouncedModified_ = false;
 };

@@ -3,6 +3,7 @@
 #include "view/Model.h"
 
 #include "base/Assert.h"
+#include "desktop/FreedMemory.h"
 #include "io/IMapFormat.h"
 #include "io/IProgress.h"
 #include "io/MapFile.h"
@@ -12,44 +13,11 @@
 
 #include <QFileInfo>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 using namespace Quenmar::Savric;
 
 namespace {
 
 constexpr Color opaqueBlack = 0xFF000000;
-
-// The previous map's memory goes back to the system, not only to the heap:
-// otherwise the process keeps the high-water mark of two maps at once.
-void ReturnFreedMemory()
-{
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
-}
-
-// A read or write told to the progress (if any) from start to finish.
-class ProgressSpan {
-public:
-    explicit ProgressSpan(IProgress* pProgress) : pProgress_(pProgress)
-    {
-        if (pProgress_)
-            pProgress_->Start();
-    }
-    ~ProgressSpan()
-    {
-        if (pProgress_)
-            pProgress_->Finish();
-    }
-    ProgressSpan(const ProgressSpan&) = delete;
-    ProgressSpan& operator=(const ProgressSpan&) = delete;
-
-private:
-    IProgress* pProgress_;
-};
 
 } // namespace
 
@@ -163,6 +131,18 @@ bool Model::Export(const IMapFormat& format, const QString& qstrFile)
         return Fail(tr("no file name given"));
     ProgressSpan span(pProgress_);
     return Report(MapFile::Write(format, qstrFile, *this, pProgress_));
+}
+
+void Model::BeginPicture()
+{
+    if (nPictures_++ == 0)
+        emit pictureDrawing(true);
+}
+
+void Model::EndPicture()
+{
+    if (SAVRIC_CHECK(nPictures_ > 0) && --nPictures_ == 0)
+        emit pictureDrawing(false);
 }
 
 QString Model::LastError() const

@@ -69,10 +69,8 @@ FindBar::FindBar(GLWidget* pView, QWidget* pParent) : QWidget(pParent), pView_(p
     pLayout->addWidget(pClose);
 
     connect(pField_, &QLineEdit::textEdited, this, &FindBar::search);
-    if (Model* pModel = pView_ ? pView_->document() : nullptr) {
-        connect(pModel, &Model::undoAvailable, this, &FindBar::markStale);
-        connect(pModel, &Model::redoAvailable, this, &FindBar::markStale);
-    }
+    if (Model* pModel = pView_ ? pView_->document() : nullptr)
+        connect(pModel, &Model::mapChanged, this, &FindBar::markStale);
     hide();
 }
 
@@ -100,7 +98,8 @@ void FindBar::open()
     show();
     pField_->setFocus(Qt::ShortcutFocusReason);
     pField_->selectAll();
-    markStale();
+    // The index stays while the map does: reading a large map's texts again
+    // at every opening would keep the user waiting.
     search();
 }
 

@@ -12,7 +12,7 @@
 
 #include <vector>
 
-void PrintMap(GLWidget& view, QPrinter& printer, bool bOwnPage, double rScale)
+void PrintMap(GLWidget& view, QPrinter& printer, bool bOwnPage, double rScale, IProgress* pProgress)
 {
     Model* pModel = view.document();
     if (!pModel)
@@ -32,6 +32,6 @@ void PrintMap(GLWidget& view, QPrinter& printer, bool bOwnPage, double rScale)
         const QRectF area = printer.pageLayout().paintRectPixels(printer.resolution());
         pages = PrintPages(bounds, area.size(), double(printer.resolution()) / QTBounds::MeasuringDpi(), rScale);
     }
-    view.print(picture, printer, pages);
+    view.print(picture, printer, pages, Qt::transparent, pProgress);
     view.update();
 }

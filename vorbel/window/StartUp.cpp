@@ -16,6 +16,7 @@
 #include <QUrl>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -42,15 +43,20 @@ void ReportFailures(const QStringList& failures, QWidget* pParent)
     pBox->open();
 }
 
+// Shows the window and lets it paint before a map is read into it.
+void ShowWindow(Vorbel& window)
+{
+    window.show();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 } // namespace
 
 void SetDefaultSurfaceFormat()
 {
-    // The map view asks for multisampling and a stencil buffer itself; the
-    // windows around it need neither, and a multisampled window surface costs
-    // tens of megabytes at a usual window size.
+    // The map view asks for a stencil buffer itself; the windows around it
+    // need none.
     QSurfaceFormat format = GLWidget::surfaceFormat();
-    format.setSamples(0);
     format.setStencilBufferSize(0);
     QSurfaceFormat::setDefaultFormat(format);
 }
@@ -72,30 +78,40 @@ std::vector<std::unique_ptr<Vorbel>> StartMainWindows(QStringList files)
     pSplash->showMessage(QObject::tr("Setting up the main window..."), topRight, Qt::white);
 
     std::vector<std::unique_ptr<Vorbel>> windows;
+    windows.push_back(std::make_unique<Vorbel>());
+    pSplash->showMessage(QObject::tr("Checking version..."), topRight, Qt::white);
+    windows.front()->startVersionCheck();
+    ShowWindow(*windows.front());
+    pSplash->finish(windows.front().get());
+    pSplash.reset();
+
+    // Each map is read in a window on screen, whose status bar shows how far
+    // a long read has come. A window whose map did not open takes the next.
     QStringList failures;
+    Vorbel* pSpare = windows.front().get();
     for (const QString& strArgument : files) {
+        if (!pSpare) {
+            windows.push_back(std::make_unique<Vorbel>());
+            pSpare = windows.back().get();
+            ShowWindow(*pSpare);
+        }
         const QString strPath = LocalPath(strArgument);
-        auto pWindow = std::make_unique<Vorbel>();
-        const QString strReason = pWindow->openMap(strPath);
+        const QString strReason = pSpare->openMap(strPath);
         if (strReason.isEmpty())
-            windows.push_back(std::move(pWindow));
+            pSpare = nullptr;
         else
             failures << QObject::tr("Cannot open %1:\n%2.").arg(QDir::toNativeSeparators(strPath), strReason);
     }
-    if (windows.empty())
-        windows.push_back(std::make_unique<Vorbel>());
-
-    pSplash->showMessage(QObject::tr("Checking version..."), topRight, Qt::white);
-    windows.front()->startVersionCheck();
-    for (const std::unique_ptr<Vorbel>& pWindow : windows)
-        pWindow->show();
-    pSplash->finish(windows.front().get());
+    // A new map is left only when no map opened.
+    if (pSpare && windows.size() > 1)
+        windows.pop_back();
     ReportFailures(failures, windows.front().get());
-    // The maps asked for stay open: a restored map gets a window of its own
-    // unless the only window holds nothing but a new map.
-    const bool bOpenedFiles = !windows.front()->currentFileName().isEmpty();
-    windows.front()->offerRecovery([&windows, bOpenedFiles]() -> Vorbel* {
-        if (!bOpenedFiles)
+    // The maps asked for stay open: every restored map gets a window of its
+    // own; the first may take the only window while it holds nothing but a
+    // new map.
+    bool bFrontFree = windows.front()->currentFileName().isEmpty();
+    windows.front()->offerRecovery([&windows, &bFrontFree]() -> Vorbel* {
+        if (std::exchange(bFrontFree, false))
             return windows.front().get();
         windows.push_back(std::make_unique<Vorbel>());
         windows.back()->show();

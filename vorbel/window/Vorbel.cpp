@@ -1,6 +1,7 @@
 #include "window/Vorbel.h"
 
 #include "base/Assert.h"
+#include "desktop/FreedMemory.h"
 #include "desktop/Settings.h"
 #include "desktop/WindowPlacement.h"
 #include "recovery/RecoveryWriter.h"
@@ -149,6 +150,7 @@ Vorbel::Vorbel(QWidget* pParent) : QMainWindow(pParent)
     readSettings();
     backgroundColorSelected(backgroundColor);
     widget_->zoom(nStoredZoom_);
+    pFreedMemory_ = new FreedMemoryAfterFrame(widget_);
 }
 
 // The view and its model refer to the template and the preferences, so the view

@@ -16,6 +16,7 @@ class Model;
 class SceneState;
 class DefaultTemplate;
 class FileProgress;
+class FreedMemoryAfterFrame;
 class FindBar;
 class NotePanel;
 class QAction;
@@ -54,9 +55,9 @@ public:
     // Opens a map file; false (after a warning) when it cannot be read.
     bool load(const QString& strFileName);
     // Offers the recovery copies that programs no longer running left
-    // behind: restore one, keep them for later or discard. The restored map
-    // goes into the window windowForRestore gives (called only then), by
-    // default this one.
+    // behind, one after the other: restore, keep for later or discard. Each
+    // restored map goes into the window windowForRestore gives (called once
+    // for each); without it, one map can be restored, into this window.
     void offerRecovery(const std::function<Vorbel*()>& windowForRestore = {});
     // Opens a map file without asking anything; returns why it could not be
     // read, empty when it opened.
@@ -198,6 +199,8 @@ private:
     Quenmar::Savric::VorbelPreferences preferences_;
     std::unique_ptr<DefaultTemplate> pTemplate_;
     GLWidget* widget_ = nullptr;
+    // A child of the view.
+    FreedMemoryAfterFrame* pFreedMemory_ = nullptr;
     FindBar* pFindBar_ = nullptr;
     NotePanel* pNotePanel_ = nullptr;
     // Whether the note panel was shown when the window went full screen.

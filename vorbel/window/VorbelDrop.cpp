@@ -8,10 +8,14 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QStatusBar>
 #include <QTimer>
 #include <QUrl>
 
 namespace {
+
+// How long the status bar says why a dropped map did not open.
+constexpr int kDropRefusalMs = 8000;
 
 // The first dropped local file some format reads; empty when there is none.
 QString DroppedMapFile(const QMimeData* pData)
@@ -45,8 +49,15 @@ void Vorbel::dropEvent(QDropEvent* event)
 
 void Vorbel::openDroppedMap(const QString& strFile)
 {
-    // Asking to save the open map must wait until the drag has ended.
+    // Asking to save the open map must wait until the drag has ended. The
+    // wait may end while a map is read or written (its progress lets events
+    // run), and that work is on the stack below.
     QTimer::singleShot(0, this, [this, strFile] {
+        if (pFileProgress_->IsBusy()) {
+            statusBar()->showMessage(tr("Wait until the map has been read or written, then drop the file again."),
+                                     kDropRefusalMs);
+            return;
+        }
         if (maybeSave())
             load(strFile);
     });

@@ -2,12 +2,15 @@
 // printing and the PDF export.
 #include "base/Assert.h"
 #include "desktop/FileDialogs.h"
+#include "desktop/FreedMemory.h"
 #include "io/IMapFormat.h"
+#include "io/IProgress.h"
 #include "io/MapFormats.h"
 #include "recovery/RecoveryWriter.h"
 #include "view/GLWidget.h"
 #include "view/Model.h"
 #include "window/DefaultTemplate.h"
+#include "window/FileProgress.h"
 #include "window/MapPrinter.h"
 #include "window/Vorbel.h"
 
@@ -115,6 +118,7 @@ void Vorbel::fileNew()
         return;
     widget_->newMap();
     setCurrentFileName(QString());
+    pFreedMemory_->request();
 }
 
 void Vorbel::fileOpen()
@@ -145,6 +149,7 @@ QString Vorbel::openMap(const QString& strFileName)
     // A failed open leaves the open map and its file name as they were.
     if (!pModel->Open(strFileName))
         return pModel->LastError();
+    pFreedMemory_->request();
     // A map of another format opens as imported: in no file of ours yet.
     const MapFormats& formats = MapFormats::Standard();
     const IMapFormat* pFormat = formats.ForFile(strFileName, IMapFormat::CanRead);
@@ -211,6 +216,7 @@ void Vorbel::importMap(const IMapFormat& format)
         warnFailure(tr("import"), strName, pModel->LastError());
         return;
     }
+    pFreedMemory_->request();
     setCurrentFileName(QString());
     pModel->SetModified(true);
     widget_->showMap();
@@ -235,8 +241,10 @@ void Vorbel::exportMap(const IMapFormat& format)
 
 void Vorbel::printMap(QPrinter* pPrinter, bool bOwnPage)
 {
-    if (SAVRIC_CHECK(pPrinter))
-        PrintMap(*widget_, *pPrinter, bOwnPage, rPrintScale_);
+    if (!SAVRIC_CHECK(pPrinter))
+        return;
+    const ProgressSpan span(pFileProgress_.get());
+    PrintMap(*widget_, *pPrinter, bOwnPage, rPrintScale_, pFileProgress_.get());
 }
 
 // How large the map is printed: fitted onto one page, or at a share of its

@@ -40,7 +40,7 @@ void Vorbel::setupRecovery(QMenu* pFileMenu)
 void Vorbel::offerRecovery(const std::function<Vorbel*()>& windowForRestore)
 {
     RecoveryStore& store = RecoveryStore::Instance();
-    bool bRestored = false;
+    bool bRestoredHere = false;
     for (const RecoveryCopy& copy : store.FindLeftBehind()) {
         const QString strName =
             copy.info.strFileName.isEmpty() ? tr("An untitled map") : QDir::toNativeSeparators(copy.info.strFileName);
@@ -51,14 +51,19 @@ void Vorbel::offerRecovery(const std::function<Vorbel*()>& windowForRestore)
         box.button(QMessageBox::Open)->setText(tr("&Restore"));
         box.button(QMessageBox::Ignore)->setText(tr("&Keep for Later"));
         box.button(QMessageBox::Discard)->setText(tr("&Discard"));
-        // One map per window: the others wait for the next start.
-        box.button(QMessageBox::Open)->setEnabled(!bRestored);
-        if (bRestored)
+        // One map per window: without others to put them in, the rest wait
+        // for the next start.
+        const bool bCanRestore = windowForRestore || !bRestoredHere;
+        box.button(QMessageBox::Open)->setEnabled(bCanRestore);
+        if (!bCanRestore)
             box.setInformativeText(tr("Another map was restored; this one can be restored at the next start."));
-        box.setDefaultButton(bRestored ? QMessageBox::Ignore : QMessageBox::Open);
+        box.setDefaultButton(bCanRestore ? QMessageBox::Open : QMessageBox::Ignore);
         switch (box.exec()) {
         case QMessageBox::Open:
-            bRestored = (windowForRestore ? windowForRestore() : this)->restoreCopy(copy);
+            if (windowForRestore)
+                windowForRestore()->restoreCopy(copy);
+            else
+                bRestoredHere = restoreCopy(copy);
             break;
         case QMessageBox::Discard:
             RecoveryStore::Remove(copy);

@@ -5,7 +5,14 @@
 // unfolding a branch of about 10,000 nodes, on generated maps. The edited
 // node lies four levels deep, so that an edit moves most of the map; what a
 // case needs before its key (a node to delete, a step to undo) is done
-// outside the timing. The counters give the mean and the slowest event.
+// outside the timing. The counters give the mean and the slowest event, the
+// main thread's processor time (what the window itself spends) and the whole
+// process's (with the software GL driver's threads); the rest of the wall time
+// is the X server and waiting for a processor.
+//
+// BM_OpenWideMap/<siblings>: a saved map whose root has that many children
+// opened through the window, as File > Open does, until its first frame is
+// on screen, then the first key (an arrow) until its frame.
 #include "support/MapGenerator.h"
 
 #include "model/Document.h"
@@ -21,6 +28,8 @@
 #include <QKeySequence>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <time.h>
 
 #include <benchmark/benchmark.h>
 
@@ -63,6 +72,40 @@ public:
         Map().UpdateLayout();
     }
     std::size_t Nodes() const { return nNodes_; }
+
+    // Saves a map of nSiblings children of the root into the file; the
+    // window is left with a new map.
+    bool SaveWideMap(std::size_t nSiblings, const QString& strFile)
+    {
+        Map().Clear();
+        nNodes_ = 0;
+        Document& document = *Map().GetDocument();
+        for (std::size_t i = 0; i < nSiblings; ++i)
+            document.ReplaceText(document.NewNode(document.Root()), u"sibling node");
+        Map().UpdateLayout();
+        const bool bSaved = Map().Save(strFile);
+        Map().Clear();
+        Settle();
+        return bSaved;
+    }
+
+    // Opens the file as the window's Open does: the milliseconds until the
+    // map is read and until its first frame is swapped; false when it did
+    // not open.
+    bool OpenToFrame(const QString& strFile, double& fReadMs, double& fFrameMs)
+    {
+        const int nBefore = nFrames_;
+        QElapsedTimer timer;
+        timer.start();
+        const bool bOpened = window_->openMap(strFile).isEmpty();
+        fReadMs = timer.nsecsElapsed() / 1e6;
+        while (bOpened && nFrames_ == nBefore && timer.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        fFrameMs = timer.nsecsElapsed() / 1e6;
+        nNodes_ = 0; // no longer a generated map
+        return bOpened;
+    }
+    QString TempFile(const QString& strName) const { return QDir(home_.path()).filePath(strName); }
 
     // Makes the node the active one, shown, with its frame drawn.
     void Select(Node* pNode)
@@ -108,18 +151,26 @@ public:
     }
 
     // Sends the key to the focused widget; the time until the next frame is
-    // swapped, in milliseconds.
+    // swapped, in milliseconds. The processor time for it goes to LastCpuMs()
+    // (main thread) and LastProcessCpuMs().
     double KeyToFrame(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QWidget* pFocus = QApplication::focusWidget() ? QApplication::focusWidget() : pView_;
         const int nBefore = nFrames_;
+        const double fCpuBefore = CpuMs(CLOCK_THREAD_CPUTIME_ID);
+        const double fProcessBefore = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
         QElapsedTimer timer;
         timer.start();
         QTest::keyClick(pFocus, key, modifiers);
         while (nFrames_ == nBefore && timer.elapsed() < 10000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        return timer.nsecsElapsed() / 1e6;
+        const double fWallMs = timer.nsecsElapsed() / 1e6;
+        fLastCpuMs_ = CpuMs(CLOCK_THREAD_CPUTIME_ID) - fCpuBefore;
+        fLastProcessCpuMs_ = CpuMs(CLOCK_PROCESS_CPUTIME_ID) - fProcessBefore;
+        return fWallMs;
     }
+    double LastCpuMs() const { return fLastCpuMs_; }
+    double LastProcessCpuMs() const { return fLastProcessCpuMs_; }
     // A key whose frame is not timed.
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { KeyToFrame(key, modifiers); }
 
@@ -142,11 +193,20 @@ public:
     }
 
 private:
+    static double CpuMs(clockid_t clock)
+    {
+        timespec now{};
+        clock_gettime(clock, &now);
+        return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+    }
+
     QTemporaryDir home_;
     std::unique_ptr<Vorbel> window_;
     GLWidget* pView_ = nullptr;
     bool bActive_ = false;
     int nFrames_ = 0;
+    double fLastCpuMs_ = 0;
+    double fLastProcessCpuMs_ = 0;
     std::size_t nNodes_ = 0;
 };
 
@@ -178,6 +238,8 @@ void RunCase(benchmark::State& state, const EventCase& eventCase)
     window.UseMap(std::size_t(state.range(0)));
     window.Select(window.Edited());
     double fTotal = 0;
+    double fCpuTotal = 0;
+    double fProcessTotal = 0;
     double fSlowest = 0;
     int nEvent = 0;
     for (auto _ : state) {
@@ -188,6 +250,8 @@ void RunCase(benchmark::State& state, const EventCase& eventCase)
         const double fMs = eventCase.event(window, nEvent++);
         state.PauseTiming();
         fTotal += fMs;
+        fCpuTotal += window.LastCpuMs();
+        fProcessTotal += window.LastProcessCpuMs();
         fSlowest = std::max(fSlowest, fMs);
         if (eventCase.after)
             eventCase.after(window);
@@ -196,6 +260,8 @@ void RunCase(benchmark::State& state, const EventCase& eventCase)
     state.counters["nodes"] = double(window.Nodes());
     state.counters["mean_ms"] = nEvent ? fTotal / nEvent : 0;
     state.counters["slowest_ms"] = fSlowest;
+    state.counters["cpu_ms"] = nEvent ? fCpuTotal / nEvent : 0;
+    state.counters["process_cpu_ms"] = nEvent ? fProcessTotal / nEvent : 0;
 }
 
 const Qt::KeyboardModifiers kCommand = Qt::ControlModifier;
@@ -213,6 +279,33 @@ void Register(const char* pszEvent, EventCase eventCase)
 void Reselect(EventWindow& window)
 {
     window.Select(window.Edited());
+}
+
+void OpenWideMap(benchmark::State& state)
+{
+    EventWindow& window = Window();
+    const QString strFile = window.TempFile(QStringLiteral("wide.vrb"));
+    if (!window.Ready() || !window.SaveWideMap(std::size_t(state.range(0)), strFile)) {
+        state.SkipWithError("the window did not become active or the map was not saved");
+        return;
+    }
+    double fReadMs = 0, fFrameMs = 0, fKeyMs = 0;
+    for (auto _ : state) {
+        if (!window.OpenToFrame(strFile, fReadMs, fFrameMs)) {
+            state.SkipWithError("the map did not open");
+            return;
+        }
+        window.Map().SetActiveNode(window.Map().Root()->Children().front());
+        fKeyMs = window.KeyToFrame(Qt::Key_Down);
+        state.PauseTiming();
+        window.Map().Clear();
+        window.Settle();
+        state.ResumeTiming();
+    }
+    state.counters["read_ms"] = fReadMs;
+    state.counters["first_frame_ms"] = fFrameMs;
+    state.counters["first_key_ms"] = fKeyMs;
+    state.counters["open_and_response_ms"] = fFrameMs + fKeyMs;
 }
 
 const bool bRegistered = [] {
@@ -243,6 +336,11 @@ const bool bRegistered = [] {
                           w.Key(Qt::Key_Z, kCommand);
                           Reselect(w);
                       }});
+    benchmark::RegisterBenchmark("BM_OpenWideMap", OpenWideMap)
+        ->Arg(1000000)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
     Register("Fold", {[](EventWindow& w) { w.Select(w.Branch(10000)); },
                       [](EventWindow& w, int) { return w.KeyToFrame(Qt::Key_Space, Qt::ShiftModifier); }, nullptr});
     return true;

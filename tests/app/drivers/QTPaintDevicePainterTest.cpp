@@ -46,8 +46,7 @@ protected:
     }
     static void Colour(Connector* pConnector)
     {
-        pConnector->Style().stopColors = {red};
-        pConnector->Style().stopPositions = {0.0f};
+        pConnector->Style().SetStops({0.0f}, {red});
         pConnector->Style().penWidth = 3;
     }
 
@@ -127,8 +126,7 @@ TEST_F(QTPaintDevicePainterTest, MapPaintPlacesEachNodeAtItsPosition)
         border.penWidth = 1;
         border.penColor = blue;
         border.fillStyle = 1;
-        border.stopColors = {blue};
-        border.stopPositions = {0.0f};
+        border.SetStops({0.0f}, {blue});
     }
     QImage canvas = FittedCanvas();
     {

@@ -34,8 +34,7 @@ protected:
         style.penColor = green;
         style.penWidth = 3;
         style.fillStyle = nFill;
-        style.stopPositions = std::move(vPositions);
-        style.stopColors = std::move(vColors);
+        style.SetStops(std::move(vPositions), std::move(vColors));
         return style;
     }
 

@@ -1,5 +1,5 @@
 // A snapshot of a map is written as the map was when it was taken, whatever
-// happens to the map afterwards.
+// happens to the map afterwards, and taken again it follows the map.
 #include "VrbTestSupport.h"
 
 #include "files/MapSnapshot.h"
@@ -76,5 +76,22 @@ TEST(MapSnapshots, AreWrittenAsTheMapWasWhenTaken)
         edit.apply(document);
         ASSERT_NE(Saved(document.Get()), before) << edit.pszName << " changes nothing";
         EXPECT_EQ(XmlWriteVisitor::ToBytes(snapshot), before) << edit.pszName;
+        // Taken again in the same room, it holds the map as it is now.
+        MapSnapshot again = snapshot;
+        again.Retake(*document.Get());
+        EXPECT_EQ(XmlWriteVisitor::ToBytes(again), Saved(document.Get())) << edit.pszName;
+    }
+}
+
+TEST(MapSnapshots, TakenIntoRoomMadeBeforeHoldTheMap)
+{
+    MapDocument document;
+    Fill(document);
+    // Room for fewer nodes than the map has, and for many more.
+    for (const std::size_t nNodes : {std::size_t{2}, MapSnapshot::NodesAbout(*document.Get()), std::size_t{5000}}) {
+        MapSnapshot snapshot;
+        snapshot.MakeRoom(nNodes);
+        snapshot.Retake(*document.Get());
+        EXPECT_EQ(XmlWriteVisitor::ToBytes(snapshot), Saved(document.Get())) << nNodes;
     }
 }

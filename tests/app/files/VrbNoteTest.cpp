@@ -72,7 +72,7 @@ TEST(VrbNotes, ReadersOfTheFormerVersionGetTheSameTreeAndTextsWithoutNotes)
     QByteArray bytes = Saved(document.Get());
     ASSERT_EQ(bytes.count("<note "), 2);
 
-    bytes.replace("<map version=\"1.0\"", "<map version=\"0.9\"");
+    bytes.replace("<map version=\"1.1\"", "<map version=\"0.9\"");
     MapDocument former;
     QString qstrVersion;
     ASSERT_TRUE(Loaded(bytes, former, &qstrVersion));

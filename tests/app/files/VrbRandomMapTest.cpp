@@ -7,12 +7,13 @@
 #include "model/Factory.h"
 #include "model/GlyphContent.h"
 #include "model/TreeWalk.h"
+#include "support/RandomMapBuilder.h"
 
 #include <QCryptographicHash>
 #include <QImage>
 
 #include <map>
-#include <random>
+#include <span>
 #include <vector>
 
 using namespace Quenmar::Savric;
@@ -20,67 +21,41 @@ using namespace Quenmar::Savric::Support;
 
 namespace {
 
-struct RunLook {
-    const char16_t* family;
-    Int16 height;
-    Int16 style;
-    Color color;
-    Color backColor;
-};
-
-constexpr RunLook kLooks[] = {
+constexpr TextLook kLooks[] = {
     {u"Tahoma", 18, 0, 0xFF000000, 0xFFFFFFFF},
     {u"Serif", 30, 1, 0xFFFF0000, 0xFFFFFFFF},
     {u"DejaVu Sans Mono", 12, 6, 0x80102030, 0xFFFFFF00},
     {u"Noto Sans CJK JP", 255, 15, 0x00000000, 0x00000000},
 };
 
-// Pieces of text a user types, pastes or imports: each one character as the
-// editor counts them.
+// Pieces of text a user types, pastes or imports.
 const WString kPieces[] = {
     u"a", u"Z",  u" ", u"\t", u"\n", u"\r\n",         u"\r",           u"ü",     u"ß", u"日", u"本", u"<",
     u"&", u"\"", u"'", u"]",  u">",  u"\xD83D\xDE00", u"\xD83C\xDDE9", u"\u00a0"};
 
-class RandomMap {
+// Typed characters in a few looks with pictures between them, links and
+// icons, and a background colour.
+class VrbRandomMap : public RandomMapBuilder {
 public:
-    explicit RandomMap(unsigned nSeed) : random_(nSeed)
+    explicit VrbRandomMap(unsigned nSeed) : RandomMapBuilder(nSeed, kPieces)
     {
         for (int i = 0; i < 3; ++i) {
             QImage picture(1 + Pick(5), 1 + Pick(4), QImage::Format_ARGB32);
             for (int y = 0; y < picture.height(); ++y)
                 for (int x = 0; x < picture.width(); ++x)
-                    picture.setPixel(x, y, static_cast<QRgb>(random_()));
+                    picture.setPixel(x, y, static_cast<QRgb>(Random()));
             pictures_.push_back(picture);
         }
     }
 
-    void Build(MapDocument& document)
+private:
+    void Finish(Document& document, const std::vector<Node*>& nodes) override
     {
-        document->SetBackgroundColor(static_cast<Color>(random_()));
-        std::vector<Node*> nodes{document.Root()};
-        Fill(document, document.Root());
-        const int nNodes = 5 + Pick(40);
-        for (int i = 0; i < nNodes; ++i) {
-            Node* pParent = nodes[static_cast<std::size_t>(Pick(static_cast<int>(nodes.size())))];
-            Node* pNode = document->NewNode(pParent);
-            Fill(document, pNode);
-            if (pParent == document.Root() && Pick(3) > 0)
-                pNode->SetSide(Pick(2) ? BranchSide::Left : BranchSide::Right);
-            nodes.push_back(pNode);
-        }
-        for (Node* pNode : nodes) {
-            if (pNode->HasChildren() && Pick(3) == 0)
-                pNode->SetFolded(true);
-            if (Pick(3) == 0)
-                pNode->SetNote(Note());
-        }
+        document.SetBackgroundColor(static_cast<Color>(Random()));
         for (Node* pNode : nodes)
             if (Pick(3) == 0)
                 pNode->SetMarks(RandomMarks(nodes));
     }
-
-private:
-    int Pick(int nCount) { return static_cast<int>(random_() % static_cast<unsigned>(nCount)); }
 
     // A link of each kind (nodes by their id) and icons of each kind.
     NodeMarks RandomMarks(const std::vector<Node*>& nodes)
@@ -89,67 +64,48 @@ private:
                                  u"notes.txt"};
         const WString icons[] = {u"priority-3", u"flag-blue", u"\U0001F680", u"ext:butterfly", u"star"};
         NodeMarks marks;
-        const int nLink = Pick(static_cast<int>(std::size(links)) + 1);
+        const int nLink = Pick(std::size(links) + 1);
         marks.strLink = nLink < static_cast<int>(std::size(links))
                             ? links[nLink]
-                            : NodeLink(nodes[static_cast<std::size_t>(Pick(static_cast<int>(nodes.size())))]->Id());
+                            : NodeLink(AnyOf(std::span<Node* const>(nodes))->Id());
         for (int i = Pick(4); i > 0; --i)
-            marks.vIcons.push_back(icons[Pick(static_cast<int>(std::size(icons)))]);
+            marks.vIcons.push_back(AnyOf(std::span<const WString>(icons)));
         return marks;
     }
 
-    // Note markup as the note panel writes it, with any of the pieces.
-    WString Note()
-    {
-        WString strNote;
-        for (int nBlock = Pick(3); nBlock >= 0; --nBlock) {
-            const bool bList = Pick(3) == 0;
-            strNote += bList ? u"<ul><li>" : u"<p>";
-            for (int i = Pick(6); i >= 0; --i) {
-                const WString& strPiece = kPieces[Pick(std::size(kPieces))];
-                strNote += Pick(4) == 0 ? u"<b>" + strPiece + u"</b>" : strPiece;
-            }
-            strNote += bList ? u"</li></ul>" : u"</p>";
-        }
-        return strNote;
-    }
-
-    // Typed characters in a few looks, with pictures between them.
-    void Fill(MapDocument& document, Node* pNode)
+    void Fill(Document& document, Node* pNode) override
     {
         pNode->ClearContent();
         const int nElements = Pick(12);
-        const RunLook* pLook = &kLooks[Pick(std::size(kLooks))];
+        const TextLook* pLook = &AnyOf(std::span<const TextLook>(kLooks));
         for (int i = 0; i < nElements; ++i) {
             if (Pick(8) == 0) {
-                const QImage& picture = pictures_[static_cast<std::size_t>(Pick(static_cast<int>(pictures_.size())))];
+                const QImage& picture = AnyOf(std::span<const QImage>(pictures_));
                 const QString qstrPath = QStringLiteral("/pictures/%1.png").arg(Pick(4));
-                document->AddContent(pNode, document->NewImage(pNode, qstrPath.toStdU16String(), picture.constBits(),
-                                                               static_cast<int>(picture.sizeInBytes()), picture.width(),
-                                                               picture.height()));
+                document.AddContent(pNode, document.NewImage(pNode, qstrPath.toStdU16String(), picture.constBits(),
+                                                             static_cast<int>(picture.sizeInBytes()), picture.width(),
+                                                             picture.height()));
                 continue;
             }
             if (Pick(4) == 0)
-                pLook = &kLooks[Pick(std::size(kLooks))];
-            const WString& strPiece = kPieces[Pick(std::size(kPieces))];
-            Type(document, pNode, strPiece, *pLook);
+                pLook = &AnyOf(std::span<const TextLook>(kLooks));
+            Type(document, pNode, AnyPiece(), *pLook);
         }
     }
 
-    void Type(MapDocument& document, Node* pNode, const WString& strPiece, const RunLook& look)
+    static void Type(Document& document, Node* pNode, const WString& strPiece, const TextLook& look)
     {
         for (WChar nChar : strPiece) {
-            Character* pChar = document->NewCharacter(pNode, nChar);
-            pChar->SetFontFamily(document->Factory()->FontFamilyIndex(look.family));
+            Character* pChar = document.NewCharacter(pNode, nChar);
+            pChar->SetFontFamily(document.Factory()->FontFamilyIndex(look.family));
             pChar->SetFontHeight(look.height);
             pChar->SetStyle(look.style);
             pChar->SetColor(look.color);
             pChar->SetBackColor(look.backColor);
-            document->AddContent(pNode, pChar);
+            document.AddContent(pNode, pChar);
         }
     }
 
-    std::mt19937 random_;
     std::vector<QImage> pictures_;
 };
 
@@ -212,7 +168,7 @@ TEST(VrbRandomMaps, ComeBackIdenticalAndSaveToTheSameBytes)
     for (unsigned nSeed = 1; nSeed <= 40; ++nSeed) {
         SCOPED_TRACE(nSeed);
         MapDocument document;
-        RandomMap(nSeed).Build(document);
+        VrbRandomMap(nSeed).Build(*document.Get());
         const QByteArray bytes = Saved(document.Get());
         MapDocument loaded;
         ASSERT_TRUE(Loaded(bytes, loaded)) << bytes.constData();

@@ -136,10 +136,9 @@ TEST(VrbReading, AcceptsTheCurrentVersionAndEveryOneSortingAfterIt)
         bool bLoads;
         QString version;
     } cases[] = {
-        {"version=\"0.8\"", true, "0.8"},    {"version=\"0.9\"", true, "0.9"},
-        {"version=\"1.0\"", true, "1.0"},    {"version=\"0.5\"", false, "0.5"},
-        {"version=\"0.10\"", false, "0.10"}, {"version=\"0.7.9\"", false, "0.7.9"},
-        {"version=\"\"", false, ""},         {"", false, ""},
+        {"version=\"0.8\"", true, "0.8"},      {"version=\"0.9\"", true, "0.9"},  {"version=\"1.0\"", true, "1.0"},
+        {"version=\"1.1\"", true, "1.1"},      {"version=\"0.5\"", false, "0.5"}, {"version=\"0.10\"", false, "0.10"},
+        {"version=\"0.7.9\"", false, "0.7.9"}, {"version=\"\"", false, ""},       {"", false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.attribute.toStdString());
@@ -341,4 +340,24 @@ TEST(VrbReading, RefusesAMissingNameOrDocument)
     EXPECT_FALSE(FileLoader::Load(QString(), document.Get(), &qstrVersion));
     EXPECT_FALSE(FileLoader::Load(QStringLiteral("/tmp/map.vrb"), nullptr, &qstrVersion));
     EXPECT_EQ(recorder.Expressions(), (std::vector<std::string>{"!qstrFileName.isEmpty()", "pDocument"}));
+}
+
+// The file is parsed ahead of the map being built; a file refused early on
+// stops the parsing although much of it is still to come.
+TEST(VrbReading, ARefusedFileStopsItsReadingAtOnce)
+{
+    const QByteArray nodes = QByteArray("<node text=\"n\"><run length=\"1\"/></node>").repeated(60000);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"an older version", "<map version=\"0.7\">" + nodes + "</map>"},
+        {"not a map", "<mindmap version=\"1.1\">" + nodes + "</mindmap>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MapDocument document;
+        EXPECT_FALSE(Loaded(c.bytes, document));
+        EXPECT_EQ(Outline(document.Root()), QStringList{"Root Node"});
+    }
 }

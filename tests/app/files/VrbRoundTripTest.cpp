@@ -109,7 +109,12 @@ void ExpectGoldenFilesSavedAsCurrent(const QString& qstrFolder, const char* pszV
 // the same bytes.
 TEST(VrbRoundTrip, GoldenFilesAreWrittenBackUnchanged)
 {
-    ExpectGoldenFilesSavedAsCurrent(QStringLiteral("golden"), "1.0");
+    ExpectGoldenFilesSavedAsCurrent(QStringLiteral("golden"), "1.1");
+}
+
+TEST(VrbRoundTrip, FilesOfVersionOneZeroReadAsBeforeAndSaveAsTheCurrentOne)
+{
+    ExpectGoldenFilesSavedAsCurrent(QStringLiteral("golden-1.0"), "1.0");
 }
 
 TEST(VrbRoundTrip, FilesOfVersionZeroNineReadAsBeforeAndSaveAsTheCurrentOne)
@@ -206,4 +211,66 @@ TEST(VrbRoundTrip, RunsReadOnlyFromFilesOfTheirVersion)
         EXPECT_EQ(characters[1].height, 30);
         EXPECT_EQ(Text(document.Root()), "ab");
     }
+}
+
+// A text without runs takes the format its node element gives, with the same
+// fallbacks as a run, from the version that writes it so; earlier versions
+// give it the theme's font as they always did.
+TEST(VrbRoundTrip, ATextWithoutRunsTakesTheNodesFormatFromTheCurrentVersionOn)
+{
+    const QByteArray full = "text-family=\"Serif\" text-height=\"40\" text-style=\"3\" text-color=\"4278190335\" "
+                            "text-background=\"4294967040\"";
+    struct Case {
+        const char* name;
+        QByteArray version;
+        QByteArray node;
+        CharacterFormat expected;
+    } cases[] = {
+        {"every attribute", "1.1", full + ">", {u"", u"Serif", 40, 3, 0xFF0000FF, 0xFFFFFF00}},
+        {"malformed values",
+         "1.1",
+         "text-family=\"\" text-height=\"256\" text-style=\"bold\" text-color=\"-1\" text-background=\"\">",
+         {u"", u"Tahoma", 18, 0, 0xFF000000, 0xFFFFFFFF}},
+        {"runs come first",
+         "1.1",
+         full + "><run length=\"2\" family=\"Mono\" height=\"20\"/>",
+         {u"", u"Mono", 20, 0, 0xFF000000, 0xFFFFFFFF}},
+        {"an earlier version", "1.0", full + ">", {u"", u"Tahoma", 18, 0, 0xFF000000, 0xFFFFFFFF}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MapDocument document;
+        ASSERT_TRUE(Loaded("<map version=\"" + c.version + "\"><node text=\"root\"><node text=\"a&#10;\" " + c.node +
+                               "</node></node></map>",
+                           document));
+        ASSERT_EQ(document.Root()->Children().size(), 1u);
+        Node* pNode = document.Root()->Children().front();
+        std::vector<CharacterFormat> expected(2, c.expected);
+        expected[0].text = u"a";
+        expected[1].text = u"\n";
+        EXPECT_EQ(Characters(document.Get(), pNode), expected);
+        // Text typed into the node continues in that format.
+        EXPECT_EQ(pNode->Font().family, c.expected.family);
+        EXPECT_EQ(pNode->Font().height, c.expected.height);
+    }
+}
+
+// A reader of 1.0 gets the same tree and texts from a current file, in the
+// theme's fonts.
+TEST(VrbRoundTrip, ReadersOfVersionOneZeroGetTheSameTreeAndTexts)
+{
+    MapDocument document;
+    Node* pChild = document.Add(document.Root(), u"one\nformat");
+    document->ApplyFont(pChild, u"Serif", 40, 1, 0xFF0000FF, 0xFFFFFF00);
+    document.Add(pChild, u"grandchild");
+    QByteArray bytes = Saved(document.Get());
+    ASSERT_FALSE(bytes.contains("<run ")) << bytes.constData();
+    ASSERT_TRUE(bytes.replace("<map version=\"1.1\"", "<map version=\"1.0\"").contains("version=\"1.0\""));
+    MapDocument former;
+    ASSERT_TRUE(Loaded(bytes, former));
+    EXPECT_EQ(Outline(former.Root()), Outline(document.Root()));
+    const auto characters = Characters(former.Get(), former.Root()->Children().front());
+    ASSERT_FALSE(characters.empty());
+    EXPECT_EQ(characters.front().family, u"Tahoma");
+    EXPECT_EQ(characters.front().height, 18);
 }

@@ -66,7 +66,7 @@ TEST(VrbWriting, WritesTheTreeAsIndentedElementsWithImagesBeforeChildren)
 
     const QString qstrExpected =
         QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                       "<map version=\"1.0\" background-color=\"4294967295\">\n"
+                       "<map version=\"1.1\" background-color=\"4294967295\">\n"
                        "    <picture id=\"1\" width=\"4\" height=\"3\">%4</picture>\n"
                        "    <node id=\"%1\" text=\"Hi\" text-height=\"14\" text-style=\"3\" "
                        "text-color=\"4294901760\">\n"
@@ -74,11 +74,9 @@ TEST(VrbWriting, WritesTheTreeAsIndentedElementsWithImagesBeforeChildren)
                        "path=\"/pictures/sun.png\" picture=\"1\"/>\n"
                        "        <run length=\"2\" family=\"Tahoma\" height=\"14\" style=\"3\" "
                        "color=\"4294901760\"/>\n"
-                       "        <node id=\"%2\" text=\"Leaf\" text-height=\"12\" side=\"right\">\n"
-                       "            <run length=\"4\" family=\"Tahoma\" height=\"12\"/>\n"
-                       "            <node id=\"%3\" text=\"Deep\" text-height=\"-5\">\n"
-                       "                <run length=\"4\" family=\"Tahoma\" height=\"-5\"/>\n"
-                       "            </node>\n"
+                       "        <node id=\"%2\" text=\"Leaf\" text-family=\"Tahoma\" text-height=\"12\" "
+                       "side=\"right\">\n"
+                       "            <node id=\"%3\" text=\"Deep\" text-family=\"Tahoma\" text-height=\"-5\"/>\n"
                        "        </node>\n"
                        "    </node>\n"
                        "</map>\n")
@@ -116,6 +114,38 @@ TEST(VrbWriting, FormatAttributesDescribeTheFirstCharacterOnly)
     }
 }
 
+// Most nodes hold a text in one format: it goes into the node element, which
+// then needs no run element.
+TEST(VrbWriting, ATextInOneFormatKeepsItOnTheNodeWithoutARun)
+{
+    struct Case {
+        const char* name;
+        const char16_t* family;
+        Int16 nStyle;
+        Color color;
+        Color backColor;
+        const char* attributes;
+    } cases[] = {
+        {"plain", u"Serif", 0, 0xFF000000, 0xFFFFFFFF, " text-family=\"Serif\" text-height=\"12\""},
+        {"every attribute", u"Noto \"Sans\" & <CJK>", 8, 0xFF0000FF, 0xFFFFFF00,
+         " text-family=\"Noto &quot;Sans&quot; &amp; &lt;CJK&gt;\" text-height=\"12\" text-style=\"8\" "
+         "text-color=\"4278190335\" text-background=\"4294967040\""},
+        {"transparent", u"Serif", 0, 0x00000000, 0x00000000,
+         " text-family=\"Serif\" text-height=\"12\" text-color=\"0\" text-background=\"0\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MapDocument document;
+        document.Root()->ClearContent();
+        Node* pNode = document.Add(document.Root(), u"two\nlines");
+        document->ApplyFont(pNode, c.family, 12, c.nStyle, c.color, c.backColor);
+        const QByteArray bytes = Saved(document.Get());
+        EXPECT_EQ(NodeLine(bytes, pNode), QStringLiteral("<node id=\"%1\" text=\"two&#10;lines\"%2 side=\"right\"/>")
+                                              .arg(Id(pNode), QString::fromUtf8(c.attributes)));
+        EXPECT_FALSE(bytes.contains("<run ")) << bytes.constData();
+    }
+}
+
 TEST(VrbWriting, NodesWithoutCharactersGetAnEmptyTextAndNoFormat)
 {
     MapDocument document;
@@ -139,7 +169,7 @@ TEST(VrbWriting, EmptyRootIsOneEmptyElement)
     document.Root()->ClearContent();
     document->SetBackgroundColor(0);
     EXPECT_EQ(QString::fromUtf8(Saved(document.Get())), QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                                                                       "<map version=\"1.0\" background-color=\"0\">\n"
+                                                                       "<map version=\"1.1\" background-color=\"0\">\n"
                                                                        "    <node id=\"%1\" text=\"\"/>\n"
                                                                        "</map>\n")
                                                             .arg(Id(document.Root())));

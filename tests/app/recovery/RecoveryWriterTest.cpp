@@ -3,15 +3,21 @@
 #include "support/ModelTestSupport.h"
 
 #include "files/RecoveryInfo.h"
+#include "files/XmlWriteVisitor.h"
 #include "recovery/RecoveryStore.h"
 #include "recovery/RecoveryWriter.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <string_view>
+#include <utility>
 
 namespace Quenmar::Savric::Support {
 namespace {
@@ -77,6 +83,84 @@ TEST_F(RecoveryWriterTest, AChangedMapIsCopiedSoonAfterTheLastChange)
     ASSERT_TRUE(reader.Open(copy.strMapPath)) << reader.LastError().toStdString();
     EXPECT_EQ(Text(reader.Root()), Text(Root()));
     EXPECT_NE(Text(Root()).find(u"Plan"), WString::npos);
+}
+
+constexpr int kBranches = 100;
+
+// A map of ten thousand nodes, made the same way every time; the first and
+// the last node a file holds come back.
+std::pair<Node*, Node*> BuildMap(Model& model)
+{
+    Document& document = *model.GetDocument();
+    Node* pFirst = nullptr;
+    Node* pLast = model.Root();
+    for (int nBranch = 0; nBranch < kBranches; ++nBranch) {
+        Node* pBranch = document.NewNode(model.Root());
+        document.ReplaceText(pBranch, u"branch");
+        pFirst = pFirst ? pFirst : pBranch;
+        for (int nLeaf = 0; nLeaf < 100; ++nLeaf) {
+            pLast = document.NewNode(pBranch);
+            document.ReplaceText(pLast, u"leaf of the branch");
+        }
+    }
+    return {pFirst, pLast};
+}
+
+// One step of the edits: a character added to each of the two nodes. Made
+// without commands, so that hundreds of steps go by while a copy is made.
+void TypeIntoBoth(Model& model, const std::pair<Node*, Node*>& nodes)
+{
+    for (Node* pNode : {nodes.first, nodes.second})
+        model.GetDocument()->AddCharacter(pNode, u'x');
+}
+
+// The map's file without the node ids, which two maps built alike need not share.
+QString WithoutIds(const QByteArray& bytes)
+{
+    return QString::fromUtf8(bytes).remove(QRegularExpression(QStringLiteral(" id=\"\\d+\"")));
+}
+
+TEST_F(RecoveryWriterTest, ACopyIsTheMapAsItWasWhenTaken)
+{
+    const std::pair<Node*, Node*> nodes = BuildMap(model());
+    model().SetModified(true);
+    // Edits go on without a pause, many of them while each copy is made
+    // into a file, until a copy is there.
+    int nSteps = 0;
+    QElapsedTimer timer;
+    timer.start();
+    while (Copies().empty() && timer.elapsed() < RecoveryWriter::LatestDelayMs + 5000) {
+        for (int i = 0; i < 20; ++i, ++nSteps) {
+            TypeIntoBoth(model(), nodes);
+            QCoreApplication::processEvents();
+        }
+    }
+    ASSERT_EQ(Copies().size(), 1u);
+    const RecoveryCopy copy = Copies().front();
+    QFile file(copy.strMapPath);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+
+    // Both nodes got as many characters in the copy as at some step.
+    Model restored(&preferences_, &template_);
+    restored.NewMap();
+    ASSERT_TRUE(restored.Open(copy.strMapPath)) << restored.LastError().toStdString();
+    EXPECT_TRUE(XmlWriteVisitor::ToBytes(restored.GetDocument()) == bytes);
+    const std::vector<Node*>& branches = restored.Root()->Children();
+    ASSERT_EQ(branches.size(), std::size_t{kBranches});
+    const WString strFirst = Text(branches.front());
+    const WString strLast = Text(branches.back()->Children().back());
+    const std::size_t nTyped = strFirst.size() - std::u16string_view(u"branch").size();
+    EXPECT_EQ(strLast.size() - std::u16string_view(u"leaf of the branch").size(), nTyped);
+    EXPECT_GT(nSteps, static_cast<int>(nTyped)) << "no edit came after the copy was taken";
+
+    // The copy is that step's map, all of it.
+    Model replayed(&preferences_, &template_);
+    replayed.NewMap();
+    const std::pair<Node*, Node*> replayedNodes = BuildMap(replayed);
+    for (std::size_t i = 0; i < nTyped; ++i)
+        TypeIntoBoth(replayed, replayedNodes);
+    EXPECT_TRUE(WithoutIds(bytes) == WithoutIds(XmlWriteVisitor::ToBytes(replayed.GetDocument())));
 }
 
 TEST_F(RecoveryWriterTest, TheCopyGoesWhenNothingIsUnsaved)

@@ -79,4 +79,35 @@ TEST_F(ViewPaintTest, CurvedConnectorIsGrey)
     EXPECT_TRUE(Near(Pixel(Frame(), ToView(middle.x(), middle.y())), 0x78, 0x78, 0x78));
 }
 
+// The view is not multisampled: the band's edges are smoothed by the painter.
+// Columns across the band in the gap between the nodes each meet both edges;
+// a smoothed edge leaves pixels between the grey and the white background.
+TEST_F(ViewPaintTest, CurvedConnectorEdgesAreSmooth)
+{
+    Node* pChild = AddChild(Root(), "Child");
+    Connector* pConnector = pChild->GetConnector();
+    ASSERT_NE(pConnector, nullptr);
+    View().zoom(55);
+    Frame(); // places the connector's end points
+    const QImage image = Frame();
+    const QPoint middle = [&] {
+        const QPointF point = RibbonPoint(pConnector, GapParameter(pConnector, Root(), pChild));
+        return ToView(point.x(), point.y());
+    }();
+    const auto Between = [](const QColor& color) { return color.red() > 140 && color.red() < 235; };
+    int nSmoothColumns = 0;
+    for (int dx = -4; dx <= 4; ++dx) {
+        const int x = middle.x() + dx;
+        // Up and down from the band's middle to the first white pixel.
+        bool bAbove = false, bBelow = false;
+        for (int y = middle.y(); y > middle.y() - 40 && image.pixelColor(x, y).red() < 250; --y)
+            bAbove = bAbove || Between(image.pixelColor(x, y));
+        for (int y = middle.y(); y < middle.y() + 40 && image.pixelColor(x, y).red() < 250; ++y)
+            bBelow = bBelow || Between(image.pixelColor(x, y));
+        ASSERT_LT(image.pixelColor(x, middle.y()).red(), 140) << "not on the band at column " << x;
+        nSmoothColumns += bAbove && bBelow;
+    }
+    EXPECT_GE(nSmoothColumns, 6);
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include "formats/FreemindExportImport.h"
 #include "io/IProgress.h"
 #include "io/MapFormats.h"
+#include "model/TreeWalk.h"
 
 #include <QDir>
 #include <QFile>
@@ -366,6 +367,8 @@ public:
         if (nDone < nLastDone || nDone > nTotal || nTotal <= 0)
             ++nWrong;
         nLastDone = nDone;
+        nToldDone = nDone;
+        nToldTotal = nTotal;
         ++nAdvances;
     }
     void Finish() override
@@ -380,6 +383,11 @@ public:
     int nOutside = 0; // advances outside a start and its finish
     int nWrong = 0;   // going back, beyond the total or without one
     qint64 nLastDone = 0;
+    // What the last advance told, after the finish too.
+    qint64 nToldDone = 0;
+    qint64 nToldTotal = 0;
+    // The last advance told of nearly the whole: the total is right.
+    bool NearlyWhole() const { return nToldTotal > 0 && nToldDone * 10 >= nToldTotal * 9; }
 };
 
 } // namespace
@@ -407,4 +415,41 @@ TEST_F(ModelFileTest, SavingAndOpeningTellTheirProgress)
     EXPECT_EQ(opening.nStarts, 2);
     EXPECT_EQ(opening.nFinishes, 2);
     EXPECT_EQ(opening.nWrong + opening.nOutside, 0);
+}
+
+// Every format, the pictures included, tells a steadily growing part of the
+// whole while it writes, up to about the whole; every one that reads does so
+// too.
+TEST_F(ModelFileTest, EveryFormatTellsItsProgressBothWays)
+{
+    constexpr int nNodes = 3000;
+    for (int i = 0; i < nNodes; ++i)
+        AddChild(i < 10 ? Root() : Root()->FirstChild(), u"some text");
+    for (const IMapFormat* pFormat : MapFormats::Standard().With(IMapFormat::CanWrite)) {
+        SCOPED_TRACE(pFormat->Id().toStdString());
+        const QString qstrFile = Path("map.") + pFormat->Suffixes().front();
+        RecordingProgress writing;
+        model().SetProgress(&writing);
+        ASSERT_TRUE(model().Export(*pFormat, qstrFile)) << model().LastError().toStdString();
+        EXPECT_EQ(writing.nStarts, 1);
+        EXPECT_EQ(writing.nFinishes, 1);
+        EXPECT_GE(writing.nAdvances, 2);
+        EXPECT_TRUE(writing.NearlyWhole()) << writing.nToldDone << " of " << writing.nToldTotal;
+        EXPECT_EQ(writing.nWrong + writing.nOutside, 0);
+        if (!pFormat->Abilities().testFlag(IMapFormat::CanRead))
+            continue;
+
+        RecordingProgress reading;
+        model().SetProgress(&reading);
+        ASSERT_TRUE(model().Import(*pFormat, qstrFile)) << model().LastError().toStdString();
+        EXPECT_GE(reading.nAdvances, nNodes / 256);
+        EXPECT_TRUE(reading.NearlyWhole()) << reading.nToldDone << " of " << reading.nToldTotal;
+        EXPECT_EQ(reading.nWrong + reading.nOutside, 0);
+        std::size_t nRead = 0;
+        WalkTree(model().Root(), [&nRead](Node*, int) {
+            ++nRead;
+            return WalkStep::Descend;
+        });
+        EXPECT_EQ(nRead, std::size_t(nNodes + 1));
+    }
 }

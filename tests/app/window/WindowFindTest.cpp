@@ -160,6 +160,28 @@ TEST_F(FindTest, FindingAgainAfterTheMapChangedGoesOn)
     EXPECT_EQ(Counter(), "2 of 2");
 }
 
+// The bar keeps its index while the map stays as it was; whatever the user
+// does to the map meanwhile is found when the bar opens again.
+TEST_F(FindTest, ReopeningFindsWhatChangedWhileClosed)
+{
+    Key(Qt::Key_F, Qt::ControlModifier);
+    TypeHere("cafe");
+    ASSERT_EQ(Counter(), "1 of 2");
+    Press(Qt::Key_Escape);
+    ASSERT_FALSE(Bar()->isVisible());
+    ASSERT_EQ(QApplication::focusWidget(), View());
+    Key(Qt::Key_Insert);
+    Type("Cafeteria");
+    Key(Qt::Key_Escape);
+    // Counted from the node active now, the new one.
+    Key(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(Counter(), "2 of 3");
+    Press(Qt::Key_Escape);
+    ASSERT_TRUE(ModelOf()->Undo());
+    Key(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(Counter().endsWith(" of 2")) << Counter().toStdString();
+}
+
 TEST_F(FindTest, NotesAreSearchedWhenAsked)
 {
     pList_->SetNote(u"<p>Bring the <b>blue</b> thermos</p>");

@@ -164,7 +164,9 @@ TEST_F(NodeCommandsTest, DeleteUnlinksTheSubtreeAndUndoPutsItBackInPlace)
     EXPECT_EQ(Support::TreeFaults(pRoot), "");
 }
 
-TEST_F(NodeCommandsTest, DeletingTheRootFailsAndOnlyEmptiesTheRedoList)
+// The Delete key on the root: refused as the user's request it is, not
+// reported as a programmer's error, and the history stays as it was.
+TEST_F(NodeCommandsTest, DeletingTheRootIsRefusedAndChangesNothing)
 {
     ThreeChildren();
     doc.CreateChildNode();
@@ -173,9 +175,9 @@ TEST_F(NodeCommandsTest, DeletingTheRootFailsAndOnlyEmptiesTheRedoList)
     doc.SetActiveNode(pRoot);
     asserts.Clear();
     EXPECT_EQ(doc.DeleteNode(), nullptr);
-    EXPECT_EQ(asserts.Expressions(), std::vector<std::string>{"pTargetParent_"});
+    EXPECT_TRUE(asserts.Empty());
     EXPECT_EQ(doc.History().UndoCount(), 1u);
-    EXPECT_FALSE(doc.CanRedo());
+    EXPECT_TRUE(doc.CanRedo());
     EXPECT_EQ(Map(), "Root Node(a,b(),c)");
 }
 

@@ -5,14 +5,13 @@
 #include "FormatsTestSupport.h"
 
 #include "formats/FreemindExportImport.h"
-#include "formats/XmlText.h"
 #include "model/TreeWalk.h"
+#include "support/RandomMapBuilder.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <iterator>
-#include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,16 +20,8 @@ using namespace Quenmar::Savric::Support;
 
 namespace {
 
-struct NodeLook {
-    const char16_t* family;
-    Int16 height;
-    // Bold and italic only: FreeMind holds no underline.
-    Int16 style;
-    Color color;
-    Color backColor;
-};
-
-constexpr NodeLook kLooks[] = {
+// Bold and italic only: FreeMind holds no underline.
+constexpr TextLook kLooks[] = {
     {u"Serif", 14, 1, 0xFF123456, 0xFFABCDEF},
     {u"DejaVu Sans Mono", 9, 2, 0xFF000000, 0xFFFFFFFF},
     {u"Noto Sans CJK JP", 30, 3, 0xFFFF0000, 0xFF00FF00},
@@ -40,71 +31,25 @@ constexpr NodeLook kLooks[] = {
 const WString kPieces[] = {u"a",  u"Z", u" ",   u"\n", u"ü",  u"ß",  u"日", u"<b>", u"&amp;",  u"&",
                            u"\"", u"'", u"]]>", u">",  u"\t", u"  ", u"=",  u"#",   u"\u00a0", u"\xD83D\xDE00"};
 
-class RandomMap {
+// Texts of pieces, and a look on some nodes.
+class FreemindRandomMap : public RandomMapBuilder {
 public:
-    explicit RandomMap(unsigned nSeed) : random_(nSeed) {}
-
-    void Build(Document& document)
-    {
-        std::vector<Node*> nodes{document.Root()};
-        Fill(document, document.Root());
-        const int nNodes = 5 + Pick(40);
-        for (int i = 0; i < nNodes; ++i) {
-            Node* pParent = nodes[std::size_t(Pick(int(nodes.size())))];
-            Node* pNode = document.NewNode(pParent);
-            Fill(document, pNode);
-            if (pParent == document.Root() && Pick(3) > 0)
-                pNode->SetSide(Pick(2) ? BranchSide::Left : BranchSide::Right);
-            nodes.push_back(pNode);
-        }
-        for (Node* pNode : nodes) {
-            if (pNode->HasChildren() && Pick(3) == 0)
-                pNode->SetFolded(true);
-            if (Pick(3) == 0)
-                pNode->SetNote(Note());
-        }
-    }
+    explicit FreemindRandomMap(unsigned nSeed) : RandomMapBuilder(nSeed, kPieces) {}
 
 private:
-    int Pick(int nCount) { return int(random_() % unsigned(nCount)); }
-
-    // Note markup as the note panel writes it: paragraphs (empty ones too),
-    // bold runs, line breaks and lists around escaped pieces.
-    WString Note()
-    {
-        WString strNote;
-        for (int nBlock = Pick(3); nBlock >= 0; --nBlock) {
-            const bool bList = Pick(3) == 0;
-            strNote += bList ? u"<ul><li>" : u"<p>";
-            for (int i = Pick(6) - 1; i >= 0; --i) {
-                WString strPiece;
-                AppendMarkupEscaped(strPiece, kPieces[Pick(int(std::size(kPieces)))]);
-                if (strPiece == u"\"")
-                    strPiece = u"&quot;"; // as the panel writes it
-                if (Pick(5) == 0)
-                    strNote += u"<br/>";
-                strNote += Pick(4) == 0 ? u"<b>" + strPiece + u"</b>" : strPiece;
-            }
-            strNote += bList ? u"</li></ul>" : u"</p>";
-        }
-        return strNote;
-    }
-
-    void Fill(Document& document, Node* pNode)
+    void Fill(Document& document, Node* pNode) override
     {
         WString strText;
         const int nPieces = 1 + Pick(8);
         for (int i = 0; i < nPieces; ++i)
-            strText += kPieces[Pick(int(std::size(kPieces)))];
+            strText += AnyPiece();
         document.ReplaceText(pNode, strText);
         if (Pick(2) == 0) {
-            const NodeLook& look = kLooks[Pick(int(std::size(kLooks)))];
+            const TextLook& look = AnyOf(std::span<const TextLook>(kLooks));
             document.ApplyFont(pNode, look.family, look.height, look.style, look.color, look.backColor);
             pNode->RaiseStyleChanges();
         }
     }
-
-    std::mt19937 random_;
 };
 
 // Per node: level, text, fold, the side of a first-level branch and the look
@@ -161,7 +106,7 @@ TEST(FreemindRandomMaps, ComeBackWithWhatFreeMindHoldsAndWriteTheSameBytes)
     for (unsigned nSeed = 1; nSeed <= 40; ++nSeed) {
         SCOPED_TRACE(nSeed);
         MapDocument map;
-        RandomMap(nSeed).Build(map.document);
+        FreemindRandomMap(nSeed).Build(map.document);
         const std::string strFirst = ExportBytes(format, map.document);
         MapDocument again;
         ASSERT_TRUE(ImportBytes(format, strFirst, again.document)) << strFirst;

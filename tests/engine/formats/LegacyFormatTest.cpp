@@ -30,8 +30,7 @@ Node* StyledChild(Document& document, Node* pParent)
     border.shape = 3;
     border.penColor = 0xFF00FF00;
     border.fillStyle = 15;
-    border.stopPositions = {0.0f, 0.5f};
-    border.stopColors = {0xFFFFFFFF, 0xFF808080};
+    border.SetStops({0.0f, 0.5f}, {0xFFFFFFFF, 0xFF808080});
     pNode->RaiseStyleChanges();
     return pNode;
 }
@@ -109,8 +108,8 @@ TEST(LegacyRoundTrip, RestoresFontBorderIdsAndBackground)
     EXPECT_EQ(3, pRead->Border().shape);
     EXPECT_EQ(0xFF00FF00u, pRead->Border().penColor);
     EXPECT_EQ(15, pRead->Border().fillStyle);
-    EXPECT_EQ((std::vector<float>{0.0f, 0.5f}), pRead->Border().stopPositions);
-    EXPECT_EQ((std::vector<Color>{0xFFFFFFFF, 0xFF808080}), pRead->Border().stopColors);
+    EXPECT_EQ((std::vector<float>{0.0f, 0.5f}), pRead->Border().StopPositions());
+    EXPECT_EQ((std::vector<Color>{0xFFFFFFFF, 0xFF808080}), pRead->Border().StopColors());
     EXPECT_EQ(strFirst, ExportBytes(format, again.document));
 }
 
@@ -189,13 +188,13 @@ TEST(LegacyImport, ReadsBorderStops)
         std::vector<float> positions = c.positions;
         std::vector<Color> colors = c.colors;
         if (positions.empty()) {
-            positions = themeBorder.stopPositions;
+            positions = themeBorder.StopPositions();
             positions.push_back(0.25f);
-            colors = themeBorder.stopColors;
+            colors = themeBorder.StopColors();
             colors.push_back(0xFFFFFFFF);
         }
-        EXPECT_EQ(positions, pNode->Border().stopPositions) << c.pszName;
-        EXPECT_EQ(colors, pNode->Border().stopColors) << c.pszName;
+        EXPECT_EQ(positions, pNode->Border().StopPositions()) << c.pszName;
+        EXPECT_EQ(colors, pNode->Border().StopColors()) << c.pszName;
         EXPECT_EQ(c.nStyleChanges, pNode->StyleChanges()) << c.pszName;
     }
 }

@@ -2,6 +2,7 @@
 // node stands where a whole arrangement puts it, and an edit marks only the
 // nodes it can move.
 #include "engine/model/DocumentTestSupport.h"
+#include "engine/model/RandomEditor.h"
 #include "model/TreeWalk.h"
 #include "style/Theme.h"
 
@@ -14,15 +15,7 @@ namespace Quenmar::Savric {
 namespace {
 
 using Place = std::array<int, 4>;
-
-std::vector<Node*> Reachable(Node* pRoot)
-{
-    std::vector<Node*> vNodes{pRoot};
-    for (std::size_t i = 0; i < vNodes.size(); ++i)
-        for (Node* pChild : vNodes[i]->Children())
-            vNodes.push_back(pChild);
-    return vNodes;
-}
+using Support::Reachable;
 
 std::vector<Place> Places(Node* pRoot)
 {
@@ -42,33 +35,9 @@ std::string Describe(const Place& place)
 class RandomArrangement : public Support::DocumentTest,
                           public ::testing::WithParamInterface<std::mt19937::result_type> {
 protected:
-    enum class Edit {
-        Create,
-        CreateBefore,
-        CreateChild,
-        Delete,
-        Move,
-        MoveToSide,
-        Type,
-        Remove,
-        Font,
-        PasteNodes,
-        Undo,
-        Redo,
-        Fold,
-        WrapWidth,
-        Flow,
-        TranslateMap,
-        Count
-    };
+    using Edit = Support::RandomEditor::Edit;
 
-    std::size_t Pick(std::size_t nCount) { return std::uniform_int_distribution<std::size_t>(0, nCount - 1)(random); }
-
-    Node* AnyNode()
-    {
-        const std::vector<Node*> vNodes = Reachable(pRoot);
-        return vNodes[Pick(vNodes.size())];
-    }
+    std::size_t Pick(std::size_t nCount) { return editor.Pick(nCount); }
 
     std::string AnyText()
     {
@@ -84,81 +53,18 @@ protected:
     void GrowMap(std::size_t nNodes)
     {
         for (std::size_t i = 0; i < nNodes; ++i) {
-            Node* pParent = Pick(3) == 0 ? pRoot : AnyNode();
+            Node* pParent = Pick(3) == 0 ? pRoot : editor.AnyNode();
             Node* pNode = Child(pParent, AnyText());
             if (pParent == pRoot && Pick(2) == 0)
                 pNode->SetSide(Pick(2) ? BranchSide::Left : BranchSide::Right);
         }
     }
 
+    // An edit on any node.
     void Step(Edit edit)
     {
-        doc.History().EndStep();
-        doc.SetActiveNode(AnyNode());
-        Node* pActive = doc.ActiveNode();
-        Node* pResult = nullptr;
-        switch (edit) {
-        case Edit::Create:
-            pResult = doc.CreateNode();
-            break;
-        case Edit::CreateBefore:
-            pResult = doc.CreateNodeBefore();
-            break;
-        case Edit::CreateChild:
-            pResult = doc.CreateChildNode();
-            break;
-        case Edit::Delete:
-            pResult = doc.DeleteNode();
-            break;
-        case Edit::Move:
-        case Edit::MoveToSide: {
-            Node* pSource = AnyNode();
-            Node* pTarget = edit == Edit::MoveToSide ? pRoot : AnyNode();
-            Node* pPrevious =
-                pTarget->HasChildren() && Pick(3) ? pTarget->Children()[Pick(pTarget->Children().size())] : nullptr;
-            if (!doc.CanMove(pSource, pTarget, pPrevious))
-                return;
-            const BranchSide side = Pick(2) ? BranchSide::Left : BranchSide::Right;
-            pResult = doc.MoveNode(pSource, pTarget, pPrevious, edit == Edit::MoveToSide ? side : BranchSide::Unset);
-            break;
-        }
-        case Edit::Type:
-            pResult = doc.InsertCharacter(static_cast<WChar>(Pick(6) == 0 ? u'\n' : u'a' + Pick(26)));
-            break;
-        case Edit::Remove:
-            pResult = doc.RemoveContent(static_cast<std::uint8_t>(Pick(2)));
-            break;
-        case Edit::Font:
-            if (!pActive->FirstCharacter())
-                return;
-            pResult = doc.SetFont(u"Tahoma", static_cast<Int16>(8 + Pick(30)), 0, 0xFF000000, 0xFFFFFFFF);
-            break;
-        case Edit::PasteNodes:
-            pResult = doc.Paste(u"one\n\ttwo\n\t\tthree\nfour", false);
-            break;
-        case Edit::Undo:
-            pResult = doc.Undo();
-            break;
-        case Edit::Redo:
-            pResult = doc.Redo();
-            break;
-        case Edit::Fold:
-            pResult = doc.FoldSelected(!pActive->IsFolded());
-            break;
-        case Edit::WrapWidth:
-            doc.SetWrapWidth(Pick(2) ? 0 : static_cast<int>(20 + Pick(80)));
-            break;
-        case Edit::Flow:
-            doc.Theme()->ToggleFlowDirection();
-            break;
-        case Edit::TranslateMap:
-            doc.Translate(static_cast<int>(Pick(200)) - 100, static_cast<int>(Pick(200)) - 100);
-            break;
-        case Edit::Count:
-            break;
-        }
-        doc.UpdateLayout();
-        doc.SetActiveNode(pResult ? pResult : pActive);
+        doc.SetActiveNode(editor.AnyNode());
+        editor.Run(edit);
     }
 
     // What was arranged is no longer marked.
@@ -174,7 +80,7 @@ protected:
     {
         const std::vector<Node*> vNodes = Reachable(pRoot);
         const std::vector<Place> vChanged = Places(pRoot);
-        pRoot->Arrange(nullptr, true, true);
+        pRoot->Arrange(nullptr);
         const std::vector<Place> vWhole = Places(pRoot);
         ASSERT_EQ(vChanged.size(), vWhole.size());
         for (std::size_t i = 0; i < vWhole.size(); ++i)
@@ -184,8 +90,10 @@ protected:
     }
 
     std::mt19937 random;
-    // How often each edit comes, in the order of Edit.
-    std::discrete_distribution<int> edits{4, 3, 4, 2, 3, 2, 4, 2, 1, 1, 3, 2, 2, 1, 1, 1};
+    Support::RandomEditor editor{doc, random};
+    // How often each edit comes, in the order of Edit; a caret move alone
+    // moves no node.
+    std::discrete_distribution<int> edits{4, 3, 4, 2, 1, 3, 2, 4, 1, 2, 0, 1, 1, 1, 3, 2, 2, 1, 1, 1};
 };
 
 TEST_P(RandomArrangement, ChangesArrangeAsTheWholeMapWould)

@@ -31,8 +31,8 @@ TEST(TopologyArrange, NodeWithoutChildrenStaysWhereItIs)
         Node* pRoot = tree.Root(100, 40, 7, -3);
         Node* pLeaf = tree.Make(40, 20, &topologies.hierarchy, 11, 13);
         AssertRecorder asserts;
-        EXPECT_TRUE(pRoot->Arrange(nullptr, true, true));
-        EXPECT_TRUE(pLeaf->Arrange(nullptr, false, false));
+        EXPECT_TRUE(pRoot->Arrange(nullptr));
+        EXPECT_TRUE(pLeaf->Arrange(nullptr));
         EXPECT_EQ(PositionOf(pRoot), (Position{7, -3}));
         EXPECT_EQ(PositionOf(pLeaf), (Position{11, 13}));
         EXPECT_TRUE(asserts.Empty());
@@ -62,7 +62,7 @@ TEST(TopologyArrange, RootChildrenAlternateSidesAndEachColumnIsCentred)
         Node* p0 = tree.Child(pRoot, 50, 20);
         Node* p1 = tree.Child(pRoot, 60, 30);
         Node* p2 = tree.Child(pRoot, 40, 24);
-        EXPECT_TRUE(pRoot->Arrange(nullptr, true, true));
+        EXPECT_TRUE(pRoot->Arrange(nullptr));
         EXPECT_EQ(PositionOf(p0), c.c0);
         EXPECT_EQ(PositionOf(p1), c.c1);
         EXPECT_EQ(PositionOf(p2), c.c2);
@@ -94,7 +94,7 @@ TEST(TopologyArrange, ChildWithChildrenIsCentredInItsSlotFoldedOrNot)
         Node* pA1 = tree.Child(pA, 31, 11);
         Node* pA2 = tree.Child(pA, 31, 13);
         pA->SetFolded(c.bFolded);
-        EXPECT_TRUE(pRoot->Arrange(nullptr, true, true));
+        EXPECT_TRUE(pRoot->Arrange(nullptr));
         EXPECT_EQ(PositionOf(pA), c.a);
         EXPECT_EQ(PositionOf(pA1), c.a1);
         EXPECT_EQ(PositionOf(pA2), c.a2);
@@ -110,26 +110,11 @@ TEST(TopologyArrange, NodeLeftOfItsParentPlacesItsChildrenFurtherLeftRightAligne
     Node* pLeft = tree.Child(pRoot, 60, 30);
     Node* pD0 = tree.Child(pLeft, 40, 20);
     Node* pD1 = tree.Child(pLeft, 30, 20);
-    EXPECT_TRUE(pRoot->Arrange(nullptr, true, true));
+    EXPECT_TRUE(pRoot->Arrange(nullptr));
     EXPECT_EQ(pLeft->X(), -140);
     // Right edges at the left node's x minus the gap.
     EXPECT_EQ(pD0->X() + 40, -140 - 80);
     EXPECT_EQ(pD1->X() + 30, -140 - 80);
-}
-
-// Without bDown the children are placed and their subtrees moved vertically,
-// but the grandchildren keep their x.
-TEST(TopologyArrange, WithoutDownGrandchildrenKeepTheirX)
-{
-    Topologies topologies;
-    TreeBuilder tree(&topologies.star, &topologies.hierarchy);
-    Node* pA = tree.Make(41, 21, &topologies.hierarchy, 0, 0);
-    Node* pA1 = tree.Child(pA, 31, 11);
-    Node* pA11 = tree.Child(pA1, 21, 11);
-    pA11->SetX(999);
-    EXPECT_TRUE(pA->Arrange(nullptr, false, false));
-    EXPECT_EQ(PositionOf(pA1), (Position{121, 10}));
-    EXPECT_EQ(PositionOf(pA11), (Position{999, 10}));
 }
 
 // Steps of derived types arrange step by step, visiting every subtree at
@@ -205,15 +190,15 @@ TEST(TopologyArrange, OnePassArrangementPlacesLikeTheStepByStepOne)
                 SCOPED_TRACE(std::string(bTopDown ? "top-down" : "bottom-up") + (bForeignNode ? ", foreign" : "") +
                              ", seed " + std::to_string(nSeed));
                 TwinMaps maps(bTopDown, nSeed, bForeignNode);
-                EXPECT_TRUE(maps.vFast[0]->Arrange(nullptr, true, true));
-                EXPECT_TRUE(maps.vLiteral[0]->Arrange(nullptr, true, true));
+                EXPECT_TRUE(maps.vFast[0]->Arrange(nullptr));
+                EXPECT_TRUE(maps.vLiteral[0]->Arrange(nullptr));
                 maps.ExpectSamePositions();
-                // An inner node with the ancestors, and one without them.
+                // Inner nodes, arranged from where they were moved to.
                 for (std::size_t nIndex : {std::size_t{3}, std::size_t{40}}) {
                     maps.vFast[nIndex]->Translate(13, -29);
                     maps.vLiteral[nIndex]->Translate(13, -29);
-                    EXPECT_TRUE(maps.vFast[nIndex]->Arrange(nullptr, nIndex == 3, true));
-                    EXPECT_TRUE(maps.vLiteral[nIndex]->Arrange(nullptr, nIndex == 3, true));
+                    EXPECT_TRUE(maps.vFast[nIndex]->Arrange(nullptr));
+                    EXPECT_TRUE(maps.vLiteral[nIndex]->Arrange(nullptr));
                     maps.ExpectSamePositions();
                 }
             }
@@ -222,8 +207,8 @@ TEST(TopologyArrange, OnePassArrangementPlacesLikeTheStepByStepOne)
 }
 
 // Every level of a chain sits half a gap above its parent's centre. The
-// arrangement must reach the leaf of a deep chain from the root and the root
-// from the leaf, in one pass and step by step alike.
+// arrangement must reach the leaf of a deep chain from the root, in one pass
+// and step by step alike, also after the leaf was moved away.
 template <typename Chain> void ExpectDeepChainArranged()
 {
     constexpr int nDepth = 1500;
@@ -242,14 +227,14 @@ template <typename Chain> void ExpectDeepChainArranged()
             }
         }
     };
-    EXPECT_TRUE(pRoot->Arrange(nullptr, true, true));
+    EXPECT_TRUE(pRoot->Arrange(nullptr));
     expectChainPlaced();
     chain.back()->Translate(0, 1000);
-    EXPECT_TRUE(chain.back()->Arrange(nullptr, true, true));
+    EXPECT_TRUE(pRoot->Arrange(nullptr));
     expectChainPlaced();
 }
 
-TEST(TopologyArrange, DeepChainArrangesDownFromTheRootAndUpFromTheLeaf)
+TEST(TopologyArrange, DeepChainArrangesDownFromTheRoot)
 {
     ExpectDeepChainArranged<Topologies>();
     ExpectDeepChainArranged<StepByStepTopologies>();
@@ -264,7 +249,7 @@ public:
         : vLog_(vLog), cTag_(cTag), bResult_(bResult)
     {
     }
-    bool Arrange(Node* pGlyph, bool, bool, Layout* pLayout) override
+    bool Arrange(Node* pGlyph, Layout* pLayout) override
     {
         vLog_.push_back(cTag_ + std::to_string(pGlyph->Id()));
         vLayouts.push_back(pLayout);
@@ -305,28 +290,26 @@ struct RecordedChain {
     Node* pGrandchild;
 };
 
-// Horizontal step, then the subtrees below, then the ancestors above, then the
-// vertical step; entries after the second are never run.
-TEST(CompositeTopology, RunsHorizontalThenDescendantsThenAncestorsThenVertical)
+// Horizontal step, then the subtrees below, then the vertical step; entries
+// after the second are never run, and nothing above the start is arranged.
+TEST(CompositeTopology, RunsHorizontalThenDescendantsThenVertical)
 {
     struct Case {
         const char* pszName;
         int nStart;
-        bool bUp, bDown;
         std::vector<std::string> vExpected;
     };
     const Case cases[] = {
-        {"down from the root", 1, false, true, {"H1", "H2", "H3", "V3", "V2", "V1"}},
-        {"up from the leaf", 3, true, false, {"H3", "H2", "H1", "V1", "V2", "V3"}},
-        {"both from the middle", 2, true, true, {"H2", "H3", "V3", "H1", "V1", "V2"}},
-        {"neither", 2, false, false, {"H2", "V2"}},
+        {"from the root", 1, {"H1", "H2", "H3", "V3", "V2", "V1"}},
+        {"from the middle", 2, {"H2", "H3", "V3", "V2"}},
+        {"from the leaf", 3, {"H3", "V3"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszName);
         RecordedChain chain;
         Node* pStart = c.nStart == 1 ? chain.pRoot : c.nStart == 2 ? chain.pParent : chain.pGrandchild;
         TetragonLayout layout(30);
-        EXPECT_TRUE(pStart->Arrange(&layout, c.bUp, c.bDown));
+        EXPECT_TRUE(pStart->Arrange(&layout));
         EXPECT_EQ(chain.vLog, c.vExpected);
         // Every nested call gets the same layout.
         for (Layout* pLayout : chain.horizontal.vLayouts)
@@ -339,8 +322,8 @@ TEST(CompositeTopology, RunsHorizontalThenDescendantsThenAncestorsThenVertical)
 TEST(CompositeTopology, FailedStepDoesNotStopTheArrangement)
 {
     RecordedChain chain(false);
-    EXPECT_TRUE(chain.pParent->Arrange(nullptr, false, false));
-    EXPECT_EQ(chain.vLog, (std::vector<std::string>{"H2", "V2"}));
+    EXPECT_TRUE(chain.pParent->Arrange(nullptr));
+    EXPECT_EQ(chain.vLog, (std::vector<std::string>{"H2", "H3", "V3", "V2"}));
 }
 
 TEST(CompositeTopology, FewerThanTwoStepsArrangeNothing)
@@ -364,7 +347,7 @@ TEST(CompositeTopology, FewerThanTwoStepsArrangeNothing)
         Node* pNode = tree.Make(20, 20, &topology, 0, 0);
         Node* pChild = tree.Child(pNode, 20, 20);
         AssertRecorder asserts;
-        EXPECT_FALSE(pNode->Arrange(nullptr, true, true));
+        EXPECT_FALSE(pNode->Arrange(nullptr));
         EXPECT_EQ(asserts.Expressions(), c.vAsserts);
         EXPECT_EQ(PositionOf(pChild), (Position{0, 0}));
     }
@@ -415,12 +398,12 @@ TEST(TopologySteps, NullGlyphIsReportedByEveryStep)
                                  &topologies.starComposite};
     for (GlyphTopologyImp* pStep : steps) {
         AssertRecorder asserts;
-        EXPECT_FALSE(pStep->Arrange(nullptr, true, true, nullptr));
+        EXPECT_FALSE(pStep->Arrange(nullptr, nullptr));
         EXPECT_EQ(asserts.Expressions(), std::vector<std::string>{"pGlyph"});
     }
     AssertRecorder asserts;
-    EXPECT_FALSE(topologies.star.Arrange(nullptr, true, true, nullptr));
-    EXPECT_FALSE(topologies.hierarchy.Arrange(nullptr, true, true, nullptr));
+    EXPECT_FALSE(topologies.star.Arrange(nullptr, nullptr));
+    EXPECT_FALSE(topologies.hierarchy.Arrange(nullptr, nullptr));
     EXPECT_EQ(asserts.Expressions(), (std::vector<std::string>{"pGlyph", "pGlyph"}));
 }
 
@@ -430,8 +413,8 @@ TEST(TopologySteps, TopologyWithoutCompositeReportsIt)
     HierarchyGlyphTopology hierarchy(nullptr);
     Node node;
     AssertRecorder asserts;
-    EXPECT_FALSE(star.Arrange(&node, true, true, nullptr));
-    EXPECT_FALSE(hierarchy.Arrange(&node, true, true, nullptr));
+    EXPECT_FALSE(star.Arrange(&node, nullptr));
+    EXPECT_FALSE(hierarchy.Arrange(&node, nullptr));
     EXPECT_EQ(asserts.Expressions(), (std::vector<std::string>{"pTopologyImp_", "pTopologyImp_"}));
     EXPECT_EQ(asserts.Entries().front().file, "Topology.cpp");
 }

@@ -185,7 +185,7 @@ TEST(DeepDocumentChain, ArrangesAfterEditsAtTheDeepestLevel)
         doc.UpdateLayout();
         for (Node* pNode = pDeepest; pNode; pNode = pNode->Parent())
             vChanged.emplace_back(pNode->X(), pNode->Y());
-        doc.Root()->Arrange(nullptr, true, true);
+        doc.Root()->Arrange(nullptr);
     });
     ASSERT_EQ(vChanged.size(), std::size_t{nLevels});
     std::size_t i = 0;

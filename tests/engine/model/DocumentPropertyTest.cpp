@@ -2,6 +2,7 @@
 // history stay sound, and undoing and redoing everything walks the map back
 // and forth between its first and last state.
 #include "engine/model/DocumentTestSupport.h"
+#include "engine/model/RandomEditor.h"
 
 #include <array>
 #include <map>
@@ -26,158 +27,46 @@ std::string Identities(const Node* pNode)
 
 class RandomEdits : public Support::DocumentTest, public ::testing::WithParamInterface<std::mt19937::result_type> {
 protected:
-    enum class Edit {
-        Create,
-        CreateBefore,
-        CreateChild,
-        Delete,
-        MultiDelete,
-        Move,
-        Type,
-        TypeOverAll,
-        Remove,
-        Caret,
-        Font,
-        PasteText,
-        PasteNodes,
-        Undo,
-        Redo,
-        Count
-    };
+    using Edit = Support::RandomEditor::Edit;
 
-    explicit RandomEdits() : random(0) {}
+    std::vector<Node*> Reachable() const { return Support::Reachable(pRoot); }
 
-    std::vector<Node*> Reachable() const
-    {
-        std::vector<Node*> vNodes{pRoot};
-        for (std::size_t i = 0; i < vNodes.size(); ++i)
-            for (Node* pChild : vNodes[i]->Children())
-                vNodes.push_back(pChild);
-        return vNodes;
-    }
-
-    Node* AnyNode()
-    {
-        const std::vector<Node*> vNodes = Reachable();
-        return vNodes[Pick(vNodes.size())];
-    }
-
-    std::size_t Pick(std::size_t nCount) { return std::uniform_int_distribution<std::size_t>(0, nCount - 1)(random); }
-
-    std::u16string AnyLines()
-    {
-        std::u16string strText;
-        const std::size_t nLines = 1 + Pick(4);
-        for (std::size_t i = 0; i < nLines; ++i) {
-            strText.append(i == 0 ? 0 : Pick(3), u'\t');
-            strText += static_cast<char16_t>(u'k' + Pick(5));
-            strText += Pick(2) ? u"\r\n" : u"\n";
-        }
-        return strText;
-    }
-
-    // Runs one random edit the way the controller does: the result becomes
-    // the active node. Checks how the history moved. Each edit is a step of
-    // its own, as if editing ended between any two of them.
+    // Runs one random edit and checks how the history moved.
     void Step(Edit edit)
     {
         doc.History().EndStep();
         const std::size_t nUndo = doc.History().UndoCount();
         const std::size_t nRedo = doc.History().RedoCount();
-        Node* pActive = doc.ActiveNode();
-        Node* pResult = nullptr;
-        bool bCommand = true;
-        switch (edit) {
-        case Edit::Create:
-            pResult = doc.CreateNode();
-            break;
-        case Edit::CreateBefore:
-            pResult = doc.CreateNodeBefore();
-            break;
-        case Edit::CreateChild:
-            pResult = doc.CreateChildNode();
-            break;
-        case Edit::Delete:
-            pResult = doc.DeleteNode();
-            EXPECT_EQ(pResult == nullptr, doc.IsRoot(pActive));
-            break;
-        case Edit::MultiDelete: {
-            Document::NodeList vSelection;
-            for (std::size_t i = 0, n = 2 + Pick(3); i < n; ++i)
-                vSelection.push_back(AnyNode());
-            doc.SetSelectedNodes(vSelection);
-            pResult = doc.DeleteNode();
-            break;
-        }
-        case Edit::Move: {
-            Node* pSource = AnyNode();
-            Node* pTarget = AnyNode();
-            Node* pPrevious =
-                pTarget->HasChildren() && Pick(3) ? pTarget->Children()[Pick(pTarget->Children().size())] : nullptr;
-            if (!doc.CanMove(pSource, pTarget, pPrevious))
-                return;
-            pResult = doc.MoveNode(pSource, pTarget, pPrevious);
-            EXPECT_EQ(pResult, pSource);
-            break;
-        }
-        case Edit::Type:
-            pResult = doc.InsertCharacter(static_cast<WChar>(u'a' + Pick(26)));
-            break;
-        case Edit::TypeOverAll:
-            pActive->SetSelection(0, pActive->ContentCount());
-            pResult = doc.InsertCharacter(u'Z');
-            break;
-        case Edit::Remove:
-            if (Pick(4) == 0)
-                pActive->SetSelection(0, pActive->ContentCount());
-            pResult = doc.RemoveContent(static_cast<std::uint8_t>(Pick(2)));
-            break;
-        case Edit::Caret: {
-            void (Document::*moves[])(Node*) = {&Document::CaretLeft, &Document::CaretRight, &Document::CaretHome,
-                                                &Document::CaretEnd};
-            (doc.*moves[Pick(4)])(pActive);
+        const Support::RandomEditor::Outcome outcome = editor.Run(edit);
+        if (!outcome.bEdited)
             return;
-        }
-        case Edit::Font:
-            // A node without characters takes a font change that cannot be undone.
-            if (!pActive->FirstCharacter())
-                return;
-            pResult = doc.SetFont(Pick(2) ? u"Courier" : u"Tahoma", static_cast<Int16>(10 + Pick(20)), 0, 0xFF000000,
-                                  0xFFFFFFFF);
-            break;
-        case Edit::PasteText:
-            pResult = doc.Paste(Pick(2) ? u"pasted" : u"two\nlines", true);
-            break;
-        case Edit::PasteNodes:
-            pResult = doc.Paste(AnyLines(), false);
-            break;
+        switch (edit) {
         case Edit::Undo:
-            bCommand = false;
-            pResult = doc.Undo();
             if (nUndo) {
-                EXPECT_NE(pResult, nullptr);
+                EXPECT_NE(outcome.pResult, nullptr);
                 EXPECT_EQ(doc.History().UndoCount(), nUndo - 1);
                 EXPECT_EQ(doc.History().RedoCount(), nRedo + 1);
             }
-            break;
+            return;
         case Edit::Redo:
-            bCommand = false;
-            pResult = doc.Redo();
             if (nRedo) {
-                EXPECT_NE(pResult, nullptr);
+                EXPECT_NE(outcome.pResult, nullptr);
                 EXPECT_EQ(doc.History().UndoCount(), nUndo + 1);
                 EXPECT_EQ(doc.History().RedoCount(), nRedo - 1);
             }
+            return;
+        case Edit::Delete:
+            EXPECT_EQ(outcome.pResult == nullptr, doc.IsRoot(outcome.pActive));
             break;
-        case Edit::Count:
+        case Edit::Move:
+            EXPECT_EQ(outcome.pResult, outcome.pMoved);
+            break;
+        default:
             break;
         }
-        if (bCommand) {
-            EXPECT_EQ(doc.History().UndoCount(), nUndo + (pResult ? 1 : 0));
-            EXPECT_EQ(doc.History().RedoCount(), 0u);
-        }
-        doc.UpdateLayout();
-        doc.SetActiveNode(pResult ? pResult : pActive);
+        // A refused edit adds nothing (a failed command drops what was to redo).
+        EXPECT_EQ(doc.History().UndoCount(), nUndo + (outcome.pResult ? 1 : 0));
+        EXPECT_LE(doc.History().RedoCount(), outcome.pResult ? 0u : nRedo);
     }
 
     void CheckMap()
@@ -220,10 +109,11 @@ protected:
         }
     }
 
-    std::mt19937 random;
+    std::mt19937 random{0};
+    Support::RandomEditor editor{doc, random};
     // How often each edit comes, in the order of Edit: the map grows while
-    // every kind of edit keeps happening.
-    std::discrete_distribution<int> edits{3, 3, 3, 1, 1, 2, 3, 1, 2, 2, 1, 1, 2, 2, 1};
+    // every kind of edit that keeps the history in step keeps happening.
+    std::discrete_distribution<int> edits{3, 3, 3, 1, 1, 2, 1, 3, 1, 2, 2, 1, 1, 2, 2, 1, 0, 0, 0, 0};
 };
 
 TEST_P(RandomEdits, KeepTheMapSoundAndUndoRedoWalkItBackAndForth)
@@ -237,7 +127,7 @@ TEST_P(RandomEdits, KeepTheMapSoundAndUndoRedoWalkItBackAndForth)
         const auto edit = static_cast<Edit>(edits(random));
         if (edit != Edit::Undo && edit != Edit::Redo && edit != Edit::Caret && edit != Edit::Move &&
             edit != Edit::MultiDelete)
-            doc.SetActiveNode(AnyNode());
+            doc.SetActiveNode(editor.AnyNode());
         Step(edit);
         CheckMap();
         if (HasFailure())
@@ -255,6 +145,8 @@ TEST_P(RandomEdits, KeepTheMapSoundAndUndoRedoWalkItBackAndForth)
         ASSERT_NE(doc.Redo(), nullptr);
     EXPECT_EQ(Identities(pRoot), strLast);
     EXPECT_EQ(Support::TreeFaults(pRoot), "");
+    // Every edit was one a user may ask for: none is a programmer's error.
+    EXPECT_TRUE(asserts.Empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(FixedSeeds, RandomEdits, ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u));

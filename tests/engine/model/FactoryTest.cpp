@@ -180,7 +180,7 @@ TEST_F(FactoryNodes, CloneConnectorCopiesEverythingButOwnership)
     Connector source(&begin, &end);
     source.SetId(12);
     source.SetEdgeType(4);
-    source.Style().stopColors = {0xFF010203};
+    source.Style().SetStops({}, {0xFF010203});
     source.SetEndPoints(1, 2, 3, 4);
     Connector* pClone = factory.CloneConnector(&source);
     ASSERT_NE(pClone, nullptr);
@@ -188,11 +188,11 @@ TEST_F(FactoryNodes, CloneConnectorCopiesEverythingButOwnership)
     EXPECT_EQ(pClone->EdgeType(), 4);
     EXPECT_EQ(pClone->BeginNode(), &begin);
     EXPECT_EQ(pClone->EndNode(), &end);
-    EXPECT_EQ(pClone->Style().stopColors, std::vector<Color>{0xFF010203});
+    EXPECT_EQ(pClone->Style().StopColors(), std::vector<Color>{0xFF010203});
     EXPECT_EQ((std::vector<int>{pClone->StartX(), pClone->StartY(), pClone->EndX(), pClone->EndY()}),
               (std::vector<int>{1, 2, 3, 4}));
-    source.Style().stopColors.clear();
-    EXPECT_EQ(pClone->Style().stopColors.size(), 1u);
+    source.Style().SetStops({}, {});
+    EXPECT_EQ(pClone->Style().StopColors().size(), 1u);
 }
 
 TEST_F(FactoryNodes, FolderTakesItsSizeFromTheTheme)

@@ -70,9 +70,9 @@ private:
 // connector geometry.
 class FakeTopology : public GlyphTopology {
 public:
-    bool Arrange(Node* pGlyph, bool bUp, bool bDown, Layout* pLayout) override
+    bool Arrange(Node* pGlyph, Layout* pLayout) override
     {
-        arranged = std::make_tuple(pGlyph, bUp, bDown, pLayout);
+        arranged = std::make_tuple(pGlyph, pLayout);
         return true;
     }
     bool ConnectorGeometry(Node*, Node*, int& nX, int& nY, int& nW, int& nH, int& nX1, int& nY1, int& nX2,
@@ -82,7 +82,7 @@ public:
         return true;
     }
 
-    std::tuple<Node*, bool, bool, Layout*> arranged{};
+    std::tuple<Node*, Layout*> arranged{};
 };
 
 // root 1 with children 2 (child 3) and 4.
@@ -514,8 +514,8 @@ TEST(NodeArrange, ForwardsToTheTopology)
     TetragonLayout layout(30);
     Node* pNode = store.NewNode();
     pNode->SetTopology(&topology);
-    EXPECT_TRUE(pNode->Arrange(&layout, false, true));
-    EXPECT_EQ(topology.arranged, std::make_tuple(pNode, false, true, static_cast<Layout*>(&layout)));
+    EXPECT_TRUE(pNode->Arrange(&layout));
+    EXPECT_EQ(topology.arranged, std::make_tuple(pNode, static_cast<Layout*>(&layout)));
 }
 
 // Folders
@@ -625,7 +625,7 @@ TEST_F(SmallTree, CopyFromTakesEveryFieldAndSharesTheLists)
     pA->SetFolded(true);
     pA->RaiseStyleChanges();
     pA->Border().shape = 3;
-    pA->Border().stopColors = {0xFF112233};
+    pA->Border().SetStops({}, {0xFF112233});
     pA->Font().family = u"Tahoma";
     pA->SetTopology(&topology);
 
@@ -640,7 +640,7 @@ TEST_F(SmallTree, CopyFromTakesEveryFieldAndSharesTheLists)
     EXPECT_EQ(pCopy->LineSpacing(), 40);
     EXPECT_EQ(pCopy->EmptyLineHeight(), 22);
     EXPECT_EQ(pCopy->StyleChanges(), 1u);
-    EXPECT_EQ(pCopy->Border().stopColors, std::vector<Color>{0xFF112233});
+    EXPECT_EQ(pCopy->Border().StopColors(), std::vector<Color>{0xFF112233});
     EXPECT_EQ(pCopy->Font().family, u"Tahoma");
     EXPECT_EQ(pCopy->Topology(), &topology);
     EXPECT_EQ(pCopy->Parent(), pRoot);
@@ -698,13 +698,13 @@ TEST(ConnectorCopy, KeepsItsOwnEnds)
     Node* pChild = store.NewChild(pParent);
     Connector source(pParent, pChild);
     source.SetEdgeType(4);
-    source.Style().stopColors = {0xFF00FF00};
+    source.Style().SetStops({}, {0xFF00FF00});
     source.SetEndPoints(1, 2, 3, 4);
     Node* pOther = store.NewNode();
     Connector copy(pOther, pOther);
     copy.CopyFrom(source);
     EXPECT_EQ(copy.EdgeType(), 4);
-    EXPECT_EQ(copy.Style().stopColors, std::vector<Color>{0xFF00FF00});
+    EXPECT_EQ(copy.Style().StopColors(), std::vector<Color>{0xFF00FF00});
     EXPECT_EQ(copy.EndY(), 4);
     EXPECT_EQ(copy.BeginNode(), pOther);
     EXPECT_EQ(copy.EndNode(), pOther);
@@ -735,7 +735,7 @@ TEST_F(PaintedTree, NullArgumentsAreReportedAndChangeNothing)
         {"pPainter", [&] { return !pFolder->Paint(nullptr, false); }},
         {"pDocument", [&] { return pRoot->SetDocument(nullptr), pRoot->GetDocument() == nullptr; }},
         {"pDocument_", [&] { return pRoot->Select(), true; }},
-        {"pTopology_", [&] { return !pRoot->Arrange(nullptr, true, true); }},
+        {"pTopology_", [&] { return !pRoot->Arrange(nullptr); }},
         {"pBeginNode", [&] { return pConnector->SetBeginNode(nullptr), pConnector->BeginNode() == pRoot; }},
         {"pEndNode", [&] { return pConnector->SetEndNode(nullptr), pConnector->EndNode() == pA; }},
     };

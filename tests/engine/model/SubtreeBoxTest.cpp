@@ -103,13 +103,13 @@ TEST_F(SubtreeBox, HoldsFoldedDescendantsAsTheArrangementCountsThem)
     EXPECT_GE(Kept(pRoot)[1] + Kept(pRoot)[3], pA11->Y());
 }
 
-TEST_F(SubtreeBox, OfAMovedNodeAloneLeavesItsChildrenBehind)
+TEST_F(SubtreeBox, OfAMovedNodeMovesWithItsWholeSubtree)
 {
-    const Box before = Kept(pA1);
-    pA->SetPosition(pA->X() - 10000, pA->Y());
+    const Box before = Kept(pA);
+    pA->SetPosition(pA->X() - 10000, pA->Y() + 20);
     const Box after = Kept(pA);
-    EXPECT_EQ(after[0], pA->X());
-    EXPECT_EQ(after[0] + after[2], before[0] + before[2]) << "the children stayed where they were";
+    EXPECT_EQ(after, (Box{before[0] - 10000, before[1] + 20, before[2], before[3]}));
+    EXPECT_EQ(Mismatches(pRoot), "");
 }
 
 } // namespace

@@ -44,7 +44,7 @@ struct SmallMap : ::testing::Test {
         pRoot->AddContent(pRootText);
         pA->AddContent(pAText);
         pA1->AddContent(pA1Text);
-        pRoot->Arrange(nullptr, true, true);
+        pRoot->Arrange(nullptr);
         painter.SetDriver(&driver);
     }
 

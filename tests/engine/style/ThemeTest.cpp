@@ -51,8 +51,8 @@ void ExpectLook(Theme& theme, int nLevel, const NodeLook& look)
     EXPECT_EQ(border.penColor, look.penColor);
     EXPECT_EQ(border.penWidth, look.nPenWidth);
     EXPECT_EQ(border.fillStyle, look.nFillStyle);
-    EXPECT_EQ(border.stopPositions, look.vStopPositions);
-    EXPECT_EQ(border.stopColors, look.vStopColors);
+    EXPECT_EQ(border.StopPositions(), look.vStopPositions);
+    EXPECT_EQ(border.StopColors(), look.vStopColors);
 }
 
 TEST(DefaultThemeAnswers, NodeLookByLevel)
@@ -140,13 +140,13 @@ TEST(ThemeAnswers, EdgeKindAndPenDependOnWhetherTheConnectorLeavesARoot)
         theme.EdgeType(c.nLevel, 0, c.nLevel == 0, nKind);
         EXPECT_EQ(nKind, c.nKind);
         ShapeStyle style;
-        style.stopColors = {0xFF123456, 0xFF654321};
+        style.SetStops({}, {0xFF123456, 0xFF654321});
         theme.EdgeStyle(c.nLevel, 0, c.nLevel == 0, style);
         EXPECT_EQ(style.shape, c.nShape);
         EXPECT_EQ(style.penStyle, 1);
         EXPECT_EQ(style.penWidth, 2);
         EXPECT_EQ(style.penColor, 0xFF787878u);
-        EXPECT_EQ(style.stopColors, std::vector<Color>{0xFF787878});
+        EXPECT_EQ(style.StopColors(), std::vector<Color>{0xFF787878});
         EXPECT_EQ(style.fillStyle, 0);
     }
 }
@@ -314,7 +314,7 @@ struct FlowMap {
     }
     std::vector<int> ArrangedY()
     {
-        root.Arrange(nullptr, true, true);
+        root.Arrange(nullptr);
         return {first.Y(), second.Y(), third.Y()};
     }
     Theme& theme_;

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QString>
+#include <QXmlStreamAttributes>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class QIODevice;
+
+// Reads a .vrb file's XML on a thread of its own and hands its tags to the
+// calling thread one at a time, so that parsing and building the map overlap:
+// parsing is half the time of opening a map. The parser touches nothing but
+// the device, which the caller leaves alone until this reader is gone.
+//
+// Text, comments and processing instructions are left out: the format keeps
+// nothing in them except a picture element's data, which comes with its start
+// tag as one tag without an end tag.
+class XmlTagReader {
+public:
+    // The element names the reader tells apart; every other is Other.
+    enum class Name : std::uint8_t { Map, Node, Run, Image, Icon, Note, Picture, Other };
+
+    struct Tag {
+        bool bStart = false; // or an end tag
+        Name name = Name::Other;
+        QXmlStreamAttributes attributes;
+        QString qstrText; // a picture element's text
+        qint64 nLine = 0; // where the parser was when it read the tag
+    };
+
+    // Starts parsing the device from its current position.
+    explicit XmlTagReader(QIODevice& in);
+    // Stops the parser if it still runs and waits for it.
+    ~XmlTagReader();
+    XmlTagReader(const XmlTagReader&) = delete;
+    XmlTagReader& operator=(const XmlTagReader&) = delete;
+
+    // The next tag; null at the end of the document, after a parse error and
+    // after RaiseError.
+    const Tag* Next();
+    // Skips to the end of the element whose start tag Next gave last, child
+    // elements included. Nothing to skip after a picture element.
+    void SkipCurrentElement();
+    // Ends the reading with the message, at the line of the last tag.
+    void RaiseError(const QString& qstrMessage);
+
+    bool HasError() const { return bError_; }
+    const QString& ErrorString() const { return qstrError_; }
+    qint64 LineNumber() const { return nErrorLine_; }
+    // How far into the device the parser had read when it gave the tag.
+    qint64 Position() const { return nPosition_; }
+
+private:
+    // Tags handed over together, to take the lock seldom.
+    struct Batch {
+        std::vector<Tag> tags;
+        qint64 nPosition = 0;
+    };
+
+    void Parse(QIODevice& in);
+    // Hands the batch to the caller's thread and gives back an empty one to
+    // fill; false once the caller wants no more.
+    bool Hand(Batch& batch);
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Batch> queue_; // guarded by mutex_
+    // Batches the caller is done with, guarded by mutex_: the parser frees
+    // their tags, as memory goes back faster to the thread that took it.
+    std::vector<Batch> spent_;
+    bool bParsed_ = false;       // guarded by mutex_: the parser is done
+    QString qstrParseError_;     // guarded by mutex_, set before bParsed_
+    qint64 nParseErrorLine_ = 0; // likewise
+    bool bParseError_ = false;   // likewise
+    std::atomic<bool> bStop_{false};
+
+    // The caller's side.
+    Batch current_;
+    std::size_t nNext_ = 0;
+    bool bEnded_ = false;
+    bool bOpenStart_ = false; // the last tag is the start of an element with an end
+    bool bError_ = false;
+    QString qstrError_;
+    qint64 nErrorLine_ = 0;
+    qint64 nPosition_ = 0;
+
+    std::thread parser_; // last: it starts once everything above is made
+};
