@@ -122,6 +122,7 @@ void OpenGLPainter::BeginFrame()
     pActiveCacheData_ = nullptr;
     pVisibleGlyph_ = nullptr;
     flat_.Flush();
+    vFarRibbons_.clear();
     selectionAncestors_.clear();
     if (pDocument)
         for (const Node* pSelected : pDocument->SelectedNodes())
@@ -606,14 +607,20 @@ void OpenGLPainter::DrawCurveConnector(Node*, Connector* pConnector)
         return;
     int x = 0, y = 0, w = 0, h = 0;
     pConnector->GetBounds(x, y, w, h);
-    // A curve a few pixels long is a line to the eye, and far cheaper.
-    if (std::max(w, h) < kTinyCurvePixels * UnitsPerPixel()) {
+    // A curve a few pixels long, or one whose band (20 units wide where it
+    // starts) spans less than a pixel across, is a line to the eye, and far
+    // cheaper.
+    const double fUnitsPerPixel = UnitsPerPixel();
+    if (std::max(w, h) < kTinyCurvePixels * fUnitsPerPixel || w + 20 < fUnitsPerPixel) {
         DrawFlatLine(pConnector->StartX(), pConnector->StartY(), pConnector->EndX(), pConnector->EndY(),
                      pConnector->Style().FirstStopColor());
         return;
     }
+    const Color color = pConnector->Style().FirstStopColor();
+    if (!NeedsRibbon(pConnector->StartX(), pConnector->StartY(), pConnector->EndX(), pConnector->EndY(), color))
+        return;
     FlushFlat();
-    SetColor(pConnector->Style().FirstStopColor());
+    SetColor(color);
     DrawRibbon(pConnector->StartX(), pConnector->StartY(), pConnector->EndX(), pConnector->EndY());
 }
 
