@@ -4,7 +4,7 @@
 #include "commands/DeleteNodeCommand.h"
 #include "model/Document.h"
 
-#include <algorithm>
+#include <unordered_set>
 
 namespace Quenmar::Savric {
 
@@ -15,20 +15,20 @@ MultiNodeDeleteCommand::MultiNodeDeleteCommand(Document* pDocument, const std::v
 
 void MultiNodeDeleteCommand::CollectTopNodes()
 {
+    // Sets, since a rectangle may have selected a large part of the map.
+    // Selected means in the selection the command was made for, whatever
+    // flags other nodes carry.
+    const std::unordered_set<const Node*> selected(vGlyphs_.begin(), vGlyphs_.end());
+    std::unordered_set<const Node*> tops;
     for (Node* pSelected : vGlyphs_) {
         // The root (and any node already off the map) has no top node.
         Node* pGlyph = pSelected && pSelected->Parent() && !pDocument_->IsRoot(pSelected) ? pSelected : nullptr;
         if (!SAVRIC_CHECK(pGlyph))
             continue;
-        // Selected means in the selection the command was made for, whatever
-        // flags other nodes carry.
-        const auto Selected = [this](const Node* pNode) {
-            return std::find(vGlyphs_.begin(), vGlyphs_.end(), pNode) != vGlyphs_.end();
-        };
         Node* pTop = pGlyph;
-        while (pTop->Parent() && Selected(pTop->Parent()) && !pDocument_->IsRoot(pTop->Parent()))
+        while (pTop->Parent() && selected.count(pTop->Parent()) != 0 && !pDocument_->IsRoot(pTop->Parent()))
             pTop = pTop->Parent();
-        if (std::find(vTopNodes_.begin(), vTopNodes_.end(), pTop) != vTopNodes_.end())
+        if (!tops.insert(pTop).second)
             continue;
         vTopNodes_.push_back(pTop);
         Add(std::make_unique<DeleteNodeCommand>(pDocument_, pTop));

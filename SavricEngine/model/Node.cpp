@@ -11,6 +11,7 @@
 #include "painter/Painter.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <utility>
 
 namespace Quenmar::Savric {
@@ -513,22 +514,38 @@ void Node::KeepSubtreeBoxes()
         });
 }
 
+// Shown nodes only: what a folded branch hides is not caught. Subtrees whose
+// kept box the rectangle misses are not entered, and the list is merged
+// through a set, so that a rectangle over a large map costs what it covers.
 void Node::SelectInRect(int nX1, int nY1, int nX2, int nY2, NodeList& vNodes)
 {
+    const int nLeft = std::min(nX1, nX2), nRight = std::max(nX1, nX2);
+    const int nBottom = std::min(nY1, nY2), nTop = std::max(nY1, nY2);
+    const auto Touches = [&](int nX, int nY, int nW, int nH) {
+        return nRight >= nX && nX + nW >= nLeft && nTop >= nY && nY + nH >= nBottom;
+    };
+    NodeList vCaught;
     WalkTree(this, [&](Node* pNode, int) {
         int nX = 0, nY = 0, nW = 0, nH = 0;
+        pNode->SubtreeBounds(nX, nY, nW, nH);
+        if (!Touches(nX, nY, nW, nH))
+            return WalkStep::Skip;
         pNode->GetBounds(nX, nY, nW, nH);
-        const bool bTouchesX = (nX1 >= nX || nX2 >= nX) && (nX + nW >= nX1 || nX + nW >= nX2);
-        const bool bTouchesY = (nY1 >= nY || nY2 >= nY) && (nY + nH >= nY1 || nY + nH >= nY2);
-        auto position = std::find(vNodes.begin(), vNodes.end(), pNode);
-        if (bTouchesX && bTouchesY) {
-            if (position == vNodes.end())
-                vNodes.push_back(pNode);
-        } else if (position != vNodes.end()) {
-            vNodes.erase(position);
-        }
-        return WalkStep::Descend;
+        if (Touches(nX, nY, nW, nH))
+            vCaught.push_back(pNode);
+        return pNode->bFolded_ ? WalkStep::Skip : WalkStep::Descend;
     });
+    // Nodes caught before keep their places; nodes of other trees stay.
+    std::unordered_set<const Node*> fresh(vCaught.begin(), vCaught.end());
+    NodeList vKept;
+    vKept.reserve(vNodes.size() + vCaught.size());
+    for (Node* pNode : vNodes)
+        if (fresh.erase(pNode) != 0 || (pNode != this && !pNode->IsAncestor(this)))
+            vKept.push_back(pNode);
+    for (Node* pNode : vCaught)
+        if (fresh.count(pNode) != 0)
+            vKept.push_back(pNode);
+    vNodes = std::move(vKept);
 }
 
 void Node::CopyFrom(const Node& other)

@@ -105,6 +105,9 @@ public:
     // between calls and worked out again only for the subtrees a move, a
     // resize or a change of children touched since.
     void SubtreeBounds(int& nX, int& nY, int& nWidth, int& nHeight);
+    // Keeps vNodes in step with the rectangle: the subtree's shown nodes it
+    // no longer touches leave the list, the ones it touches now join at the
+    // end in map order; the others keep their places.
     void SelectInRect(int nX1, int nY1, int nX2, int nY2, NodeList& vNodes);
     void CopyFrom(const Node& other);
 

@@ -144,12 +144,17 @@ void NotePanel::follow(const Node* pNode)
         return;
     if (pNode != pShown_)
         endStep();
+    // Moving between nodes without notes leaves the empty field as it is:
+    // loading it anew lays out and repaints the panel on every key.
+    const bool bStaysEmpty = qstrNote.isEmpty() && qstrShown_.isEmpty() && pEditor_->document()->isEmpty();
     pShown_ = pNode;
     qstrShown_ = qstrNote;
-    bLoading_ = true;
-    pEditor_->setHtml(qstrNote);
-    pEditor_->moveCursor(QTextCursor::End);
-    bLoading_ = false;
+    if (!bStaysEmpty) {
+        bLoading_ = true;
+        pEditor_->setHtml(qstrNote);
+        pEditor_->moveCursor(QTextCursor::End);
+        bLoading_ = false;
+    }
     pEditor_->setReadOnly(!pNode);
 }
 

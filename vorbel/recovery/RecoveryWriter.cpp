@@ -7,6 +7,7 @@
 #include <QSaveFile>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -86,6 +87,7 @@ void RecoveryWriter::prepareSnapshot()
             return;
     }
     const std::size_t nNodes = MapSnapshot::NodesAbout(*pModel_->GetDocument());
+    bRoomKept_ = true;
     disk_.start([this, nNodes] {
         auto pRoom = std::make_shared<MapSnapshot>();
         pRoom->MakeRoom(nNodes);
@@ -114,6 +116,7 @@ void RecoveryWriter::writeCopy()
     if (!pSnapshot)
         pSnapshot = std::make_shared<MapSnapshot>();
     pSnapshot->Retake(*pModel_->GetDocument());
+    bRoomKept_ = true;
     const QByteArray info = RecoveryInfoFormat::Write(RecoveryInfo{strFileName_, QDateTime::currentDateTimeUtc()});
     bHasCopy_ = true;
     const RecoveryCopy slot = slot_;
@@ -140,10 +143,12 @@ void RecoveryWriter::writeCopy()
 
 void RecoveryWriter::removeCopy()
 {
-    {
-        const QMutexLocker lock(&spareMutex_);
-        pSpare_.reset();
-    }
+    // After the jobs queued before, which may still hand a snapshot back.
+    if (std::exchange(bRoomKept_, false))
+        disk_.start([this] {
+            const QMutexLocker lock(&spareMutex_);
+            pSpare_.reset();
+        });
     if (!bHasCopy_)
         return;
     bHasCopy_ = false;

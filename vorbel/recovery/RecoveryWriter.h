@@ -66,6 +66,8 @@ private:
     // thread asking the system for fresh memory.
     QMutex spareMutex_;
     std::shared_ptr<MapSnapshot> pSpare_;
+    bool bRoomKept_ = false; // a job was given a snapshot to hand back
+
     // One thread: copies and removals reach the disk in the order made.
     QThreadPool disk_;
 };

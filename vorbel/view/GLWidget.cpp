@@ -40,6 +40,9 @@ GLWidget::GLWidget(QWidget* pParent, Preferences* pPreferences, Template* pTempl
     SAVRIC_CHECK(pPreferences);
     SAVRIC_CHECK(pTemplate);
     setAttribute(Qt::WA_InputMethodEnabled);
+    // The view covers every pixel it has: the window need not paint its
+    // background under the view before every frame.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setAcceptDrops(true);
 
     pModel_ = std::make_unique<Model>(pPreferences, pTemplate);

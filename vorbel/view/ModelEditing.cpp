@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_set>
 
 using namespace Quenmar::Savric;
 
@@ -245,11 +246,13 @@ bool Model::Copy()
         return false;
     NodeList vTops;
     const NodeList& vSelected = SelectedNodes();
+    // A node under another selected one comes with that one's subtree. A set,
+    // since a rectangle may have selected a large part of the map.
+    const std::unordered_set<const Node*> selected(vSelected.begin(), vSelected.end());
     for (Node* pNode : vSelected) {
-        // A node under another selected one comes with that one's subtree.
-        const bool bUnderSelected = std::any_of(vSelected.begin(), vSelected.end(), [pNode](const Node* pOther) {
-            return pOther != pNode && pNode->IsAncestor(pOther);
-        });
+        bool bUnderSelected = false;
+        for (const Node* pAbove = pNode->Parent(); pAbove && !bUnderSelected; pAbove = pAbove->Parent())
+            bUnderSelected = selected.count(pAbove) != 0;
         if (!bUnderSelected)
             vTops.push_back(pNode);
     }

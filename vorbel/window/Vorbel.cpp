@@ -223,7 +223,8 @@ void Vorbel::setupEditActions()
     actionRedo->setEnabled(pModel && pModel->CanRedo());
     actionCut->setEnabled(false);
     actionCopy->setEnabled(false);
-    actionPaste->setEnabled(clipboardHasText());
+    bClipboardHasText_ = clipboardHasText();
+    actionPaste->setEnabled(bClipboardHasText_);
 }
 
 void Vorbel::setupViewActions()

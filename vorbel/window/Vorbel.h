@@ -214,6 +214,8 @@ private:
     QString strNodeFamily_;
     // The installed family shown for it when it is not installed itself.
     QString strShownFallback_;
+    // What clipboardHasText() said when the clipboard last changed.
+    bool bClipboardHasText_ = false;
     QColor textColor = Qt::black;
     QColor backgroundColor = Qt::white;
     QColorDialog* pTextColorDialog_ = nullptr;

@@ -27,6 +27,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QStatusBar>
 #include <QTemporaryFile>
 #include <QToolBar>
 
@@ -67,6 +68,32 @@ bool ReplaceWith(QTemporaryFile& temp, const QString& strTarget, QString& strRea
     }
     temp.setAutoRemove(false);
     return true;
+}
+
+// Says in the status bar which file long work is reading or writing, as
+// long as it runs (a message shown meanwhile stays).
+class WorkMessage {
+public:
+    WorkMessage(QStatusBar* pStatusBar, const QString& strText) : pStatusBar_(pStatusBar), strText_(strText)
+    {
+        pStatusBar_->showMessage(strText_);
+    }
+    ~WorkMessage()
+    {
+        if (pStatusBar_->currentMessage() == strText_)
+            pStatusBar_->clearMessage();
+    }
+    WorkMessage(const WorkMessage&) = delete;
+    WorkMessage& operator=(const WorkMessage&) = delete;
+
+private:
+    QStatusBar* pStatusBar_;
+    QString strText_;
+};
+
+QString ShownName(const QString& strFileName)
+{
+    return QFileInfo(strFileName).fileName();
 }
 
 // Appends the suffix (".mm") when the name has none.
@@ -147,8 +174,11 @@ QString Vorbel::openMap(const QString& strFileName)
     if (!QFile::exists(strFileName))
         return tr("No such file");
     // A failed open leaves the open map and its file name as they were.
-    if (!pModel->Open(strFileName))
-        return pModel->LastError();
+    {
+        const WorkMessage message(statusBar(), tr("Opening %1...").arg(ShownName(strFileName)));
+        if (!pModel->Open(strFileName))
+            return pModel->LastError();
+    }
     pFreedMemory_->request();
     // A map of another format opens as imported: in no file of ours yet.
     const MapFormats& formats = MapFormats::Standard();
@@ -171,7 +201,12 @@ bool Vorbel::saveTo(const QString& strFileName)
     if (!pModel)
         return false;
     keepBackup(strFileName);
-    if (!pModel->Save(strFileName)) {
+    bool bSaved = false;
+    {
+        const WorkMessage message(statusBar(), tr("Saving %1...").arg(ShownName(strFileName)));
+        bSaved = pModel->Save(strFileName);
+    }
+    if (!bSaved) {
         warnFailure(tr("save"), strFileName, pModel->LastError());
         return false;
     }
@@ -212,7 +247,12 @@ void Vorbel::importMap(const IMapFormat& format)
         AskOpenFileName(this, QStringLiteral("import"), tr("Import %1").arg(format.Name()), MapFormats::Filter(format));
     if (strName.isEmpty())
         return;
-    if (!pModel->Import(format, strName)) {
+    bool bImported = false;
+    {
+        const WorkMessage message(statusBar(), tr("Importing %1...").arg(ShownName(strName)));
+        bImported = pModel->Import(format, strName);
+    }
+    if (!bImported) {
         warnFailure(tr("import"), strName, pModel->LastError());
         return;
     }
@@ -235,7 +275,12 @@ void Vorbel::exportMap(const IMapFormat& format)
     std::unique_ptr<IMapFormat> pChosen;
     if (!askExportOptions(format, pChosen))
         return;
-    if (!pModel->Export(pChosen ? *pChosen : format, strName))
+    bool bExported = false;
+    {
+        const WorkMessage message(statusBar(), tr("Exporting %1...").arg(ShownName(strName)));
+        bExported = pModel->Export(pChosen ? *pChosen : format, strName);
+    }
+    if (!bExported)
         warnFailure(tr("export"), strName, pModel->LastError());
 }
 
@@ -327,7 +372,10 @@ void Vorbel::filePrintPdf()
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(temp.fileName());
     printer.setResolution(96);
-    printMap(&printer, true);
+    {
+        const WorkMessage message(statusBar(), tr("Exporting %1...").arg(ShownName(strName)));
+        printMap(&printer, true);
+    }
     if (printer.printerState() == QPrinter::Error || !IsCompletePdf(temp.fileName())) {
         warnFailure(tr("export"), strName, tr("The PDF could not be written completely (is the disk full?)"));
         return;

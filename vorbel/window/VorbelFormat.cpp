@@ -134,7 +134,9 @@ void Vorbel::textColorSelected(const QColor& c)
 
 void Vorbel::colorChanged(const QColor& c)
 {
-    if (actionTextColor)
+    // A new icon lays out and repaints every tool bar holding the action:
+    // moving between nodes of one colour must not cost that on every key.
+    if (actionTextColor && (c != textColor || actionTextColor->icon().isNull()))
         actionTextColor->setIcon(Swatch(c));
     textColor = c;
 }

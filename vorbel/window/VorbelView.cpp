@@ -28,10 +28,13 @@ bool Vorbel::clipboardHasText() const
     return pClipboard && !pClipboard->text().isEmpty();
 }
 
+// Asking the clipboard is a round trip to the X server: it is asked when it
+// changes, not on every change of the scene state.
 void Vorbel::clipboardDataChanged()
 {
+    bClipboardHasText_ = clipboardHasText();
     if (actionPaste)
-        actionPaste->setEnabled(clipboardHasText());
+        actionPaste->setEnabled(bClipboardHasText_);
 }
 
 // Node commands act in the selection state only; pasting needs a node being
@@ -44,7 +47,7 @@ void Vorbel::sceneStateChanged(const SceneState* pSceneState)
     const bool bEditing = pSceneState == EditingSceneState::Instance();
     enableNodeActions(bSelection);
     if (actionPaste)
-        actionPaste->setEnabled((bSelection || bEditing) && clipboardHasText());
+        actionPaste->setEnabled((bSelection || bEditing) && bClipboardHasText_);
 }
 
 void Vorbel::enableNodeActions(bool b)

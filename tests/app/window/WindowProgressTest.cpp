@@ -3,8 +3,11 @@
 // meanwhile starts other work on the map.
 #include "ProgressWatch.h"
 #include "WindowTestSupport.h"
+#include "support/RecordingProgress.h"
+#include "window/MapPrinter.h"
 
 #include <QFile>
+#include <QPrinter>
 #include <QProcess>
 #include <QProgressBar>
 #include <QRegularExpression>
@@ -45,14 +48,17 @@ TEST_F(Progress, OpeningABigMapShowsItsProgressWhileTheWindowRepaints)
 
     ProgressWatch watch;
     int nFrames = 0;
+    bool bNamed = false;
     bool bRefused = false;
     watch.onBar = [&](Vorbel& window) {
         QObject::connect(window.view(), &QOpenGLWidget::frameSwapped, &watch, [&nFrames] { ++nFrames; });
         window.resize(window.size() + QSize(40, 30));
         emit window.view()->mapFileDropped(strOther);
     };
-    watch.whileBar = [&bRefused](Vorbel& window) {
-        bRefused = bRefused || window.statusBar()->currentMessage().startsWith(QStringLiteral("Wait until the map"));
+    watch.whileBar = [&](Vorbel& window) {
+        const QString strMessage = window.statusBar()->currentMessage();
+        bNamed = bNamed || strMessage == QStringLiteral("Opening big.vrb...");
+        bRefused = bRefused || strMessage.startsWith(QStringLiteral("Wait until the map"));
     };
     ModalAnswers answers;
     answers.File(strBig);
@@ -65,7 +71,9 @@ TEST_F(Progress, OpeningABigMapShowsItsProgressWhileTheWindowRepaints)
     EXPECT_EQ(Window()->currentFileName(), strBig);
     EXPECT_EQ(Text(Root()), QStringLiteral("Big map"));
     EXPECT_EQ(Root()->Children().size(), 100u);
+    EXPECT_TRUE(bNamed);
     EXPECT_TRUE(bRefused);
+    EXPECT_FALSE(Window()->statusBar()->currentMessage().startsWith(QStringLiteral("Opening")));
     ASSERT_NE(Bar(), nullptr);
     EXPECT_FALSE(Bar()->isVisible());
 }
@@ -134,6 +142,36 @@ TEST_F(Progress, APdfOfABigMapShowsItsProgress)
     EXPECT_EQ(info.exitCode(), 0);
     const QString strInfo = QString::fromUtf8(info.readAllStandardOutput());
     EXPECT_TRUE(strInfo.contains(QRegularExpression(QStringLiteral("Pages: +1\n")))) << strInfo.toStdString();
+}
+
+// Printing tells how far it has come page after page, never going back, up
+// to about the whole.
+TEST_F(Progress, PrintedPagesTellTheirProgressInOrder)
+{
+    const QString strMap = Path(QStringLiteral("pages.vrb"));
+    ASSERT_TRUE(WriteBigMap(strMap, 3000));
+    ASSERT_TRUE(Window()->load(strMap));
+    const QString strPdf = Path(QStringLiteral("pages.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(strPdf);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    RecordingProgress progress;
+    progress.Start();
+    PrintMap(*View(), printer, false, 1.0, &progress);
+    progress.Finish();
+
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {strPdf});
+    ASSERT_TRUE(info.waitForFinished(60000));
+    const QRegularExpressionMatch pages =
+        QRegularExpression(QStringLiteral("Pages: +(\\d+)\n")).match(QString::fromUtf8(info.readAllStandardOutput()));
+    ASSERT_TRUE(pages.hasMatch());
+    const int nPages = pages.captured(1).toInt();
+    EXPECT_GT(nPages, 2);
+    EXPECT_GE(progress.nAdvances, nPages);
+    EXPECT_EQ(progress.nWrong + progress.nOutside, 0);
+    EXPECT_TRUE(progress.NearlyWhole()) << progress.nToldDone << " of " << progress.nToldTotal;
 }
 
 } // namespace

@@ -494,11 +494,14 @@ TEST_F(SmallTree, SelectInRectKeepsTheListInStepWithTheRectangle)
     pA->SetPosition(100, 0);
     pA1->SetPosition(200, 0);
     pB->SetPosition(100, -100);
-    pA->SetFolded(true); // folded subtrees take part
-
     Node::NodeList vNodes;
     pRoot->SelectInRect(90, -10, 230, 10, vNodes);
     EXPECT_EQ(vNodes, (Node::NodeList{pA, pA1}));
+    // What a folded branch hides is not caught: a rectangle over the empty
+    // place selected nodes the user could not see (and Delete removed them).
+    pA->SetFolded(true);
+    pRoot->SelectInRect(90, -10, 230, 10, vNodes);
+    EXPECT_EQ(vNodes, Node::NodeList{pA});
     // Corners in the other order, moved down: pA and pA1 leave, pB joins.
     pRoot->SelectInRect(230, -90, 90, -95, vNodes);
     EXPECT_EQ(vNodes, Node::NodeList{pB});

@@ -642,6 +642,22 @@
         <translation>&lt;h2&gt;Über Vorbel&lt;/h2&gt;&lt;p&gt;Vorbel (Version %1) ist ein Werkzeug für Mind-Maps.&lt;/p&gt;&lt;h3&gt;Eine Mind-Map ist ein Diagramm, das Wörter, Ideen, Aufgaben oder andere Dinge darstellt, die mit einem zentralen Schlüsselwort oder einer zentralen Idee verbunden und strahlenförmig um sie angeordnet sind. Sie hilft, Ideen zu finden, sichtbar zu machen, zu gliedern und einzuordnen, und unterstützt beim Lernen, Organisieren, Lösen von Problemen, Entscheiden und Schreiben. - &lt;a href=&quot;https://de.wikipedia.org/wiki/Mindmap&quot;&gt;Wikipedia&lt;/a&gt;&lt;/h3&gt;&lt;p&gt;Mehr dazu unter &lt;a href=&quot;http://www.example.org/vorbel&quot;&gt;www.example.org/vorbel&lt;/a&gt;.&lt;/p&gt;</translation>
     </message>
     <message>
+        <source>Opening %1...</source>
+        <translation>%1 wird geöffnet …</translation>
+    </message>
+    <message>
+        <source>Saving %1...</source>
+        <translation>%1 wird gespeichert …</translation>
+    </message>
+    <message>
+        <source>Importing %1...</source>
+        <translation>%1 wird importiert …</translation>
+    </message>
+    <message>
+        <source>Exporting %1...</source>
+        <translation>%1 wird exportiert …</translation>
+    </message>
+    <message>
         <source>Wait until the map has been read or written, then drop the file again.</source>
         <translation>Warten Sie, bis die Map gelesen oder geschrieben ist, und legen Sie die Datei dann noch einmal ab.</translation>
     </message>
