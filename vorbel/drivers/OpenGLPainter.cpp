@@ -393,7 +393,7 @@ void OpenGLPainter::DrawFlatLine(int x1, int y1, int x2, int y2, Color color)
         return;
     }
     SetColor(color);
-    glBegin(GL_LINES);
+    glBegin(GL_LINE_STRIP);
     glVertex2i(x1, y1);
     glVertex2i(x2, y2);
     glEnd();
@@ -611,8 +611,13 @@ void OpenGLPainter::DrawElbowConnector(Node*, Connector* pConnector)
     FlushFlat();
     SetColor(pConnector->Style().FirstStopColor());
     glLineWidth(pConnector->Style().penWidth);
-    for (std::size_t i = 0; i + 1 < path.size(); ++i)
-        DrawLine(path[i].x(), path[i].y(), path[i + 1].x(), path[i + 1].y());
+    // One strip: a draw and a change of smoothing per connector, not per piece.
+    glEnable(GL_LINE_SMOOTH);
+    glBegin(GL_LINE_STRIP);
+    for (const QPoint& point : path)
+        glVertex2i(point.x(), point.y());
+    glEnd();
+    glDisable(GL_LINE_SMOOTH);
     glLineWidth(1.0f);
 }
 
