@@ -2,6 +2,7 @@
 // growing size: each step should cost in proportion to the nodes it takes,
 // so the figures divided by those counts should stay flat. Runs with any Qt
 // platform (offscreen will do).
+#include "support/BenchmarkRun.h"
 #include "support/MapGenerator.h"
 
 #include "model/Document.h"
@@ -126,10 +127,8 @@ BENCHMARK(BM_RectangleOverTheMap)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(b
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!Bench::ReadBenchmarkArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    Bench::RunBenchmarks();
     return 0;
 }

@@ -2,6 +2,7 @@
 // 100,000-node generated map written as FreeMind, converted into .vrb,
 // Markdown, OPML, SVG and PNG. The time is the process's, start-up and
 // text measuring included.
+#include "support/BenchmarkRun.h"
 #include "support/MapGenerator.h"
 
 #include "formats/FreemindExportImport.h"
@@ -72,13 +73,11 @@ BENCHMARK_CAPTURE(BM_Convert, png, "png")->Arg(10000)->Unit(benchmark::kMillisec
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!Bench::ReadBenchmarkArguments(argc, argv))
         return 1;
     Inputs inputs;
     pInputs = &inputs;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    Bench::RunBenchmarks();
     pInputs = nullptr;
     return 0;
 }

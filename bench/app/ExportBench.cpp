@@ -2,6 +2,7 @@
 // PNG of the 1,000- and 10,000-node maps at scale 1 (written in bands: the
 // larger one holds more pixels than one image may), SVG, Markdown, OPML and HTML of the
 // 100,000-node map, and reading the Markdown and OPML back.
+#include "support/BenchmarkRun.h"
 #include "support/MapGenerator.h"
 
 #include "drivers/MapImage.h"
@@ -115,13 +116,11 @@ BENCHMARK_TEMPLATE(BM_ImportOutline, OpmlFormat)->Arg(100000)->Unit(benchmark::k
 int main(int argc, char** argv)
 {
     QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!Bench::ReadBenchmarkArguments(argc, argv))
         return 1;
     Maps maps;
     pMaps = &maps;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    Bench::RunBenchmarks();
     pMaps = nullptr;
     return 0;
 }

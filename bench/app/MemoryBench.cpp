@@ -6,6 +6,7 @@
 // then (the program's and the GL driver's allocations): a resident set that
 // grows while the heap in use stays is memory the heap holds free; run one
 // benchmark per process (--benchmark_filter) for figures of that benchmark alone.
+#include "support/BenchmarkRun.h"
 #include "support/MapGenerator.h"
 
 #include "style/Preferences.h"
@@ -172,10 +173,8 @@ int main(int argc, char** argv)
     qputenv("XDG_STATE_HOME", home.filePath(QStringLiteral("state")).toUtf8());
     SetDefaultSurfaceFormat();
     QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!Quenmar::Savric::Bench::ReadBenchmarkArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    Quenmar::Savric::Bench::RunBenchmarks();
     return 0;
 }

@@ -2,6 +2,7 @@
 // active until the panel shows its note, for a short note and for a long one
 // (twenty formatted paragraphs and a list), on a generated map. Runs with any
 // Qt platform (offscreen will do).
+#include "support/BenchmarkRun.h"
 #include "support/MapGenerator.h"
 
 #include "model/Document.h"
@@ -61,10 +62,8 @@ BENCHMARK(BM_NotePanelSwitch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!Bench::ReadBenchmarkArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    Bench::RunBenchmarks();
     return 0;
 }

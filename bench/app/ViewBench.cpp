@@ -7,6 +7,7 @@
 // first paint is on screen. Peak resident memory comes from
 // getrusage and covers the whole process so far: run one benchmark per process
 // (--benchmark_filter) for figures of that benchmark alone.
+#include "support/BenchmarkRun.h"
 #include "support/FreemindMapWriter.h"
 #include "support/MapGenerator.h"
 
@@ -377,13 +378,11 @@ int main(int argc, char** argv)
     // is neither multisampled nor stencilled.
     SetDefaultSurfaceFormat();
     QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!Bench::ReadBenchmarkArguments(argc, argv))
         return 1;
     Stage stage;
     pStage = &stage;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    Bench::RunBenchmarks();
     pStage = nullptr;
     return 0;
 }

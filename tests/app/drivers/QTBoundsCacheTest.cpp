@@ -133,11 +133,13 @@ TEST_F(QTBoundsCacheTest, TextsMeasuredAheadKeepTheSizesFreshMetricsGive)
         EXPECT_EQ(nAhead, std::min<std::size_t>(nKept, 1200));
         for (const TextInFont& text : texts) {
             const Font font{text.family, text.nHeight, text.nStyle};
-            if (!text.text.empty())
+            if (!text.text.empty()) {
                 EXPECT_EQ(MeasuredBy(bounds, font, text.text), Fresh(font, text.text)) << Describe(font, text.text);
+            }
         }
-        if (nKept > texts.size())
+        if (nKept > texts.size()) {
             EXPECT_EQ(bounds.KeptTexts(), nAhead); // every one was kept
+        }
     }
 }
 
