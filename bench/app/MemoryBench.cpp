@@ -2,8 +2,10 @@
 // empty map it starts with, over 25 opens of a generated 100,000-node map,
 // and over rounds of 500 inserts and 505 undos on that map. Each round is
 // followed by a paint, so node textures count too. Figures are the process's
-// resident set (VmRSS) after the first and the last round; run one benchmark
-// per process (--benchmark_filter) for figures of that benchmark alone.
+// resident set (VmRSS) after the first and the last round, and the heap in use
+// then (the program's and the GL driver's allocations): a resident set that
+// grows while the heap in use stays is memory the heap holds free; run one
+// benchmark per process (--benchmark_filter) for figures of that benchmark alone.
 #include "support/MapGenerator.h"
 
 #include "style/Preferences.h"
@@ -88,11 +90,24 @@ void EmptyMapResident(benchmark::State& state)
     state.counters["resident_MiB"] = fResident;
 }
 
-void ReportRounds(benchmark::State& state, double fFirst, double fLast)
+struct RoundFigures {
+    double fResident = 0.0;
+    double fHeap = 0.0;
+};
+
+RoundFigures Measure()
 {
-    state.counters["first_round_MiB"] = fFirst;
-    state.counters["last_round_MiB"] = fLast;
-    state.counters["growth_percent"] = fFirst > 0.0 ? 100.0 * (fLast - fFirst) / fFirst : 0.0;
+    return {ResidentMiB(), static_cast<double>(Quenmar::Savric::Bench::HeapInUse()) / (1024.0 * 1024.0)};
+}
+
+void ReportRounds(benchmark::State& state, const RoundFigures& first, const RoundFigures& last)
+{
+    state.counters["first_round_MiB"] = first.fResident;
+    state.counters["last_round_MiB"] = last.fResident;
+    state.counters["growth_percent"] =
+        first.fResident > 0.0 ? 100.0 * (last.fResident - first.fResident) / first.fResident : 0.0;
+    state.counters["first_heap_MiB"] = first.fHeap;
+    state.counters["last_heap_MiB"] = last.fHeap;
 }
 
 void OpenCycles(benchmark::State& state)
@@ -103,7 +118,7 @@ void OpenCycles(benchmark::State& state)
         return;
     }
     const std::unique_ptr<Vorbel> pWindow = ShownWindow();
-    double fFirst = 0.0, fLast = 0.0;
+    RoundFigures first, last;
     for (auto _ : state) {
         for (int nRound = 0; nRound < 25; ++nRound) {
             if (!pWindow->load(qstrFile)) {
@@ -111,10 +126,10 @@ void OpenCycles(benchmark::State& state)
                 return;
             }
             Settle(*pWindow);
-            (nRound == 0 ? fFirst : fLast) = ResidentMiB();
+            (nRound == 0 ? first : last) = Measure();
         }
     }
-    ReportRounds(state, fFirst, fLast);
+    ReportRounds(state, first, last);
 }
 
 void InsertUndoCycles(benchmark::State& state)
@@ -126,7 +141,7 @@ void InsertUndoCycles(benchmark::State& state)
         return;
     }
     Model& map = *pWindow->view()->document();
-    double fFirst = 0.0, fLast = 0.0;
+    RoundFigures first, last;
     for (auto _ : state) {
         for (int nRound = 0; nRound < 10; ++nRound) {
             map.SetActiveNode(map.Root());
@@ -136,10 +151,10 @@ void InsertUndoCycles(benchmark::State& state)
             for (int i = 0; i < 505; ++i)
                 map.Undo();
             Settle(*pWindow);
-            (nRound == 0 ? fFirst : fLast) = ResidentMiB();
+            (nRound == 0 ? first : last) = Measure();
         }
     }
-    ReportRounds(state, fFirst, fLast);
+    ReportRounds(state, first, last);
 }
 
 } // namespace

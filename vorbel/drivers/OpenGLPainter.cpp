@@ -122,6 +122,7 @@ void OpenGLPainter::BeginFrame()
     pActiveCacheData_ = nullptr;
     pVisibleGlyph_ = nullptr;
     flat_.Flush();
+    vFarRibbons_.clear();
     selectionAncestors_.clear();
     if (pDocument)
         for (const Node* pSelected : pDocument->SelectedNodes())
@@ -373,7 +374,7 @@ void OpenGLPainter::DrawFlatLine(int x1, int y1, int x2, int y2, Color color)
         return;
     }
     SetColor(color);
-    glBegin(GL_LINES);
+    glBegin(GL_LINE_STRIP);
     glVertex2i(x1, y1);
     glVertex2i(x2, y2);
     glEnd();
@@ -586,8 +587,13 @@ void OpenGLPainter::DrawElbowConnector(Node*, Connector* pConnector)
     FlushFlat();
     SetColor(pConnector->Style().FirstStopColor());
     glLineWidth(pConnector->Style().penWidth);
-    for (std::size_t i = 0; i + 1 < path.size(); ++i)
-        DrawLine(path[i].x(), path[i].y(), path[i + 1].x(), path[i + 1].y());
+    // One strip: a draw and a change of smoothing per connector, not per piece.
+    glEnable(GL_LINE_SMOOTH);
+    glBegin(GL_LINE_STRIP);
+    for (const QPoint& point : path)
+        glVertex2i(point.x(), point.y());
+    glEnd();
+    glDisable(GL_LINE_SMOOTH);
     glLineWidth(1.0f);
 }
 
@@ -601,14 +607,20 @@ void OpenGLPainter::DrawCurveConnector(Node*, Connector* pConnector)
         return;
     int x = 0, y = 0, w = 0, h = 0;
     pConnector->GetBounds(x, y, w, h);
-    // A curve a few pixels long is a line to the eye, and far cheaper.
-    if (std::max(w, h) < kTinyCurvePixels * UnitsPerPixel()) {
+    // A curve a few pixels long, or one whose band (20 units wide where it
+    // starts) spans less than a pixel across, is a line to the eye, and far
+    // cheaper.
+    const double fUnitsPerPixel = UnitsPerPixel();
+    if (std::max(w, h) < kTinyCurvePixels * fUnitsPerPixel || w + 20 < fUnitsPerPixel) {
         DrawFlatLine(pConnector->StartX(), pConnector->StartY(), pConnector->EndX(), pConnector->EndY(),
                      pConnector->Style().FirstStopColor());
         return;
     }
+    const Color color = pConnector->Style().FirstStopColor();
+    if (!NeedsRibbon(pConnector->StartX(), pConnector->StartY(), pConnector->EndX(), pConnector->EndY(), color))
+        return;
     FlushFlat();
-    SetColor(pConnector->Style().FirstStopColor());
+    SetColor(color);
     DrawRibbon(pConnector->StartX(), pConnector->StartY(), pConnector->EndX(), pConnector->EndY());
 }
 
