@@ -124,10 +124,14 @@ void OpenGLPainter::BeginFrame()
     flat_.Flush();
     vFarRibbons_.clear();
     selectionAncestors_.clear();
-    if (pDocument)
+    vActivePath_.clear();
+    if (pDocument) {
         for (const Node* pSelected : pDocument->SelectedNodes())
             for (const Node* pNode = pSelected; pNode && selectionAncestors_.insert(pNode).second;)
                 pNode = pNode->Parent();
+        for (const Node* pNode = pDocument->ActiveNode(); pNode; pNode = pNode->Parent())
+            vActivePath_.push_back(pNode);
+    }
 }
 
 void OpenGLPainter::EndFrame()
@@ -320,12 +324,27 @@ bool OpenGLPainter::BeginSubtree(Node* pTop, int nX, int nY, int nWidth, int nHe
                     nHeight + 2 * kDecorationReach))
         return false;
     const double fTiny = kTinyPixels * UnitsPerPixel();
-    if (nWidth >= fTiny || nHeight >= fTiny || selectionAncestors_.count(pTop) != 0)
+    if (nWidth >= fTiny || nHeight >= fTiny ||
+        std::find(vActivePath_.begin(), vActivePath_.end(), pTop) != vActivePath_.end())
         return true;
     // A click on the box picks the subtree's top.
     LoadName(pTop);
+    if (selectionAncestors_.count(pTop) != 0) {
+        // One mark for the selected nodes it holds: a rectangle over a large
+        // map selects a million nodes, whose marks one by one took a minute.
+        DrawTinyMark(nX, nY, nWidth, nHeight);
+        return false;
+    }
     DrawFlatBox(nX, nY, nWidth, nHeight, BoxColor(pTop));
     return false;
+}
+
+void OpenGLPainter::DrawTinyMark(int x, int y, int w, int h)
+{
+    const int nLeast = int(std::ceil(kLeastMarkPixels * UnitsPerPixel()));
+    Widen(x, w, nLeast);
+    Widen(y, h, nLeast);
+    DrawFlatBox(x, y, w, h, kMarkOutline);
 }
 
 bool OpenGLPainter::InCullArea(int x, int y, int w, int h) const
@@ -539,6 +558,11 @@ void OpenGLPainter::DrawMark(Node* pNode, Color fill, float fLineWidth)
         return;
     // The mark is drawn after the folder: a click on it means the node.
     LoadName(pNode);
+    if (!bPicking_ && pNode->Height() < kTinyPixels * UnitsPerPixel()) {
+        // Gathered like the tiny node under it: many may be selected.
+        DrawFlatBox(x, y, w, h, kMarkOutline);
+        return;
+    }
     glLineWidth(fLineWidth);
     FillRect(x, y, w, h, kMarkOutline, fill);
     glLineWidth(1.0f);

@@ -121,6 +121,8 @@ private:
     // Sends 0xAARRGGBB to OpenGL as the current colour.
     static void SetColor(Color color);
     void DrawMark(Node* pNode, Color fill, float fLineWidth);
+    // A selection mark of at least the least size over a tiny subtree or node.
+    void DrawTinyMark(int x, int y, int w, int h);
     // The edited node's outline, selected text and caret (OpenGLPainterEditing.cpp).
     void DrawEditMark(Node* pNode);
     void DrawDisc(float fCenterX, float fCenterY, float fRadius);
@@ -192,9 +194,11 @@ private:
         bool operator==(const FarRibbon&) const = default;
     };
     std::vector<FarRibbon> vFarRibbons_;
-    // The selected nodes and their ancestors, this frame: their subtrees are
-    // never drawn as one box, so the marks show.
+    // The selected nodes and their ancestors, this frame: a subtree too small
+    // to enter that holds any is drawn as one selection mark.
     std::unordered_set<const Node*> selectionAncestors_;
+    // The active node and its ancestors, this frame: the path to its mark.
+    std::vector<const Node*> vActivePath_;
     // Identifies the glyph store the cached entries belong to.
     const void* pCachedStore_ = nullptr;
     const void* pCachedRoot_ = nullptr;
