@@ -16,6 +16,10 @@
 
 namespace Quenmar::Savric::Support {
 
+// Reading this many nodes takes well over the moment after which a window
+// shows its progress, on a quiet machine too.
+constexpr int kSlowReadNodes = 400000;
+
 // A map file large enough that reading it takes longer than the moment after
 // which a window shows its progress: a root and nNodes nodes of about 30
 // characters in a hundred branches under it.

@@ -180,7 +180,7 @@ TEST_F(StartUp, EveryLeftCopyIsRestoredInAWindowOfItsOwn)
 TEST_F(StartUp, ABigNamedMapIsReadInTheShownWindow)
 {
     const QString strBig = dir_.filePath(QStringLiteral("big.vrb"));
-    ASSERT_TRUE(WriteBigMap(strBig, 200000));
+    ASSERT_TRUE(WriteBigMap(strBig, kSlowReadNodes));
     ProgressWatch watch;
     bool bSplashWithBar = false;
     watch.whileBar = [&bSplashWithBar](Vorbel&) { bSplashWithBar = bSplashWithBar || Splashes() > 0; };

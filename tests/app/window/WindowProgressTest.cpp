@@ -18,9 +18,8 @@
 namespace Quenmar::Savric::Support {
 namespace {
 
-// Reading this many nodes takes well over the moment after which the bar
-// shows; drawing them as a picture takes longer than reading twice as many.
-constexpr int kBigMapNodes = 200000;
+// Drawing this many nodes as a picture takes well over the moment after
+// which the bar shows.
 constexpr int kBigPictureNodes = 100000;
 
 class Progress : public WindowTest {
@@ -42,7 +41,7 @@ protected:
 TEST_F(Progress, OpeningABigMapShowsItsProgressWhileTheWindowRepaints)
 {
     const QString strBig = Path(QStringLiteral("big.vrb"));
-    ASSERT_TRUE(WriteBigMap(strBig, kBigMapNodes));
+    ASSERT_TRUE(WriteBigMap(strBig, kSlowReadNodes));
     const QString strOther = Path(QStringLiteral("other.vrb"));
     ASSERT_TRUE(WriteBigMap(strOther, 100));
 
@@ -82,7 +81,7 @@ TEST_F(Progress, OpeningABigMapShowsItsProgressWhileTheWindowRepaints)
 TEST_F(Progress, ABigMapDroppedOntoTheViewShowsItsProgress)
 {
     const QString strBig = Path(QStringLiteral("big.vrb"));
-    ASSERT_TRUE(WriteBigMap(strBig, kBigMapNodes));
+    ASSERT_TRUE(WriteBigMap(strBig, kSlowReadNodes));
     ProgressWatch watch;
     emit View()->mapFileDropped(strBig);
     EXPECT_TRUE(QTest::qWaitFor([&] { return Window()->currentFileName() == strBig; }, 120000));
