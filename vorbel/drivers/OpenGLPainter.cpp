@@ -584,11 +584,7 @@ void OpenGLPainter::DrawElbowConnector(Node*, Connector* pConnector)
         return;
     const std::array<QPoint, 4> path = ElbowPath(pFirst, pLast);
     FlushFlat();
-    SetColor(pConnector->Style().FirstStopColor());
-    glLineWidth(pConnector->Style().penWidth);
-    for (std::size_t i = 0; i + 1 < path.size(); ++i)
-        DrawLine(path[i].x(), path[i].y(), path[i + 1].x(), path[i + 1].y());
-    glLineWidth(1.0f);
+    DrawPath({path.begin(), path.end()}, pConnector->Style().FirstStopColor(), pConnector->Style().penWidth);
 }
 
 void OpenGLPainter::DrawCurveConnector(Node*, Connector* pConnector)
@@ -608,8 +604,8 @@ void OpenGLPainter::DrawCurveConnector(Node*, Connector* pConnector)
         return;
     }
     FlushFlat();
-    SetColor(pConnector->Style().FirstStopColor());
-    DrawRibbon(pConnector->StartX(), pConnector->StartY(), pConnector->EndX(), pConnector->EndY());
+    DrawRibbon(pConnector->StartX(), pConnector->StartY(), pConnector->EndX(), pConnector->EndY(),
+               pConnector->Style().FirstStopColor());
 }
 
 void OpenGLPainter::DrawCharacter(Glyph* pParent, Character* pChar)
@@ -647,10 +643,8 @@ void OpenGLPainter::DrawFolder(Node* pParent, Folder* pFolder)
     LoadName(pFolder);
     const int r = w / 2;
     DrawDisc(float(x + r), float(y + r), float(r));
-    glColor3f(0.0f, 0.0f, 0.0f);
-    glLineWidth(4.0f);
-    DrawLine(x + r - 5, y + h / 2, x + r + 5, y + r);
+    constexpr Color kSignColor = 0xFF000000;
+    DrawPath({QPointF(x + r - 5, y + h / 2), QPointF(x + r + 5, y + r)}, kSignColor, 4.0f);
     if (pParent->IsFolded())
-        DrawLine(x + r, y + r - 5, x + r, y + r + 5);
-    glLineWidth(1.0f);
+        DrawPath({QPointF(x + r, y + r - 5), QPointF(x + r, y + r + 5)}, kSignColor, 4.0f);
 }
