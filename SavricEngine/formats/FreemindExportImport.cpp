@@ -7,6 +7,7 @@
 #include "formats/NoteXml.h"
 #include "formats/ProgressCount.h"
 #include "formats/RichText.h"
+#include "formats/TextsAhead.h"
 #include "formats/XmlInput.h"
 #include "formats/XmlOutput.h"
 #include "formats/XmlText.h"
@@ -340,9 +341,26 @@ void ReadLink(const TiXmlElement* pElement, Node* pNode, ICharacterConverter* pC
         vNodeLinks.push_back(pNode);
 }
 
+// The text a node element gives its node: its TEXT attribute, or the text
+// of its HTML (in TEXT or in its rich content); false for none.
+bool NodeElementText(const TiXmlElement* pElement, ICharacterConverter* pConverter, WString& strText)
+{
+    std::string strRich;
+    if (const char* pszText = pElement->Attribute("TEXT"); pszText && !HtmlTextAttribute(pszText, strRich))
+        strText = DecodeText(pConverter, pszText);
+    else if (pszText || RichContentText(pElement, strRich))
+        strText = TrimmedRichText(DecodeText(pConverter, strRich.c_str()));
+    else
+        return false;
+    return true;
+}
+
 bool ImportParsed(const TiXmlDocument& xml, Document* pDocument, ICharacterConverter* pConverter,
                   const ImportProgress& progress)
 {
+    TextsAhead textsAhead(xml, pDocument->Bounds(), [pConverter](const TiXmlElement* pElement, WString& strText) {
+        return NodeElementText(pElement, pConverter, strText);
+    });
     // Folded once the tree is complete: adding a child unfolds a node.
     std::vector<Node*> vFolded;
     std::vector<Node*> vNodeLinks;
@@ -371,11 +389,9 @@ bool ImportParsed(const TiXmlDocument& xml, Document* pDocument, ICharacterConve
             Node* pNode = pParent ? pDocument->NewNode(pParent) : pDocument->Root();
             if (!pNode)
                 return pParent;
-            std::string strRich;
-            if (const char* pszText = pElement->Attribute("TEXT"); pszText && !HtmlTextAttribute(pszText, strRich))
-                pDocument->ReplaceText(pNode, DecodeText(pConverter, pszText));
-            else if (pszText || RichContentText(pElement, strRich))
-                pDocument->ReplaceText(pNode, TrimmedRichText(DecodeText(pConverter, strRich.c_str())));
+            textsAhead.Made(pNode);
+            if (WString strText; NodeElementText(pElement, pConverter, strText))
+                pDocument->ReplaceText(pNode, strText);
             ReadNodeColors(pElement, pDocument, pNode);
             if (WString strNote; ReadFreemindNote(pElement, pConverter, strNote))
                 pNode->SetNote(std::move(strNote));

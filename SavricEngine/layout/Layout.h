@@ -4,17 +4,30 @@
 
 #include <cstddef>
 #include <set>
+#include <vector>
 
 namespace Quenmar::Savric {
 
 class Glyph;
 class Character;
 
+// A text and the font it is to be measured in.
+struct TextInFont {
+    WString text;
+    WString family;
+    Int16 nHeight = 0;
+    Int16 nStyle = 0;
+};
+
 // Measures text elements: sets a character's bounds to (0, 0, advance, height).
 class IBounds {
 public:
     virtual ~IBounds() = default;
     virtual void Measure(Character* pChar, const WString& strFamily) = 0;
+    // Texts that are about to be measured, as a map is read: a measurer that
+    // keeps what it measured may measure them now, all together. Guesses that
+    // turn out wrong cost only the time they took.
+    virtual void MeasureAhead(const std::vector<TextInFont>& texts) { (void)texts; }
 };
 
 // Content layout handed to every arrangement.

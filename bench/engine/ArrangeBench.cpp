@@ -109,7 +109,7 @@ void BM_BuildChain(benchmark::State& state)
     }
     state.counters["levels"] = static_cast<double>(nDepth);
 }
-BENCHMARK(BM_BuildChain)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildChain)->Arg(2000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
 
 // One edit and the layout after it: a character added to a node four levels
 // down the middle of the map (args: nodes), or to the deepest node of a chain

@@ -20,6 +20,11 @@ std::array<QPoint, 4> ElbowPath(Quenmar::Savric::Node* pParent, Quenmar::Savric:
 // A curved connector from its start to its end point: it leaves the parent
 // vertically and reaches the child horizontally.
 QPainterPath CurvePath(Quenmar::Savric::Connector* pConnector);
+// The one piece of that curve that holds every part of it between the heights
+// rTop and rBottom (rTop below rBottom): a band of a tall picture strokes only
+// what it shows of a connector that spans many bands. The whole curve when
+// it lies between them, empty when no part does.
+QPainterPath CurvePathWithin(Quenmar::Savric::Connector* pConnector, qreal rTop, qreal rBottom);
 
 // The width of a curved connector's line.
 inline constexpr int kCurvePenWidth = 10;

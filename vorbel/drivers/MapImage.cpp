@@ -4,6 +4,7 @@
 #include "drivers/MapPicture.h"
 #include "drivers/PngBandWriter.h"
 #include "drivers/QTBounds.h"
+#include "drivers/QTPaintDevicePainter.h"
 #include "drivers/QTPainter.h"
 #include "drivers/SvgPainter.h"
 #include "io/IProgress.h"
@@ -13,14 +14,18 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
+#include <future>
+#include <system_error>
 
 namespace {
 
-// The pixels drawn at once: a band of rows this large takes 64 MiB. Each band
-// walks the whole map to find what lies in it, so bands are not small.
-constexpr qint64 kBandPixels = qint64(1) << 24;
+// The pixels of a band of rows: one band is drawn while the one before it is
+// compressed, and the two take 64 MiB. Each band walks the whole map to find
+// what lies in it, so bands are not small.
+constexpr qint64 kBandPixels = qint64(1) << 23;
 // A row must fit a band; and no picture may take longer to write than a
 // user would wait (about a minute at this size).
 constexpr qint64 kMaxWidth = qint64(1) << 22;
@@ -62,17 +67,26 @@ bool WriteMapPng(Model& model, const MapImageOptions& options, QIODevice& out, Q
         rReason = Tr("the map is too large for an image at this scale");
         return false;
     }
-    const int nBandRows = int(std::min<qint64>(nHeight, std::max<qint64>(1, kBandPixels / nWidth)));
+    qint64 nFitting = std::max<qint64>(1, kBandPixels / nWidth);
+    if (nFitting > QTPaintDevicePainter::kStripRows)
+        nFitting -= nFitting % QTPaintDevicePainter::kStripRows;
+    const int nBandRows = int(std::min<qint64>(nHeight, nFitting));
     const double rDpi = QTBounds::MeasuringDpi() * rScale;
-    QImage band = Band(int(nWidth), nBandRows, rDpi);
-    if (band.isNull()) {
+    std::array<QImage, 2> bands = {Band(int(nWidth), nBandRows, rDpi), Band(int(nWidth), nBandRows, rDpi)};
+    if (bands[0].isNull() || bands[1].isNull()) {
         rReason = Tr("there is not enough memory for the image");
         return false;
     }
     PngBandWriter writer(out, int(nWidth), int(nHeight), options.bTransparent, rDpi);
-    QTPainter nodePainter(&model, &band);
+    QTPainter nodePainter(&model, &bands[0]);
     const QColor background = Background(model, options.bTransparent);
-    for (int nTop = 0; nTop < nHeight; nTop += nBandRows) {
+    // The writer compresses each band on a thread of its own while the next
+    // one is drawn here; it is used by one thread at a time.
+    std::future<bool> compressed;
+    bool bWritten = true;
+    for (int nTop = 0, nBand = 0; nTop < nHeight && bWritten; nTop += nBandRows, ++nBand) {
+        // The band's buffer was compressed two bands ago, which has ended.
+        QImage& band = bands[nBand % 2];
         if (nHeight - nTop < nBandRows)
             band = Band(int(nWidth), int(nHeight - nTop), rDpi);
         // An opaque background fills the band as the drawing starts.
@@ -83,11 +97,21 @@ bool WriteMapPng(Model& model, const MapImageOptions& options, QIODevice& out, Q
         transform.scale(rScale, rScale);
         transform.translate(-area.x(), -area.y());
         picture.Draw(band, {transform}, nodePainter, background);
-        if (!writer.AddRows(band))
+        if (compressed.valid())
+            bWritten = compressed.get();
+        if (!bWritten)
             break;
+        // Without a thread to spare, the band is compressed here.
+        try {
+            compressed = std::async(std::launch::async, [&writer, &band] { return writer.AddRows(band); });
+        } catch (const std::system_error&) {
+            bWritten = writer.AddRows(band);
+        }
         if (pProgress)
             pProgress->Advance(nTop + band.height(), nHeight);
     }
+    if (compressed.valid())
+        compressed.get();
     if (!writer.Finish()) {
         rReason = writer.ErrorString();
         return false;

@@ -29,10 +29,19 @@ MapPicture::MapPicture(Model& model) : model_(model)
     int nX = 0, nY = 0, nWidth = 0, nHeight = 0;
     model_.MapBounds(nX, nY, nWidth, nHeight);
     bounds_ = QRect(nX, nY, nWidth, nHeight);
+    if (Document* pDocument = model_.GetDocument())
+        for (Node* pRoot : pDocument->Roots())
+            WalkTree(pRoot, [&](Node* pNode, int) {
+                if (pNode->IsDirty())
+                    vChanged_.push_back(pNode);
+                return WalkStep::Descend;
+            });
 }
 
 MapPicture::~MapPicture()
 {
+    for (Node* pNode : vChanged_)
+        pNode->SetDirty(true);
     ToggleFlow(model_);
     model_.EndPicture();
 }
@@ -61,17 +70,8 @@ void MapPicture::Paint(PainterDriver& driver)
     Document* pDocument = model_.GetDocument();
     if (!pDocument)
         return;
-    std::vector<Node*> vChanged;
-    for (Node* pRoot : pDocument->Roots())
-        WalkTree(pRoot, [&](Node* pNode, int) {
-            if (pNode->IsDirty())
-                vChanged.push_back(pNode);
-            return WalkStep::Descend;
-        });
     PainterDriver* pPrevious = pDocument->Driver();
     model_.SetPainterDriver(&driver);
     model_.Paint();
     model_.SetPainterDriver(pPrevious);
-    for (Node* pNode : vChanged)
-        pNode->SetDirty(true);
 }

@@ -12,8 +12,9 @@ class QPaintDevice;
 class QTPainter;
 
 namespace Quenmar::Savric {
+class Node;
 class PainterDriver;
-}
+} // namespace Quenmar::Savric
 
 // The map as printed and exported as a picture: laid out flowing downwards,
 // since paper and images run down where the view runs up, and drawn by the
@@ -36,12 +37,16 @@ public:
     // null) hears of the nodes drawn, page by page.
     void Draw(QPaintDevice& device, const std::vector<QTransform>& pages, QTPainter& nodePainter,
               const QColor& background = Qt::transparent, IProgress* pProgress = nullptr);
-    // Paints the map once through the driver. The model's own driver (the
-    // view's) and the marks of the nodes changed since it last drew stay as
-    // they were, so the view goes on showing the map right.
+    // Paints the map once through the driver; the model's own driver (the
+    // view's) stays as it was.
     void Paint(Quenmar::Savric::PainterDriver& driver);
 
 private:
     Model& model_;
     QRect bounds_;
+    // The nodes changed since the view last drew: painting clears their marks,
+    // which they get back at the end, so the view goes on showing the map
+    // right. Kept for the whole drawing: a mark set again after every band
+    // or page would make the next one measure the whole map again.
+    std::vector<Quenmar::Savric::Node*> vChanged_;
 };

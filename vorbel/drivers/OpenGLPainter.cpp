@@ -122,11 +122,16 @@ void OpenGLPainter::BeginFrame()
     pActiveCacheData_ = nullptr;
     pVisibleGlyph_ = nullptr;
     flat_.Flush();
+    vFarRibbons_.clear();
     selectionAncestors_.clear();
-    if (pDocument)
+    vActivePath_.clear();
+    if (pDocument) {
         for (const Node* pSelected : pDocument->SelectedNodes())
             for (const Node* pNode = pSelected; pNode && selectionAncestors_.insert(pNode).second;)
                 pNode = pNode->Parent();
+        for (const Node* pNode = pDocument->ActiveNode(); pNode; pNode = pNode->Parent())
+            vActivePath_.push_back(pNode);
+    }
 }
 
 void OpenGLPainter::EndFrame()
@@ -319,12 +324,27 @@ bool OpenGLPainter::BeginSubtree(Node* pTop, int nX, int nY, int nWidth, int nHe
                     nHeight + 2 * kDecorationReach))
         return false;
     const double fTiny = kTinyPixels * UnitsPerPixel();
-    if (nWidth >= fTiny || nHeight >= fTiny || selectionAncestors_.count(pTop) != 0)
+    if (nWidth >= fTiny || nHeight >= fTiny ||
+        std::find(vActivePath_.begin(), vActivePath_.end(), pTop) != vActivePath_.end())
         return true;
     // A click on the box picks the subtree's top.
     LoadName(pTop);
+    if (selectionAncestors_.count(pTop) != 0) {
+        // One mark for the selected nodes it holds: a rectangle over a large
+        // map selects a million nodes, whose marks one by one took a minute.
+        DrawTinyMark(nX, nY, nWidth, nHeight);
+        return false;
+    }
     DrawFlatBox(nX, nY, nWidth, nHeight, BoxColor(pTop));
     return false;
+}
+
+void OpenGLPainter::DrawTinyMark(int x, int y, int w, int h)
+{
+    const int nLeast = int(std::ceil(kLeastMarkPixels * UnitsPerPixel()));
+    Widen(x, w, nLeast);
+    Widen(y, h, nLeast);
+    DrawFlatBox(x, y, w, h, kMarkOutline);
 }
 
 bool OpenGLPainter::InCullArea(int x, int y, int w, int h) const
@@ -373,7 +393,7 @@ void OpenGLPainter::DrawFlatLine(int x1, int y1, int x2, int y2, Color color)
         return;
     }
     SetColor(color);
-    glBegin(GL_LINES);
+    glBegin(GL_LINE_STRIP);
     glVertex2i(x1, y1);
     glVertex2i(x2, y2);
     glEnd();
@@ -538,6 +558,11 @@ void OpenGLPainter::DrawMark(Node* pNode, Color fill, float fLineWidth)
         return;
     // The mark is drawn after the folder: a click on it means the node.
     LoadName(pNode);
+    if (!bPicking_ && pNode->Height() < kTinyPixels * UnitsPerPixel()) {
+        // Gathered like the tiny node under it: many may be selected.
+        DrawFlatBox(x, y, w, h, kMarkOutline);
+        return;
+    }
     glLineWidth(fLineWidth);
     FillRect(x, y, w, h, kMarkOutline, fill);
     glLineWidth(1.0f);
@@ -597,15 +622,20 @@ void OpenGLPainter::DrawCurveConnector(Node*, Connector* pConnector)
         return;
     int x = 0, y = 0, w = 0, h = 0;
     pConnector->GetBounds(x, y, w, h);
-    // A curve a few pixels long is a line to the eye, and far cheaper.
-    if (std::max(w, h) < kTinyCurvePixels * UnitsPerPixel()) {
+    // A curve a few pixels long, or one whose band (20 units wide where it
+    // starts) spans less than a pixel across, is a line to the eye, and far
+    // cheaper.
+    const double fUnitsPerPixel = UnitsPerPixel();
+    if (std::max(w, h) < kTinyCurvePixels * fUnitsPerPixel || w + 20 < fUnitsPerPixel) {
         DrawFlatLine(pConnector->StartX(), pConnector->StartY(), pConnector->EndX(), pConnector->EndY(),
                      pConnector->Style().FirstStopColor());
         return;
     }
+    const Color color = pConnector->Style().FirstStopColor();
+    if (!NeedsRibbon(pConnector->StartX(), pConnector->StartY(), pConnector->EndX(), pConnector->EndY(), color))
+        return;
     FlushFlat();
-    DrawRibbon(pConnector->StartX(), pConnector->StartY(), pConnector->EndX(), pConnector->EndY(),
-               pConnector->Style().FirstStopColor());
+    DrawRibbon(pConnector->StartX(), pConnector->StartY(), pConnector->EndX(), pConnector->EndY(), color);
 }
 
 void OpenGLPainter::DrawCharacter(Glyph* pParent, Character* pChar)

@@ -80,6 +80,10 @@ public:
     // The control points of a connector ribbon from (x1, y1) to (x2, y2):
     // [edge][point][x, y, z], order 4 along the curve, 2 across.
     static void RibbonControlPoints(int x1, int y1, int x2, int y2, float points[2][4][3]);
+    // Whether the ribbon's edges stay within a quarter pixel of where they
+    // leave the start while they go fReach map units up or down from it:
+    // there, every such ribbon from one start in one direction looks alike.
+    static bool IsFarRibbon(int x1, int y1, int x2, int y2, double fReach, double fUnitsPerPixel);
 
     // PainterDriver; the end of a connector and the caret (which no glyph
     // asks for) keep the driver's defaults.
@@ -118,10 +122,16 @@ private:
     // Sends 0xAARRGGBB to OpenGL as the current colour.
     static void SetColor(Color color);
     void DrawMark(Node* pNode, Color fill, float fLineWidth);
+    // A selection mark of at least the least size over a tiny subtree or node.
+    void DrawTinyMark(int x, int y, int w, int h);
     // The edited node's outline, selected text and caret (OpenGLPainterEditing.cpp).
     void DrawEditMark(Node* pNode);
     void DrawDisc(float fCenterX, float fCenterY, float fRadius);
     void DrawRibbon(int x1, int y1, int x2, int y2, Color color);
+    // False for a far ribbon (see IsFarRibbon) that looks like one already
+    // drawn in this frame: a node with a million children would otherwise
+    // draw a million ribbons over each other where the view shows them.
+    bool NeedsRibbon(int x1, int y1, int x2, int y2, Color color);
     // Loads a selection name for the selectable (0: nothing) while picking.
     void LoadName(Quenmar::Savric::ISelectable* pSelectable);
     void UpdateHalfExtents();
@@ -178,9 +188,19 @@ private:
     // empty (w = 0) to pick from the whole view.
     double pickArea_[4] = {0.0, 0.0, 0.0, 0.0};
     FlatBatch flat_;
-    // The selected nodes and their ancestors, this frame: their subtrees are
-    // never drawn as one box, so the marks show.
+    // The far ribbons drawn in this frame: start, directions and colour.
+    struct FarRibbon {
+        int x1, y1;
+        bool bRight, bUp;
+        Color color;
+        bool operator==(const FarRibbon&) const = default;
+    };
+    std::vector<FarRibbon> vFarRibbons_;
+    // The selected nodes and their ancestors, this frame: a subtree too small
+    // to enter that holds any is drawn as one selection mark.
     std::unordered_set<const Node*> selectionAncestors_;
+    // The active node and its ancestors, this frame: the path to its mark.
+    std::vector<const Node*> vActivePath_;
     // Identifies the glyph store the cached entries belong to.
     const void* pCachedStore_ = nullptr;
     const void* pCachedRoot_ = nullptr;

@@ -165,6 +165,50 @@ void OpenGLPainter::RibbonControlPoints(int x1, int y1, int x2, int y2, float po
         }
 }
 
+// Each edge is a cubic from P0 through P1 (straight up or down from P0) and
+// P2, P3 (level with the end). While every climb from P0 has the sign of the
+// ribbon's, the edge climbs at least 3t(1-t)^2 |P1y - P0y| >= 0.75 t |P1y - P0y|
+// by t <= 1/2, so it has climbed fReach by t* = fReach / (0.75 |P1y - P0y|);
+// its side step up to there is at most t*^2 (3 |P2x - P0x| + t* |P3x - P0x|).
+bool OpenGLPainter::IsFarRibbon(int x1, int y1, int x2, int y2, double fReach, double fUnitsPerPixel)
+{
+    const double fRise = double(y2) - double(y1);
+    if (fUnitsPerPixel <= 0.0 || std::abs(fRise) < 4.0 * fReach)
+        return false;
+    float points[2][4][3];
+    RibbonControlPoints(x1, y1, x2, y2, points);
+    for (const auto& edge : points) {
+        const double fClimb1 = edge[1][1] - edge[0][1];
+        const double fClimb2 = edge[2][1] - edge[0][1];
+        if (fClimb1 * fRise <= 0.0 || fClimb2 * fRise <= 0.0 || (edge[3][1] - edge[0][1]) * fRise <= 0.0)
+            return false;
+        const double t = fReach / (0.75 * std::abs(fClimb1));
+        const double fStep = t * t * (3.0 * std::abs(edge[2][0] - edge[0][0]) + t * std::abs(edge[3][0] - edge[0][0]));
+        if (t > 0.5 || fStep > 0.25 * fUnitsPerPixel)
+            return false;
+    }
+    return true;
+}
+
+namespace {
+constexpr double kRibbonHalfWidth = 10.0;
+} // namespace
+
+bool OpenGLPainter::NeedsRibbon(int x1, int y1, int x2, int y2, Color color)
+{
+    const double fEyeY = camera_[1];
+    // The edges leave 10 units above and below the start.
+    const double fReach =
+        std::max(std::abs(fEyeY + fHalfHeight_ - y1), std::abs(fEyeY - fHalfHeight_ - y1)) + kRibbonHalfWidth;
+    if (!IsFarRibbon(x1, y1, x2, y2, fReach, UnitsPerPixel()))
+        return true;
+    const FarRibbon ribbon{x1, y1, x2 > x1, y2 > y1, color};
+    if (std::find(vFarRibbons_.begin(), vFarRibbons_.end(), ribbon) != vFarRibbons_.end())
+        return false;
+    vFarRibbons_.push_back(ribbon);
+    return true;
+}
+
 void OpenGLPainter::DrawRibbon(int x1, int y1, int x2, int y2, Color color)
 {
     SetColor(color);

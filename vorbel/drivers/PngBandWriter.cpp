@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QtEndian>
 
+#include <emmintrin.h>
 #include <zlib.h>
 
 #include <cmath>
@@ -143,7 +144,18 @@ void PngBandWriter::Literal(std::uint8_t nByte)
 
 void PngBandWriter::Literals(const std::uint8_t* pBytes, int nCount)
 {
-    for (int i = 0; i < nCount; ++i)
+    // Two bytes' codes (at most 18 bits) go into the stream at once.
+    int i = 0;
+    for (; i + 1 < nCount; i += 2) {
+        const FixedCodes::Code& first = kCodes.symbols[pBytes[i]];
+        const FixedCodes::Code& second = kCodes.symbols[pBytes[i + 1]];
+        Bits(first.nBits | second.nBits << first.nLength, first.nLength + second.nLength);
+        nAdlerA_ += pBytes[i];
+        nAdlerB_ += nAdlerA_;
+        nAdlerA_ += pBytes[i + 1];
+        nAdlerB_ += nAdlerA_;
+    }
+    if (i < nCount)
         Literal(pBytes[i]);
 }
 
@@ -191,12 +203,12 @@ void PngBandWriter::AddRow(const std::uint32_t* pPixels)
             nAdlerB_ %= kAdlerBase;
             nSinceReduced = 0;
         }
-        // Most pixels repeat their neighbour: compared two at a time.
+        // Most pixels repeat their neighbour: compared four at a time.
         int nEnd = x + 1;
-        const std::uint64_t nPair = std::uint64_t(nPixel) << 32 | nPixel;
-        for (std::uint64_t nNext = 0; nEnd + 1 < nWidth_; nEnd += 2) {
-            std::memcpy(&nNext, pPixels + nEnd, 8);
-            if (nNext != nPair)
+        const __m128i four = _mm_set1_epi32(int(nPixel));
+        for (; nEnd + 3 < nWidth_; nEnd += 4) {
+            const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pPixels + nEnd));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(next, four)) != 0xFFFF)
                 break;
         }
         while (nEnd < nWidth_ && pPixels[nEnd] == nPixel)

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSemaphore>
 #include <QString>
 #include <private/qtextengine_p.h>
 
@@ -50,6 +51,73 @@ QTBounds::Size QTBounds::MeasureText(const QFont& font, const QString& qstrText)
     const int nWidth = nAdvanced == 0 ? 0 : qRound(engine.width(0, static_cast<int>(nAdvanced)));
     const glyph_metrics_t box = engine.boundingBox(0, static_cast<int>(qstrText.size()));
     return {nWidth, qRound(box.height)};
+}
+
+namespace {
+
+// Threads measuring ahead besides the caller's, and the fewest texts worth
+// handing to one.
+constexpr int kAheadThreads = 3;
+constexpr std::size_t kTextsPerThread = 256;
+
+} // namespace
+
+QTBounds::QTBounds(std::size_t nKeptTexts) : nKeptTexts_(nKeptTexts)
+{
+    pool_.setMaxThreadCount(kAheadThreads);
+    // The threads stay, and with them the fonts they loaded.
+    pool_.setExpiryTimeout(-1);
+}
+
+void QTBounds::MeasureAhead(const std::vector<TextInFont>& texts)
+{
+    if (nTexts_ + texts.size() > nKeptTexts_)
+        DropSizes();
+    // Each text not kept yet once, with the font it is kept under; the sizes
+    // go into the kept ones (their places stay put as the table grows).
+    struct Job {
+        const SizedFont* pFont;
+        std::pair<const WString, Size>* pKept;
+    };
+    std::vector<Job> jobs;
+    for (const TextInFont& text : texts) {
+        if (nTexts_ + jobs.size() >= nKeptTexts_)
+            break; // no room to keep more
+        if (text.text.empty())
+            continue;
+        SizedFont& font = Font(text.family, text.nHeight, text.nStyle);
+        const auto [kept, bNew] = font.sizes.try_emplace(text.text, Size{0, 0});
+        if (bNew)
+            jobs.push_back({&font, &*kept});
+    }
+    nTexts_ += jobs.size();
+    const auto MeasureJobs = [&jobs](std::size_t nFrom, std::size_t nTo, bool bOwnFonts) {
+        // A font is used by one thread only: its engine belongs to the thread.
+        std::unordered_map<const SizedFont*, QFont> fonts;
+        for (std::size_t i = nFrom; i < nTo; ++i) {
+            const SizedFont* pFont = jobs[i].pFont;
+            const QFont* pQFont = &pFont->font;
+            if (bOwnFonts) {
+                auto it = fonts.find(pFont);
+                if (it == fonts.end())
+                    it = fonts.emplace(pFont, CharacterFont(*pFont->pstrFamily, pFont->nHeight, pFont->nStyle)).first;
+                pQFont = &it->second;
+            }
+            jobs[i].pKept->second = MeasureText(*pQFont, QString::fromStdU16String(jobs[i].pKept->first));
+        }
+    };
+    const std::size_t nParts = std::min<std::size_t>(kAheadThreads + 1, 1 + jobs.size() / kTextsPerThread);
+    const std::size_t nPerPart = (jobs.size() + nParts - 1) / std::max<std::size_t>(nParts, 1);
+    // Counted rather than waited for with the pool, which would end its
+    // threads and their fonts.
+    QSemaphore done;
+    for (std::size_t nPart = 1; nPart < nParts; ++nPart)
+        pool_.start([&MeasureJobs, &done, &jobs, nPart, nPerPart] {
+            MeasureJobs(std::min(jobs.size(), nPart * nPerPart), std::min(jobs.size(), (nPart + 1) * nPerPart), true);
+            done.release();
+        });
+    MeasureJobs(0, std::min(jobs.size(), nPerPart), false);
+    done.acquire(static_cast<int>(nParts) - 1);
 }
 
 QFont QTBounds::CharacterFont(const WString& strFamily, Int16 nHeight, Int16 nStyle)

@@ -4,10 +4,12 @@
 #include "layout/Layout.h"
 
 #include <QFont>
+#include <QThreadPool>
 
 #include <cstddef>
 #include <deque>
 #include <unordered_map>
+#include <vector>
 
 // The style bits of a character (and of a node's font).
 enum TextStyleBit : Quenmar::Savric::Int16 { StyleBold = 1, StyleItalic = 2, StyleUnderline = 4, StyleStrikeOut = 8 };
@@ -26,9 +28,11 @@ class QTBounds : public Quenmar::Savric::IBounds {
 public:
     static constexpr std::size_t kKeptTexts = std::size_t(1) << 17;
 
-    explicit QTBounds(std::size_t nKeptTexts = kKeptTexts) : nKeptTexts_(nKeptTexts) {}
+    explicit QTBounds(std::size_t nKeptTexts = kKeptTexts);
 
     void Measure(Quenmar::Savric::Character* pChar, const Quenmar::Savric::WString& strFamily) override;
+    // Measures the texts not kept yet on a few threads and keeps their sizes.
+    void MeasureAhead(const std::vector<Quenmar::Savric::TextInFont>& texts) override;
 
     // The font a character is measured and drawn with: the family, the point
     // size, and the style bits (bold, italic, underline, strike-out).
@@ -61,6 +65,8 @@ private:
     static Size MeasureText(const QFont& font, const QString& qstrText);
     void DropSizes();
 
+    // Threads that measure ahead; each keeps its own fonts for the next time.
+    QThreadPool pool_;
     std::size_t nKeptTexts_;
     std::size_t nTexts_ = 0;
     // Keyed by family: lookups take the family as the character gives it, without a copy.

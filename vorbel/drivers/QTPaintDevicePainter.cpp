@@ -18,6 +18,7 @@
 
 #include <QPen>
 #include <algorithm>
+#include <cmath>
 
 using namespace Quenmar::Savric;
 
@@ -173,13 +174,36 @@ void QTPaintDevicePainter::DrawCurveConnector(Node*, Connector* pConnector)
     Node* pEnd = pConnector->EndNode();
     if (!SAVRIC_CHECK(pStart) || !SAVRIC_CHECK(pEnd) || !painter_.isActive())
         return;
-    const QPainterPath path = CurvePath(pConnector);
+    const QTransform mapToDevice = painter_.worldTransform();
+    bool bInvertible = false;
+    const QTransform deviceToMap = mapToDevice.inverted(&bInvertible);
+    if (!bInvertible || !SAVRIC_CHECK(pPrinter_))
+        return;
+    // A tall connector (one from the root across a long map) is stroked in
+    // strips of device rows, each only the piece of the curve the strip shows,
+    // clipped to the strip: the rasterizer takes far longer over one long
+    // stroke than over its pieces, and the strips meet on whole rows.
+    const QRectF curve = mapToDevice.mapRect(CurvePath(pConnector).boundingRect())
+                             .adjusted(-kCurvePenWidth, -kCurvePenWidth, kCurvePenWidth, kCurvePenWidth);
+    const int nFirst = std::max(0, int(std::floor(curve.top() / kStripRows)) * kStripRows);
+    const int nEnd = std::min(pPrinter_->height(), int(std::ceil(curve.bottom())));
     painter_.save();
     painter_.setRenderHint(QPainter::Antialiasing, true);
     painter_.setPen(QPen(QBrush(QColor::fromRgba(pConnector->Style().FirstStopColor())), kCurvePenWidth, Qt::SolidLine,
                          Qt::RoundCap, Qt::BevelJoin));
     painter_.setBrush(Qt::NoBrush);
-    painter_.drawPath(path);
+    for (int nRow = nFirst; nRow < nEnd; nRow += kStripRows) {
+        const QRect strip(0, nRow, pPrinter_->width(), kStripRows);
+        const QRectF shown = deviceToMap.mapRect(QRectF(strip));
+        const QPainterPath piece =
+            CurvePathWithin(pConnector, shown.top() - kCurvePenWidth, shown.bottom() + kCurvePenWidth);
+        if (piece.isEmpty())
+            continue;
+        painter_.resetTransform();
+        painter_.setClipRect(strip);
+        painter_.setWorldTransform(mapToDevice);
+        painter_.drawPath(piece);
+    }
     painter_.restore();
 }
 

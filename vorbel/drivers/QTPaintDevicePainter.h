@@ -26,6 +26,11 @@ public:
     using Image = Quenmar::Savric::Image;
     using Folder = Quenmar::Savric::Folder;
 
+    // Curved connectors are stroked in strips of this many device rows: bands
+    // of a picture that start at multiples of it draw the same pieces as the
+    // picture drawn whole.
+    static constexpr int kStripRows = 256;
+
     QTPaintDevicePainter(QPaintDevice* pPrinter, QTPainter* pPainter, Model* pModel);
     ~QTPaintDevicePainter() override;
     QTPaintDevicePainter(const QTPaintDevicePainter&) = delete;

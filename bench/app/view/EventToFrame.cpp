@@ -10,9 +10,9 @@
 // process's (with the software GL driver's threads); the rest of the wall time
 // is the X server and waiting for a processor.
 //
-// BM_OpenWideMap/<siblings>: a saved map whose root has that many children
-// opened through the window, as File > Open does, until its first frame is
-// on screen, then the first key (an arrow) until its frame.
+// BM_OpenWideMap/<siblings>: a FreeMind map whose root has that many
+// children opened through the window, as File > Open does, until its first
+// frame is on screen, then the first key (an arrow) until its frame.
 #include "support/MapGenerator.h"
 
 #include "model/Document.h"
@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
 
@@ -72,22 +73,6 @@ public:
         Map().UpdateLayout();
     }
     std::size_t Nodes() const { return nNodes_; }
-
-    // Saves a map of nSiblings children of the root into the file; the
-    // window is left with a new map.
-    bool SaveWideMap(std::size_t nSiblings, const QString& strFile)
-    {
-        Map().Clear();
-        nNodes_ = 0;
-        Document& document = *Map().GetDocument();
-        for (std::size_t i = 0; i < nSiblings; ++i)
-            document.ReplaceText(document.NewNode(document.Root()), u"sibling node");
-        Map().UpdateLayout();
-        const bool bSaved = Map().Save(strFile);
-        Map().Clear();
-        Settle();
-        return bSaved;
-    }
 
     // Opens the file as the window's Open does: the milliseconds until the
     // map is read and until its first frame is swapped; false when it did
@@ -281,11 +266,23 @@ void Reselect(EventWindow& window)
     window.Select(window.Edited());
 }
 
+// A FreeMind map whose root has nSiblings children, written directly so
+// that making it draws nothing in the window.
+bool WriteWideMap(std::size_t nSiblings, const QString& strFile)
+{
+    std::ofstream out(strFile.toStdString(), std::ios::binary | std::ios::trunc);
+    out << "<map version=\"1.0.1\">\n<node TEXT=\"Root\">\n";
+    for (std::size_t i = 0; i < nSiblings; ++i)
+        out << "<node TEXT=\"sibling " << i << "\"/>\n";
+    out << "</node>\n</map>\n";
+    return bool(out.flush());
+}
+
 void OpenWideMap(benchmark::State& state)
 {
     EventWindow& window = Window();
-    const QString strFile = window.TempFile(QStringLiteral("wide.vrb"));
-    if (!window.Ready() || !window.SaveWideMap(std::size_t(state.range(0)), strFile)) {
+    const QString strFile = window.TempFile(QStringLiteral("wide.mm"));
+    if (!window.Ready() || !WriteWideMap(std::size_t(state.range(0)), strFile)) {
         state.SkipWithError("the window did not become active or the map was not saved");
         return;
     }

@@ -1,10 +1,14 @@
 // The elbow connector's corners, which the screen and the paint-device
-// painters both draw.
+// painters both draw, and the pieces of a curved connector a band of a tall
+// picture strokes.
 #include "support/ModelTestSupport.h"
 
 #include "drivers/ElbowPath.h"
 
+#include <QPolygonF>
+
 #include <array>
+#include <cmath>
 
 using namespace Quenmar::Savric;
 
@@ -43,6 +47,54 @@ TEST_F(ElbowPathTest, JoinsTheFacingSidesThroughTheMiddleOfTheGap)
                                                 QPoint(c.nMiddle, nChildY), QPoint(c.nChildSide, nChildY)};
         EXPECT_EQ(expected, ElbowPath(Root(), pChild)) << c.pszName;
     }
+}
+
+// A piece holds every point of the curve between the two heights, and little
+// beyond them: the ends of a band's piece lie just outside the band.
+TEST_F(ElbowPathTest, ACurvesPieceHoldsWhatLiesBetweenTheHeights)
+{
+    Node* pChild = AddChild(Root(), u"child");
+    model().UpdateLayout();
+    pChild->SetPosition(Root()->X() + 400, Root()->Y() + 20000);
+    Connector* pConnector = pChild->GetConnector();
+    ASSERT_NE(pConnector, nullptr);
+    const QPainterPath whole = CurvePath(pConnector);
+    const QRectF box = whole.boundingRect();
+    ASSERT_GT(box.height(), 19000);
+
+    // On the piece: within a fraction of a unit of its flattened outline.
+    const auto distance = [](const QPolygonF& polygon, QPointF point) {
+        qreal rBest = 1e9;
+        for (int i = 0; i + 1 < polygon.size(); ++i) {
+            const QPointF a = polygon[i], d = polygon[i + 1] - a;
+            const qreal rLength = QPointF::dotProduct(d, d);
+            const qreal t = rLength > 0 ? std::clamp(QPointF::dotProduct(point - a, d) / rLength, 0.0, 1.0) : 0.0;
+            const QPointF offset = point - (a + d * t);
+            rBest = std::min(rBest, std::hypot(offset.x(), offset.y()));
+        }
+        return rBest;
+    };
+    const qreal rTop = box.top(), rHeight = box.height();
+    const struct {
+        qreal rFrom, rTo;
+    } ranges[] = {{0.0, 0.01}, {0.3, 0.31}, {0.5, 0.6}, {0.995, 1.0}, {-0.1, 1.1}};
+    for (const auto& range : ranges) {
+        const qreal rFrom = rTop + range.rFrom * rHeight, rTo = rTop + range.rTo * rHeight;
+        SCOPED_TRACE(rFrom);
+        const QPainterPath piece = CurvePathWithin(pConnector, rFrom, rTo);
+        ASSERT_FALSE(piece.isEmpty());
+        const QPolygonF outline = piece.toFillPolygon();
+        for (int i = 0; i <= 4000; ++i) {
+            const QPointF point = whole.pointAtPercent(i / 4000.0);
+            if (point.y() >= rFrom && point.y() <= rTo) {
+                ASSERT_LT(distance(outline, point), 0.5) << point.x() << ", " << point.y();
+            }
+        }
+        EXPECT_GE(piece.boundingRect().top(), std::max(rTop, rFrom) - rHeight / 64);
+        EXPECT_LE(piece.boundingRect().bottom(), std::min(box.bottom(), rTo) + rHeight / 64);
+    }
+    EXPECT_EQ(CurvePathWithin(pConnector, rTop - 1000, rTop - 10), QPainterPath());
+    EXPECT_EQ(CurvePathWithin(pConnector, rTop - 10, box.bottom() + 10), whole);
 }
 
 } // namespace

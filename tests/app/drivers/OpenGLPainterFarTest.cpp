@@ -104,6 +104,30 @@ TEST_F(FarTest, SelectedNodeFarOutKeepsItsMark)
     EXPECT_LT(std::abs(plain.blue() - plain.red()), 20) << plain.name().toStdString();
 }
 
+// A rectangle over a far map selects thousands of nodes; their marks are
+// gathered like the tiny nodes (one by one they took a minute a frame at a
+// million), and every selected node still shows its tint.
+TEST_F(FarTest, ManySelectedNodesFarOutAreAllMarked)
+{
+    MakeMap(6 * kLeaves);
+    const std::size_t nHalf = vLeaves_.size() / 2;
+    Node::NodeList vSelected(vLeaves_.begin(), vLeaves_.begin() + std::ptrdiff_t(nHalf));
+    vSelected.push_back(Root());
+    Map().SetSelectedNodes(vSelected);
+    View().showMap();
+    ASSERT_LT(BoundsOf(vLeaves_.front()).h / UnitsPerPixel(), 2.0);
+    const QImage image = Frame();
+    const auto Tinted = [&](Node* pLeaf) {
+        const QColor color = Pixel(image, CenterOf(pLeaf));
+        return color.blue() - color.red() > 40;
+    };
+    // Away from where the halves meet, which a mark may overlap.
+    for (std::size_t i = 0; i + 20 < nHalf; i += 7)
+        EXPECT_TRUE(Tinted(vLeaves_[i])) << i;
+    for (std::size_t i = nHalf + 20; i < vLeaves_.size(); i += 7)
+        EXPECT_FALSE(Tinted(vLeaves_[i])) << i;
+}
+
 TEST_F(FarTest, PickFindsEveryNodeOnScreenWhereverTheCameraIs)
 {
     MakeMap();

@@ -113,4 +113,32 @@ TEST_F(QTBoundsCacheTest, AFullStoreStartsAfreshAndStillMeasuresRight)
         }
 }
 
+// Texts measured ahead, on several threads each with fonts of its own, keep
+// the sizes fresh metrics give; then measuring them takes what was kept.
+TEST_F(QTBoundsCacheTest, TextsMeasuredAheadKeepTheSizesFreshMetricsGive)
+{
+    std::vector<TextInFont> texts;
+    for (std::size_t i = 0; i < 1200; ++i) {
+        const Font& font = kFonts[i % kFonts.size()];
+        const WString strNumber = QString::number(i / 7).toStdU16String();
+        texts.push_back({kTexts[i % kTexts.size()] + strNumber, font.strFamily, font.nHeight, font.nStyle});
+    }
+    texts.push_back(texts.front()); // twice
+    texts.push_back({u"", u"Tahoma", 18, 0});
+    for (const std::size_t nKept : {QTBounds::kKeptTexts, std::size_t(50)}) {
+        SCOPED_TRACE(nKept);
+        QTBounds bounds(nKept);
+        bounds.MeasureAhead(texts);
+        const std::size_t nAhead = bounds.KeptTexts();
+        EXPECT_EQ(nAhead, std::min<std::size_t>(nKept, 1200));
+        for (const TextInFont& text : texts) {
+            const Font font{text.family, text.nHeight, text.nStyle};
+            if (!text.text.empty())
+                EXPECT_EQ(MeasuredBy(bounds, font, text.text), Fresh(font, text.text)) << Describe(font, text.text);
+        }
+        if (nKept > texts.size())
+            EXPECT_EQ(bounds.KeptTexts(), nAhead); // every one was kept
+    }
+}
+
 } // namespace

@@ -79,6 +79,31 @@ TEST_F(ViewPaintTest, CurvedConnectorIsGrey)
     EXPECT_TRUE(Near(Pixel(Frame(), ToView(middle.x(), middle.y())), 0x78, 0x78, 0x78));
 }
 
+// An elbow runs from the parent's edge through the middle of the gap to the
+// child's: each of its three pieces is on screen in the connector's colour.
+TEST_F(ViewPaintTest, ElbowConnectorShowsAllThreePieces)
+{
+    // Three children on the right: the first one's elbow bends.
+    Node* pChild = AddChild(Root(), "Child");
+    AddChild(Root(), "Second");
+    AddChild(Root(), "Third");
+    Map().UpdateLayout();
+    pChild->GetConnector()->SetEdgeType(4);
+    pChild->GetConnector()->Style().penWidth = 3;
+    View().zoom(55);
+    Frame();
+    const QImage image = Frame();
+    const Box root = BoundsOf(Root());
+    const Box child = BoundsOf(pChild);
+    const double fRootY = root.y + root.h / 2;
+    const double fChildY = child.y + child.h / 2;
+    const double fMiddle = root.x + root.w + (child.x - root.x - root.w) / 2;
+    ASSERT_GT(std::abs(fChildY - fRootY), 8.0) << "the elbow needs a vertical piece";
+    for (const QPointF& point : {QPointF((root.x + root.w + fMiddle) / 2, fRootY),
+                                 QPointF(fMiddle, (fRootY + fChildY) / 2), QPointF((fMiddle + child.x) / 2, fChildY)})
+        EXPECT_LT(Pixel(image, ToView(point.x(), point.y())).red(), 200) << point.x() << ", " << point.y();
+}
+
 // The view is not multisampled: the band's edges are smoothed by the painter.
 // Columns across the band in the gap between the nodes each meet both edges;
 // a smoothed edge leaves pixels between the grey and the white background.

@@ -1,8 +1,8 @@
 #include "support/AssertRecorder.h"
 #include "support/ModelTestSupport.h"
+#include "support/RecordingProgress.h"
 
 #include "formats/FreemindExportImport.h"
-#include "io/IProgress.h"
 #include "io/MapFormats.h"
 #include "model/TreeWalk.h"
 
@@ -20,6 +20,7 @@
 
 using namespace Quenmar::Savric;
 using Quenmar::Savric::Support::AssertRecorder;
+using Quenmar::Savric::Support::RecordingProgress;
 
 namespace {
 
@@ -351,44 +352,6 @@ TEST_F(ModelFileTest, EmptyFileNamesAreRefused)
     // Refused before anything happened: the map is still there.
     EXPECT_EQ(outline, Outline(Root()));
 }
-
-} // namespace
-
-namespace {
-
-// Records what a read or write tells of its progress.
-class RecordingProgress : public IProgress {
-public:
-    void Start() override { ++nStarts; }
-    void Advance(qint64 nDone, qint64 nTotal) override
-    {
-        if (nStarts == nFinishes)
-            ++nOutside;
-        if (nDone < nLastDone || nDone > nTotal || nTotal <= 0)
-            ++nWrong;
-        nLastDone = nDone;
-        nToldDone = nDone;
-        nToldTotal = nTotal;
-        ++nAdvances;
-    }
-    void Finish() override
-    {
-        ++nFinishes;
-        nLastDone = 0;
-    }
-
-    int nStarts = 0;
-    int nFinishes = 0;
-    int nAdvances = 0;
-    int nOutside = 0; // advances outside a start and its finish
-    int nWrong = 0;   // going back, beyond the total or without one
-    qint64 nLastDone = 0;
-    // What the last advance told, after the finish too.
-    qint64 nToldDone = 0;
-    qint64 nToldTotal = 0;
-    // The last advance told of nearly the whole: the total is right.
-    bool NearlyWhole() const { return nToldTotal > 0 && nToldDone * 10 >= nToldTotal * 9; }
-};
 
 } // namespace
 

@@ -3,8 +3,11 @@
 // meanwhile starts other work on the map.
 #include "ProgressWatch.h"
 #include "WindowTestSupport.h"
+#include "support/RecordingProgress.h"
+#include "window/MapPrinter.h"
 
 #include <QFile>
+#include <QPrinter>
 #include <QProcess>
 #include <QProgressBar>
 #include <QRegularExpression>
@@ -139,6 +142,36 @@ TEST_F(Progress, APdfOfABigMapShowsItsProgress)
     EXPECT_EQ(info.exitCode(), 0);
     const QString strInfo = QString::fromUtf8(info.readAllStandardOutput());
     EXPECT_TRUE(strInfo.contains(QRegularExpression(QStringLiteral("Pages: +1\n")))) << strInfo.toStdString();
+}
+
+// Printing tells how far it has come page after page, never going back, up
+// to about the whole.
+TEST_F(Progress, PrintedPagesTellTheirProgressInOrder)
+{
+    const QString strMap = Path(QStringLiteral("pages.vrb"));
+    ASSERT_TRUE(WriteBigMap(strMap, 3000));
+    ASSERT_TRUE(Window()->load(strMap));
+    const QString strPdf = Path(QStringLiteral("pages.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(strPdf);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    RecordingProgress progress;
+    progress.Start();
+    PrintMap(*View(), printer, false, 1.0, &progress);
+    progress.Finish();
+
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {strPdf});
+    ASSERT_TRUE(info.waitForFinished(60000));
+    const QRegularExpressionMatch pages =
+        QRegularExpression(QStringLiteral("Pages: +(\\d+)\n")).match(QString::fromUtf8(info.readAllStandardOutput()));
+    ASSERT_TRUE(pages.hasMatch());
+    const int nPages = pages.captured(1).toInt();
+    EXPECT_GT(nPages, 2);
+    EXPECT_GE(progress.nAdvances, nPages);
+    EXPECT_EQ(progress.nWrong + progress.nOutside, 0);
+    EXPECT_TRUE(progress.NearlyWhole()) << progress.nToldDone << " of " << progress.nToldTotal;
 }
 
 } // namespace

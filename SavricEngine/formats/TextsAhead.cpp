@@ -1,0 +1,96 @@
+#include "formats/TextsAhead.h"
+
+#include "base/Utf.h"
+#include "layout/Layout.h"
+#include "model/Node.h"
+#include <tinyxml.h>
+
+#include <algorithm>
+
+namespace Quenmar::Savric {
+
+namespace {
+
+// The first nodes are made before any texts are handed, to learn the fonts of
+// the first levels; then the texts of so many node elements at a time.
+constexpr std::size_t kLearnFirst = 256;
+constexpr std::size_t kPerHand = 8192;
+
+bool IsNodeElement(const TiXmlNode* pXml)
+{
+    const TiXmlElement* pElement = pXml->ToElement();
+    return pElement && pElement->ValueStr() == "node";
+}
+
+} // namespace
+
+TextsAhead::TextsAhead(const TiXmlNode& top, IBounds* pBounds, ElementText elementText)
+    : pBounds_(pBounds), elementText_(std::move(elementText))
+{
+    if (!pBounds_)
+        return;
+    // In document order, as the map's walk visits them, each with the
+    // number of node elements around it.
+    std::vector<std::pair<const TiXmlNode*, std::size_t>> pending;
+    for (const TiXmlNode* pChild = top.LastChild(); pChild; pChild = pChild->PreviousSibling())
+        pending.emplace_back(pChild, 0);
+    while (!pending.empty()) {
+        const auto [pXml, nLevel] = pending.back();
+        pending.pop_back();
+        const bool bNode = IsNodeElement(pXml);
+        if (bNode)
+            elements_.emplace_back(pXml->ToElement(), nLevel);
+        for (const TiXmlNode* pChild = pXml->LastChild(); pChild; pChild = pChild->PreviousSibling())
+            pending.emplace_back(pChild, bNode ? nLevel + 1 : nLevel);
+    }
+}
+
+void TextsAhead::Made(const Node* pNode)
+{
+    if (!pNode || nMade_ >= elements_.size())
+        return;
+    const std::size_t nLevel = elements_[nMade_++].second;
+    if (nLevel >= levelFonts_.size()) {
+        levelFonts_.resize(nLevel + 1);
+        levelKnown_.resize(nLevel + 1, false);
+    }
+    levelFonts_[nLevel] = pNode->Font();
+    levelKnown_[nLevel] = true;
+    if (nMade_ >= kLearnFirst && nMade_ >= nHandedTo_)
+        Hand(nMade_);
+}
+
+void TextsAhead::Hand(std::size_t nFrom)
+{
+    const std::size_t nTo = std::min(elements_.size(), nFrom + kPerHand);
+    nHandedTo_ = nTo;
+    std::vector<TextInFont> texts;
+    texts.reserve(nTo - nFrom);
+    WString strText;
+    for (std::size_t i = nFrom; i < nTo; ++i) {
+        // Deeper levels than any made so far mostly look like the deepest.
+        std::size_t nLevel = std::min(elements_[i].second, levelKnown_.size() - 1);
+        while (nLevel > 0 && !levelKnown_[nLevel])
+            --nLevel;
+        strText.clear();
+        if (!levelKnown_[nLevel] || !elementText_(elements_[i].first, strText))
+            continue;
+        const FontSpec& font = levelFonts_[nLevel];
+        // Each line is measured on its own.
+        std::size_t nLine = 0;
+        for (std::size_t j = 0; j <= strText.size();) {
+            const std::size_t nBreak = j < strText.size() ? LineBreakLength(strText, j) : 1;
+            if (nBreak == 0) {
+                ++j;
+                continue;
+            }
+            if (j > nLine)
+                texts.push_back({strText.substr(nLine, j - nLine), font.family, font.height, font.style});
+            j += nBreak;
+            nLine = j;
+        }
+    }
+    pBounds_->MeasureAhead(texts);
+}
+
+} // namespace Quenmar::Savric
