@@ -1,6 +1,7 @@
 #include "formats/FreemindExportImport.h"
 
 #include "base/Assert.h"
+#include "base/Types.h"
 #include "base/Utf.h"
 #include "formats/FreemindIcons.h"
 #include "formats/ICharacterConverter.h"
@@ -135,6 +136,44 @@ std::string MissingEndTags(std::string_view html)
     return strTags;
 }
 
+// Whether FreeMind takes a TEXT attribute for an HTML document: it begins
+// with "<html", in any case, after white space.
+bool IsHtmlText(std::string_view text)
+{
+    text.remove_prefix(std::min(text.find_first_not_of(" \t\r\n"), text.size()));
+    return text.size() >= 5 && strncasecmp(text.data(), "<html", 5) == 0;
+}
+
+// A plain text that FreeMind would take for HTML, as rich content that shows
+// it: one paragraph, its lines separated by line breaks.
+void WriteTextAsRichContent(XmlStreamWriter& writer, std::string_view text)
+{
+    writer.Start("richcontent");
+    writer.Attribute("TYPE", "NODE");
+    writer.EndStart(true);
+    writer.Start("html");
+    writer.EndStart(true);
+    writer.Start("head");
+    writer.EndStart(false);
+    writer.Start("body");
+    writer.EndStart(true);
+    writer.Start("p");
+    writer.EndStart(true);
+    for (std::size_t nLine = 0;;) {
+        const std::size_t nEnd = text.find('\n', nLine);
+        writer.Characters(text.substr(nLine, nEnd - nLine));
+        if (nEnd == std::string_view::npos)
+            break;
+        writer.Start("br");
+        writer.EndStart(false);
+        nLine = nEnd + 1;
+    }
+    writer.End("p");
+    writer.End("body");
+    writer.End("html");
+    writer.End("richcontent");
+}
+
 // FreeMind 0.8 keeps a formatted text as a whole HTML document in the TEXT
 // attribute. Such a text is read as rich content is, into the text it
 // shows (strText, in the file's encoding); false for any other text, and
@@ -142,9 +181,9 @@ std::string MissingEndTags(std::string_view html)
 bool HtmlTextAttribute(const char* pszText, std::string& strText)
 {
     std::string_view text(pszText);
-    text.remove_prefix(std::min(text.find_first_not_of(" \t\r\n"), text.size()));
-    if (text.size() < 5 || strncasecmp(text.data(), "<html", 5) != 0)
+    if (!IsHtmlText(text))
         return false;
+    text.remove_prefix(text.find_first_not_of(" \t\r\n"));
     TiXmlDocument xml;
     ImportProblem problem;
     const std::string strWrapped =
@@ -172,18 +211,21 @@ bool WriteNodeStart(XmlStreamWriter& writer, Node* pGlyph, ICharacterConverter* 
     }
     writer.Start("node");
     writer.Attribute("ID", "ID_" + std::to_string(pGlyph->Id()));
-    writer.Attribute("TEXT", strBytes);
+    const bool bHtmlLike = IsHtmlText(strBytes);
+    if (!bHtmlLike)
+        writer.Attribute("TEXT", strBytes);
     if (pGlyph->IsFolded() && pGlyph->HasChildren())
         writer.Attribute("FOLDED", "true");
     if (const Node* pParent = pGlyph->Parent(); pParent && !pParent->Parent())
         writer.Attribute("POSITION", pGlyph->PlacedSide() == BranchSide::Left ? "left" : "right");
     if (bStyled && font.color != kOpaqueBlack)
         writer.Attribute("COLOR", ColorText(font.color));
-    if (bStyled && font.backColor != kOpaqueWhite)
+    if (bStyled && ShowsTextBackground(font.backColor, font.color))
         writer.Attribute("BACKGROUND_COLOR", ColorText(font.backColor));
     if (!strLink.empty())
         writer.Attribute("LINK", strLink);
-    const bool bHasContent = bStyled || pGlyph->HasChildren() || !pGlyph->Icons().empty() || pGlyph->HasNote();
+    const bool bHasContent =
+        bStyled || bHtmlLike || pGlyph->HasChildren() || !pGlyph->Icons().empty() || pGlyph->HasNote();
     writer.EndStart(bHasContent);
     for (const WString& strIcon : pGlyph->Icons()) {
         std::string strName;
@@ -203,6 +245,8 @@ bool WriteNodeStart(XmlStreamWriter& writer, Node* pGlyph, ICharacterConverter* 
             writer.Attribute("ITALIC", "true");
         writer.EndStart(false);
     }
+    if (bHtmlLike)
+        WriteTextAsRichContent(writer, strBytes);
     if (pGlyph->HasNote() && !WriteNote(writer, pGlyph, pConverter)) {
         std::cerr << "Error: Failed to convert the note of node " << pGlyph->Id() << " to UTF-8" << std::endl;
         bFailed = true;

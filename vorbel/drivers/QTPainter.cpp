@@ -319,8 +319,7 @@ void QTPainter::PaintNoteMark(QPainter& painter, Node* pNode)
 
 QColor QTPainter::TextBackground(const Character* pChar)
 {
-    const QColor background = QColor::fromRgba(pChar->BackColor());
-    if (background.alpha() == 0 || (background.rgb() & 0xFFFFFF) == 0xFFFFFF || pChar->BackColor() == pChar->GetColor())
+    if (!ShowsTextBackground(pChar->BackColor(), pChar->GetColor()))
         return QColor();
-    return background;
+    return QColor::fromRgba(pChar->BackColor());
 }

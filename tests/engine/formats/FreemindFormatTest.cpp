@@ -539,3 +539,59 @@ TEST(FreemindImport, TellsHowFarItHasCome)
     EXPECT_EQ(told.back().first, told.back().second);
     EXPECT_EQ(OutlineOf(map.document).size(), 601u);
 }
+
+TEST(FreemindAttributes, WritesOnlyABackgroundThatShows)
+{
+    struct Case {
+        Color background;
+        const char* pszWritten; // nullptr: no BACKGROUND_COLOR
+    };
+    const Color text = 0xFF0000FF;
+    const Case cases[] = {{0xFFFFFF00, "BACKGROUND_COLOR=\"#ffff00\""},
+                          {0x00000000, nullptr},
+                          {0x00FFFF00, nullptr},
+                          {0xFFFFFFFF, nullptr},
+                          {0x80FFFFFF, nullptr},
+                          {text, nullptr}};
+    for (const Case& c : cases) {
+        MapDocument map;
+        Node* pNode = map.document.NewNode(map.document.Root());
+        map.document.ReplaceText(pNode, u"n");
+        map.document.ApplyFont(pNode, u"Serif", 12, 0, text, c.background);
+        pNode->RaiseStyleChanges();
+        FreemindExportImport format;
+        const std::string strXml = ExportBytes(format, map.document);
+        if (c.pszWritten) {
+            EXPECT_NE(strXml.find(c.pszWritten), std::string::npos) << strXml;
+        } else {
+            EXPECT_EQ(strXml.find("BACKGROUND_COLOR"), std::string::npos) << std::hex << c.background << strXml;
+        }
+        EXPECT_NE(strXml.find("COLOR=\"#0000ff\""), std::string::npos) << strXml;
+    }
+}
+
+TEST(FreemindExport, WritesTextsThatLookLikeHtmlAsRichContentThatShowsThem)
+{
+    // FreeMind and Freeplane take a TEXT beginning with "<html" for markup.
+    const std::pair<WString, WString> cases[] = {{u"<html><b>not bold</b>", u"<html><b>not bold</b>"},
+                                                 {u"<HTML>a & b\n\nthird line", u"<HTML>a & b\n\nthird line"},
+                                                 {u" \t<html", u"<html"}};
+    for (const auto& [strText, strRead] : cases) {
+        MapDocument map;
+        Node* pNode = map.document.NewNode(map.document.Root());
+        map.document.ReplaceText(pNode, strText);
+        FreemindExportImport format;
+        const std::string strXml = ExportBytes(format, map.document);
+        EXPECT_EQ(strXml.find("&lt;html\""), std::string::npos) << strXml;
+        EXPECT_NE(strXml.find("<richcontent TYPE=\"NODE\"><html><head /><body><p>"), std::string::npos) << strXml;
+        MapDocument again;
+        ASSERT_TRUE(ImportBytes(format, strXml, again.document));
+        ASSERT_EQ(again.document.Root()->Children().size(), 1u);
+        WString strBack;
+        again.document.Root()->Children()[0]->CollectText(strBack, false, 0);
+        EXPECT_EQ(strBack, strRead) << strXml;
+        if (strText == strRead) {
+            EXPECT_EQ(strXml, ExportBytes(format, again.document));
+        }
+    }
+}
