@@ -609,16 +609,7 @@ void OpenGLPainter::DrawElbowConnector(Node*, Connector* pConnector)
         return;
     const std::array<QPoint, 4> path = ElbowPath(pFirst, pLast);
     FlushFlat();
-    SetColor(pConnector->Style().FirstStopColor());
-    glLineWidth(pConnector->Style().penWidth);
-    // One strip: a draw and a change of smoothing per connector, not per piece.
-    glEnable(GL_LINE_SMOOTH);
-    glBegin(GL_LINE_STRIP);
-    for (const QPoint& point : path)
-        glVertex2i(point.x(), point.y());
-    glEnd();
-    glDisable(GL_LINE_SMOOTH);
-    glLineWidth(1.0f);
+    DrawPath({path.begin(), path.end()}, pConnector->Style().FirstStopColor(), pConnector->Style().penWidth);
 }
 
 void OpenGLPainter::DrawCurveConnector(Node*, Connector* pConnector)
@@ -644,8 +635,7 @@ void OpenGLPainter::DrawCurveConnector(Node*, Connector* pConnector)
     if (!NeedsRibbon(pConnector->StartX(), pConnector->StartY(), pConnector->EndX(), pConnector->EndY(), color))
         return;
     FlushFlat();
-    SetColor(color);
-    DrawRibbon(pConnector->StartX(), pConnector->StartY(), pConnector->EndX(), pConnector->EndY());
+    DrawRibbon(pConnector->StartX(), pConnector->StartY(), pConnector->EndX(), pConnector->EndY(), color);
 }
 
 void OpenGLPainter::DrawCharacter(Glyph* pParent, Character* pChar)
@@ -683,10 +673,8 @@ void OpenGLPainter::DrawFolder(Node* pParent, Folder* pFolder)
     LoadName(pFolder);
     const int r = w / 2;
     DrawDisc(float(x + r), float(y + r), float(r));
-    glColor3f(0.0f, 0.0f, 0.0f);
-    glLineWidth(4.0f);
-    DrawLine(x + r - 5, y + h / 2, x + r + 5, y + r);
+    constexpr Color kSignColor = 0xFF000000;
+    DrawPath({QPointF(x + r - 5, y + h / 2), QPointF(x + r + 5, y + r)}, kSignColor, 4.0f);
     if (pParent->IsFolded())
-        DrawLine(x + r, y + r - 5, x + r, y + r + 5);
-    glLineWidth(1.0f);
+        DrawPath({QPointF(x + r, y + r - 5), QPointF(x + r, y + r + 5)}, kSignColor, 4.0f);
 }

@@ -70,7 +70,8 @@ public:
     // Drawing helpers in map coordinates.
     void DrawRectOutline(int x, int y, int w, int h, Color color);
     void FillRect(int x, int y, int w, int h, Color outline, Color fill);
-    void DrawLine(int x1, int y1, int x2, int y2);
+    // A path of straight pieces fWidth pixels wide, with smooth edges.
+    void DrawPath(const std::vector<QPointF>& vPoints, Color color, float fWidth);
 
     // Whether the box / glyph lies (partly) inside the camera's view of the map plane.
     bool IsVisible(int x, int y, int w, int h) const;
@@ -126,7 +127,7 @@ private:
     // The edited node's outline, selected text and caret (OpenGLPainterEditing.cpp).
     void DrawEditMark(Node* pNode);
     void DrawDisc(float fCenterX, float fCenterY, float fRadius);
-    void DrawRibbon(int x1, int y1, int x2, int y2);
+    void DrawRibbon(int x1, int y1, int x2, int y2, Color color);
     // False for a far ribbon (see IsFarRibbon) that looks like one already
     // drawn in this frame: a node with a million children would otherwise
     // draw a million ribbons over each other where the view shows them.
@@ -162,6 +163,7 @@ private:
     // The folder disc: unit circle, and the scratch buffer it is scaled into.
     std::vector<float> vUnitDisc_;
     std::vector<float> vDiscVertices_;
+    std::vector<QPointF> vDiscRim_;
     double perspective_[4] = {45.0, 1.0, 0.1, 100000.0};
     double camera_[9] = {0.0, 0.0, 1200.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0};
     double ortho_[6] = {0.0, 0.0, 0.0, 0.0, -1.0, 1.0};

@@ -4,6 +4,8 @@
 
 #include <GL/gl.h>
 
+#include <QPointF>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -13,6 +15,7 @@ using namespace Quenmar::Savric;
 namespace {
 
 constexpr int kRibbonGrid = 20;
+constexpr Color kDiscColor = 0xFFE6E6E6;
 
 // Red, green, blue and alpha of 0xAARRGGBB.
 std::array<GLubyte, 4> Channels(Color color)
@@ -30,6 +33,83 @@ void DrawRect(GLenum nMode, int x, int y, int w, int h)
     glVertex2i(x + w, y + h);
     glVertex2i(x, y + h);
     glEnd();
+}
+
+// A unit vector across the segment from a to b (null: the segment is a point).
+QPointF Across(const QPointF& a, const QPointF& b)
+{
+    const QPointF d = b - a;
+    const double fLength = std::hypot(d.x(), d.y());
+    return fLength > 0.0 ? QPointF(-d.y() / fLength, d.x() / fLength) : QPointF();
+}
+
+// How far, in widths, the path's edge runs out from point i: a mitre at a bend.
+QPointF EdgeDirection(const std::vector<QPointF>& vPoints, std::size_t i, bool bClosed)
+{
+    const std::size_t n = vPoints.size();
+    const bool bFirst = i == 0 && !bClosed;
+    const bool bLast = i + 1 == n && !bClosed;
+    const QPointF before = bFirst ? QPointF() : Across(vPoints[(i + n - 1) % n], vPoints[i]);
+    const QPointF after = bLast ? QPointF() : Across(vPoints[i], vPoints[(i + 1) % n]);
+    QPointF sum = before + after;
+    const double fLength = std::hypot(sum.x(), sum.y());
+    if (fLength <= 0.0)
+        return before.isNull() ? after : before;
+    sum /= fLength;
+    const QPointF side = before.isNull() ? after : before;
+    // Sharp bends are cut at four widths.
+    const double fCos = std::max(0.25, QPointF::dotProduct(sum, side));
+    return sum / fCos;
+}
+
+// A path fWidth pixels wide whose outer pixel on each side fades out. This
+// smooths its edges without the driver's line smoothing: under a software
+// renderer every change of that state cost the driver memory that grew
+// with each map shown.
+void DrawSmoothPath(const std::vector<QPointF>& vPoints, bool bClosed, Color color, float fWidth, double fUnitsPerPixel)
+{
+    if (vPoints.size() < 2)
+        return;
+    const std::array<GLubyte, 4> rgba = Channels(color);
+    const double fCore = std::max(0.0, fWidth - 1.0) / 2.0;
+    // A path thinner than a pixel shows fainter rather than thinner.
+    const auto nCoreAlpha = GLubyte(rgba[3] * std::min(1.0f, fWidth));
+    const std::array<double, 4> offsets = {-(fCore + 1.0), -fCore, fCore, fCore + 1.0};
+    const std::array<GLubyte, 4> alphas = {0, nCoreAlpha, nCoreAlpha, 0};
+    std::vector<QPointF> vEdges(vPoints.size());
+    for (std::size_t i = 0; i < vPoints.size(); ++i)
+        vEdges[i] = EdgeDirection(vPoints, i, bClosed) * fUnitsPerPixel;
+    const std::size_t nEnd = bClosed ? vPoints.size() + 1 : vPoints.size();
+    for (std::size_t nBand = 0; nBand + 1 < offsets.size(); ++nBand) {
+        glBegin(GL_QUAD_STRIP);
+        for (std::size_t j = 0; j < nEnd; ++j) {
+            const std::size_t i = j % vPoints.size();
+            for (std::size_t nSide = nBand; nSide <= nBand + 1; ++nSide) {
+                glColor4ub(rgba[0], rgba[1], rgba[2], alphas[nSide]);
+                const QPointF at = vPoints[i] + vEdges[i] * offsets[nSide];
+                glVertex2d(at.x(), at.y());
+            }
+        }
+        glEnd();
+    }
+    glColor4ub(rgba[0], rgba[1], rgba[2], rgba[3]);
+}
+
+// The cubic Bezier curve of four control points at kRibbonGrid + 1 points.
+std::vector<QPointF> CurvePoints(const float control[4][3])
+{
+    std::vector<QPointF> vPoints;
+    vPoints.reserve(kRibbonGrid + 1);
+    for (int nStep = 0; nStep <= kRibbonGrid; ++nStep) {
+        const double t = double(nStep) / kRibbonGrid;
+        const double u = 1.0 - t;
+        const std::array<double, 4> weights = {u * u * u, 3 * u * u * t, 3 * u * t * t, t * t * t};
+        QPointF at;
+        for (int i = 0; i < 4; ++i)
+            at += QPointF(control[i][0], control[i][1]) * weights[i];
+        vPoints.push_back(at);
+    }
+    return vPoints;
 }
 
 } // namespace
@@ -61,14 +141,9 @@ void OpenGLPainter::FillRect(int x, int y, int w, int h, Color outline, Color fi
     DrawRectOutline(x, y, w, h, outline);
 }
 
-void OpenGLPainter::DrawLine(int x1, int y1, int x2, int y2)
+void OpenGLPainter::DrawPath(const std::vector<QPointF>& vPoints, Color color, float fWidth)
 {
-    glEnable(GL_LINE_SMOOTH);
-    glBegin(GL_LINES);
-    glVertex2i(x1, y1);
-    glVertex2i(x2, y2);
-    glEnd();
-    glDisable(GL_LINE_SMOOTH);
+    DrawSmoothPath(vPoints, false, color, fWidth, UnitsPerPixel());
 }
 
 void OpenGLPainter::RibbonControlPoints(int x1, int y1, int x2, int y2, float points[2][4][3])
@@ -134,8 +209,9 @@ bool OpenGLPainter::NeedsRibbon(int x1, int y1, int x2, int y2, Color color)
     return true;
 }
 
-void OpenGLPainter::DrawRibbon(int x1, int y1, int x2, int y2)
+void OpenGLPainter::DrawRibbon(int x1, int y1, int x2, int y2, Color color)
 {
+    SetColor(color);
     float points[2][4][3];
     RibbonControlPoints(x1, y1, x2, y2, points);
     glMap2f(GL_MAP2_VERTEX_3, 0.0f, 1.0f, 3, 4, 0.0f, 1.0f, 12, 2, &points[0][0][0]);
@@ -152,15 +228,8 @@ void OpenGLPainter::DrawRibbon(int x1, int y1, int x2, int y2)
     // The view is not multisampled (that would cost every frame several
     // passes over the whole view): a smoothed line along each edge hides
     // the fill's stairs.
-    glEnable(GL_MAP1_VERTEX_3);
-    glMapGrid1f(kRibbonGrid, 0.0f, 1.0f);
-    glEnable(GL_LINE_SMOOTH);
-    for (auto& edge : points) {
-        glMap1f(GL_MAP1_VERTEX_3, 0.0f, 1.0f, 3, 4, &edge[0][0]);
-        glEvalMesh1(GL_LINE, 0, kRibbonGrid);
-    }
-    glDisable(GL_LINE_SMOOTH);
-    glDisable(GL_MAP1_VERTEX_3);
+    for (auto& edge : points)
+        DrawSmoothPath(CurvePoints(edge), false, color, 1.0f, UnitsPerPixel());
     glDisable(GL_STENCIL_TEST);
 }
 
@@ -172,14 +241,15 @@ void OpenGLPainter::DrawDisc(float fCenterX, float fCenterY, float fRadius)
         vDiscVertices_[i + 1] = fCenterY + fRadius * vUnitDisc_[i + 1];
     }
     glShadeModel(GL_FLAT);
-    glColor3f(0.9f, 0.9f, 0.9f);
+    SetColor(kDiscColor);
     glEnableClientState(GL_VERTEX_ARRAY);
     glVertexPointer(2, GL_FLOAT, 0, vDiscVertices_.data());
     glDrawArrays(GL_TRIANGLE_FAN, 0, GLsizei(vUnitDisc_.size() / 2));
-    // A smoothed rim, as the ribbon's edges.
-    glEnable(GL_LINE_SMOOTH);
-    glDrawArrays(GL_LINE_LOOP, 0, GLsizei(vUnitDisc_.size() / 2));
-    glDisable(GL_LINE_SMOOTH);
     glDisableClientState(GL_VERTEX_ARRAY);
     glShadeModel(GL_SMOOTH);
+    // A smoothed rim, as the ribbon's edges.
+    vDiscRim_.clear();
+    for (std::size_t i = 0; i < vDiscVertices_.size(); i += 2)
+        vDiscRim_.emplace_back(vDiscVertices_[i], vDiscVertices_[i + 1]);
+    DrawSmoothPath(vDiscRim_, true, kDiscColor, 1.0f, UnitsPerPixel());
 }

@@ -135,4 +135,32 @@ TEST_F(ViewPaintTest, CurvedConnectorEdgesAreSmooth)
     EXPECT_GE(nSmoothColumns, 6);
 }
 
+// An elbow connector is drawn as a band its pen wide with fading edges: down
+// a column across its first, level piece the grey adds up to the pen's width in
+// pixels of the connector's colour, reached in the middle.
+TEST_F(ViewPaintTest, ElbowConnectorIsItsPenWideWithFadingEdges)
+{
+    Node* pChild = AddChild(Root(), "Child");
+    Connector* pConnector = pChild->GetConnector();
+    ASSERT_NE(pConnector, nullptr);
+    pConnector->SetEdgeType(4);
+    const double fPen = pConnector->Style().penWidth;
+    View().zoom(55);
+    Frame(); // places the nodes
+    const QImage image = Frame();
+    const Box root = BoundsOf(Root());
+    const Box child = BoundsOf(pChild);
+    const double fGapMiddle = (root.x + root.w + child.x) / 2.0;
+    const QPoint at = ToView((root.x + root.w + fGapMiddle) / 2.0, root.y + root.h / 2.0);
+    double fPixels = 0.0;
+    int nDarkest = 255;
+    for (int y = at.y() - 8; y <= at.y() + 8; ++y) {
+        const int nRed = image.pixelColor(at.x(), y).red();
+        fPixels += (255 - nRed) / double(255 - 0x78);
+        nDarkest = std::min(nDarkest, nRed);
+    }
+    EXPECT_NEAR(fPixels, fPen, 0.6);
+    EXPECT_NEAR(nDarkest, 0x78, 6);
+}
+
 } // namespace
