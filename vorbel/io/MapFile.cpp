@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace {
 
 QString Tr(const char* pszText)
@@ -48,8 +50,15 @@ FormatResult ReadBytes(const QString& qstrFileName, QByteArray& bytes)
     QFile file(qstrFileName);
     if (!file.open(QIODevice::ReadOnly))
         return FormatResult::Failure(file.errorString());
-    // A file growing while it is read still stops at the limit.
-    bytes = file.read(kMaxBytes + 1);
+    // Room for what the file holds, not for the limit: one byte more shows
+    // a file growing while it is read, which still stops at the limit.
+    bytes = file.read(info.size() + 1);
+    while (bytes.size() > info.size() && bytes.size() <= kMaxBytes && file.error() == QFileDevice::NoError) {
+        const QByteArray more = file.read(std::min<qint64>(kMaxBytes + 1 - bytes.size(), qint64(1) << 20));
+        if (more.isEmpty())
+            break;
+        bytes += more;
+    }
     if (file.error() != QFileDevice::NoError)
         return FormatResult::Failure(file.errorString());
     if (bytes.size() > kMaxBytes) {

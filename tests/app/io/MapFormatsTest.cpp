@@ -10,7 +10,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <fstream>
+
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Quenmar::Savric;
 using namespace Quenmar::Savric::Support;
@@ -91,9 +96,42 @@ TEST_F(MapFormatsTest, FilesAreMatchedToFormatsBySuffix)
         EXPECT_EQ(foreign.size() + 1, formats.With(capability).size());
     }
     const QString qstrFilter = formats.OpenFilter();
-    EXPECT_TRUE(qstrFilter.startsWith(QStringLiteral("All maps (*.vrb *.mm *.md *.markdown *.opml)"))) << qstrFilter.toStdString();
+    EXPECT_TRUE(qstrFilter.startsWith(QStringLiteral("All maps (*.vrb *.mm *.md *.markdown *.opml)")))
+        << qstrFilter.toStdString();
     for (const IMapFormat* pFormat : formats.With(IMapFormat::CanRead))
         EXPECT_TRUE(qstrFilter.contains(MapFormats::Filter(*pFormat))) << pFormat->Id().toStdString();
+}
+
+// Reading a small file takes room for the file, not for the largest one
+// allowed: a process whose address space ends a little above what it uses
+// still reads it.
+TEST_F(MapFormatsTest, ASmallFileIsReadWithRoomForItsSizeOnly)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves more address space than any limit leaves";
+#else
+    const QString qstrFile = Path(QStringLiteral("small.vrb"));
+    QFile small(qstrFile);
+    ASSERT_TRUE(small.open(QIODevice::WriteOnly));
+    ASSERT_EQ(small.write("<map/>"), 6);
+    small.close();
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        std::ifstream statm("/proc/self/statm");
+        unsigned long nPages = 0;
+        statm >> nPages;
+        const rlim_t nLimit = nPages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (rlim_t(256) << 20);
+        const rlimit limit{nLimit, nLimit};
+        QByteArray bytes;
+        const bool bRead =
+            setrlimit(RLIMIT_AS, &limit) == 0 && MapFile::ReadBytes(qstrFile, bytes) && bytes == "<map/>";
+        _exit(bRead ? 0 : 1);
+    }
+    int nStatus = 0;
+    ASSERT_EQ(waitpid(child, &nStatus, 0), child);
+    EXPECT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0) << nStatus;
+#endif
 }
 
 TEST_F(MapFormatsTest, OnlyRegularFilesOfBoundedSizeAreReadAndTheMapStays)
