@@ -79,11 +79,12 @@ bool ParseColor(const char* pszValue, Color& color)
     return true;
 }
 
-// The note as FreeMind 0.9 and later hold it: XHTML in a rich content element.
-bool WriteNote(XmlStreamWriter& writer, const Node* pGlyph, ICharacterConverter* pConverter)
+// A rich content element of the given type ("NOTE", "NODE"): an XHTML
+// document whose body the callback writes.
+template <typename WriteBody> void WriteRichContent(XmlStreamWriter& writer, const char* pszType, WriteBody writeBody)
 {
     writer.Start("richcontent");
-    writer.Attribute("TYPE", "NOTE");
+    writer.Attribute("TYPE", pszType);
     writer.EndStart(true);
     writer.Start("html");
     writer.EndStart(true);
@@ -91,10 +92,17 @@ bool WriteNote(XmlStreamWriter& writer, const Node* pGlyph, ICharacterConverter*
     writer.EndStart(false);
     writer.Start("body");
     writer.EndStart(true);
-    const bool bOk = WriteNoteElements(writer, pConverter, pGlyph->Note());
+    writeBody();
     writer.End("body");
     writer.End("html");
     writer.End("richcontent");
+}
+
+// The note as FreeMind 0.9 and later hold it: XHTML in a rich content element.
+bool WriteNote(XmlStreamWriter& writer, const Node* pGlyph, ICharacterConverter* pConverter)
+{
+    bool bOk = false;
+    WriteRichContent(writer, "NOTE", [&] { bOk = WriteNoteElements(writer, pConverter, pGlyph->Note()); });
     return bOk;
 }
 
@@ -148,30 +156,20 @@ bool IsHtmlText(std::string_view text)
 // it: one paragraph, its lines separated by line breaks.
 void WriteTextAsRichContent(XmlStreamWriter& writer, std::string_view text)
 {
-    writer.Start("richcontent");
-    writer.Attribute("TYPE", "NODE");
-    writer.EndStart(true);
-    writer.Start("html");
-    writer.EndStart(true);
-    writer.Start("head");
-    writer.EndStart(false);
-    writer.Start("body");
-    writer.EndStart(true);
-    writer.Start("p");
-    writer.EndStart(true);
-    for (std::size_t nLine = 0;;) {
-        const std::size_t nEnd = text.find('\n', nLine);
-        writer.Characters(text.substr(nLine, nEnd - nLine));
-        if (nEnd == std::string_view::npos)
-            break;
-        writer.Start("br");
-        writer.EndStart(false);
-        nLine = nEnd + 1;
-    }
-    writer.End("p");
-    writer.End("body");
-    writer.End("html");
-    writer.End("richcontent");
+    WriteRichContent(writer, "NODE", [&] {
+        writer.Start("p");
+        writer.EndStart(true);
+        for (std::size_t nLine = 0;;) {
+            const std::size_t nEnd = text.find('\n', nLine);
+            writer.Characters(text.substr(nLine, nEnd - nLine));
+            if (nEnd == std::string_view::npos)
+                break;
+            writer.Start("br");
+            writer.EndStart(false);
+            nLine = nEnd + 1;
+        }
+        writer.End("p");
+    });
 }
 
 // FreeMind 0.8 keeps a formatted text as a whole HTML document in the TEXT
