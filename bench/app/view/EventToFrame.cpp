@@ -14,6 +14,10 @@
 // it is edited, the whole map shown (1) or at the default zoom (0): the
 // processor time each blinking frame costs, over a few seconds of blinking.
 //
+// BM_SaveInWindow/<nodes>: File > Save of a generated map in the window (the
+// key until the save returned), beside saving the same map straight through
+// the model as the converter does.
+//
 // BM_OpenWideMap/<siblings>: a FreeMind map whose root has that many
 // children opened through the window, as File > Open does, until its first
 // frame is on screen, then the first key (an arrow) until its frame.
@@ -30,6 +34,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QKeySequence>
 #include <QTemporaryDir>
 #include <QTest>
@@ -169,14 +174,15 @@ public:
     void Idle(int nMs, int& nFrames, double& fCpuMs, double& fProcessCpuMs)
     {
         const int nBefore = nFrames_;
-        const double fCpuBefore = CpuMs(CLOCK_THREAD_CPUTIME_ID);
-        const double fProcessBefore = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
+        const double fCpuBefore = Bench::CpuMs(CLOCK_THREAD_CPUTIME_ID);
+        const double fProcessBefore = Bench::CpuMs(CLOCK_PROCESS_CPUTIME_ID);
         QTest::qWait(nMs);
         nFrames = nFrames_ - nBefore;
-        fCpuMs = CpuMs(CLOCK_THREAD_CPUTIME_ID) - fCpuBefore;
-        fProcessCpuMs = CpuMs(CLOCK_PROCESS_CPUTIME_ID) - fProcessBefore;
+        fCpuMs = Bench::CpuMs(CLOCK_THREAD_CPUTIME_ID) - fCpuBefore;
+        fProcessCpuMs = Bench::CpuMs(CLOCK_PROCESS_CPUTIME_ID) - fProcessBefore;
     }
     GLWidget& View() { return *pView_; }
+    Vorbel& Main() { return *window_; }
 
     // Lets a camera move run to its end and the window draw what is pending.
     void Settle()
@@ -345,6 +351,46 @@ void CaretBlink(benchmark::State& state)
     state.counters["process_cpu_ms_per_frame"] = nFrames ? fProcessCpuMs / nFrames : 0;
 }
 
+void SaveInWindow(benchmark::State& state)
+{
+    EventWindow& window = Window();
+    if (!window.Ready()) {
+        state.SkipWithError("the window did not become active");
+        return;
+    }
+    window.UseMap(std::size_t(state.range(0)));
+    const std::size_t nNodes = window.Nodes();
+    const QString strFile = window.TempFile(QStringLiteral("saved.vrb"));
+    const QString strDirect = window.TempFile(QStringLiteral("direct.vrb"));
+    double fReadMs = 0, fFrameMs = 0;
+    if (!window.Map().Save(strFile) || !window.OpenToFrame(strFile, fReadMs, fFrameMs)) {
+        state.SkipWithError("the map was not saved and opened");
+        return;
+    }
+    window.Select(window.Map().Root());
+    double fWindowMs = 0, fModelMs = 0;
+    int nSaves = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, kCommand);
+        fWindowMs += timer.nsecsElapsed() / 1e6;
+        state.PauseTiming();
+        timer.restart();
+        if (!window.Map().Save(strDirect))
+            state.SkipWithError("the model did not save");
+        fModelMs += timer.nsecsElapsed() / 1e6;
+        ++nSaves;
+        state.ResumeTiming();
+    }
+    if (window.Main().isWindowModified() || QFileInfo(strFile).size() != QFileInfo(strDirect).size())
+        state.SkipWithError("the window did not save the map");
+    state.counters["nodes"] = double(nNodes);
+    state.counters["window_ms"] = nSaves ? fWindowMs / nSaves : 0;
+    state.counters["model_ms"] = nSaves ? fModelMs / nSaves : 0;
+    state.counters["file_MiB"] = QFileInfo(strFile).size() / (1024.0 * 1024.0);
+}
+
 const bool bRegistered = [] {
     Register("Insert", {nullptr, [](EventWindow& w, int) { return w.KeyToFrame(Qt::Key_Insert); },
                         [](EventWindow& w) {
@@ -376,6 +422,12 @@ const bool bRegistered = [] {
     benchmark::RegisterBenchmark("BM_OpenWideMap", OpenWideMap)
         ->Arg(1000000)
         ->Iterations(1)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("BM_SaveInWindow", SaveInWindow)
+        ->Arg(100000)
+        ->Arg(1000000)
+        ->Iterations(3)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
     benchmark::RegisterBenchmark("BM_CaretBlink", CaretBlink)
