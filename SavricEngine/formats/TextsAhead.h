@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Types.h"
+#include "layout/Layout.h"
 #include "style/Style.h"
 
 #include <cstddef>
@@ -13,7 +14,6 @@ class TiXmlNode;
 
 namespace Quenmar::Savric {
 
-class IBounds;
 class Node;
 
 // Hands the measurer the texts of the node elements ahead of those being
@@ -37,6 +37,10 @@ public:
     // The text pElement gives its node (false for none): kept from handing it
     // ahead when pElement is the element of the node made last, else read now.
     bool Text(const TiXmlElement* pElement, WString& strText);
+
+    // Adds the lines of a text in the font to texts, as the document measures
+    // them: each line on its own, the breaks left out.
+    static void AddLines(const WString& strText, const FontSpec& font, std::vector<TextInFont>& texts);
 
 private:
     // A node element's text as read for handing it ahead.

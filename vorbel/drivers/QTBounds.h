@@ -40,6 +40,7 @@ public:
     // the caller goes on reading while they are shaped. Measuring one of them
     // before they are all done waits for them, and so does the next call.
     void MeasureAhead(const std::vector<Quenmar::Savric::TextInFont>& texts) override;
+    bool WantsTextsAhead() const override { return true; }
 
     // The font a character is measured and drawn with: the family, the point
     // size, and the style bits (bold, italic, underline, strike-out).
