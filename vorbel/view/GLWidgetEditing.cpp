@@ -19,16 +19,22 @@
 
 using namespace Quenmar::Savric;
 
+// The caret shows and blinks only where keys go, as in any text field: not
+// while another widget or program has the focus (nor do its frames cost
+// anything there). A blink that cannot change the picture, the edited text
+// being out of view or too small to read, draws no frame.
 void GLWidget::restartCaret()
 {
     bCaretShown_ = true;
     const int nFlash = QApplication::cursorFlashTime();
-    if (pSceneState_ == EditingSceneState::Instance() && nFlash > 0) {
+    if (pSceneState_ == EditingSceneState::Instance() && nFlash > 0 && hasFocus()) {
         if (!pCaretTimer_) {
             pCaretTimer_ = new QTimer(this);
             connect(pCaretTimer_, &QTimer::timeout, this, [this] {
                 bCaretShown_ = !bCaretShown_;
-                update();
+                Node* pEdited = pModel_ ? pModel_->ActiveNode() : nullptr;
+                if (pEdited && pOpenGLPainter_ && pOpenGLPainter_->ShowsText(pEdited))
+                    update();
             });
         }
         pCaretTimer_->start(nFlash / 2);
@@ -36,6 +42,18 @@ void GLWidget::restartCaret()
         pCaretTimer_->stop();
     }
     update();
+}
+
+void GLWidget::focusInEvent(QFocusEvent* event)
+{
+    QOpenGLWidget::focusInEvent(event);
+    restartCaret();
+}
+
+void GLWidget::focusOutEvent(QFocusEvent* event)
+{
+    QOpenGLWidget::focusOutEvent(event);
+    restartCaret();
 }
 
 Node* GLWidget::nodeAt(QPoint pos)

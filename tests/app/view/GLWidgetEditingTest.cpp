@@ -5,6 +5,9 @@
 #include "GLWidgetTestSupport.h"
 #include "drivers/CaretGeometry.h"
 
+#include <QApplication>
+#include <QPushButton>
+
 using namespace Quenmar::Savric;
 using namespace Quenmar::Savric::Support;
 
@@ -17,6 +20,10 @@ protected:
     void SetUp() override
     {
         ViewTest::SetUp();
+        // The caret shows where keys go.
+        View().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&View()));
+        View().setFocus();
         pNode_ = AddChild(Root(), "xxxx");
         Map().SplitActiveText(); // one element a character, as typed text is
         GLWidget::setSceneState(SelectionSceneState::Instance(), &Map());
@@ -92,6 +99,67 @@ TEST_F(EditingLookTest, TheCaretStandsAtTheTextPositionAndFollowsTheKeys)
     Key(Qt::Key_Escape);
     EXPECT_EQ(GLWidget::sceneState(), SelectionSceneState::Instance());
     EXPECT_FALSE(DarkNear(Frame(), OnCaretLine(2, 0.85)));
+}
+
+// The caret blinks fast here; the frames swapped while nothing else happens
+// are the blinks'.
+class CaretBlinkTest : public EditingLookTest {
+protected:
+    void SetUp() override
+    {
+        nFlashTime_ = QApplication::cursorFlashTime();
+        QApplication::setCursorFlashTime(100);
+        EditingLookTest::SetUp();
+        QObject::connect(&View(), &QOpenGLWidget::frameSwapped, [this] { ++nFrames_; });
+    }
+    void TearDown() override
+    {
+        EditingLookTest::TearDown();
+        QApplication::setCursorFlashTime(nFlashTime_);
+    }
+    int FramesOver(int nMs)
+    {
+        QTest::qWait(300); // what a key or zoom asked for is drawn first
+        const int nBefore = nFrames_;
+        QTest::qWait(nMs);
+        return nFrames_ - nBefore;
+    }
+
+    int nFlashTime_ = 0;
+    int nFrames_ = 0;
+};
+
+TEST_F(CaretBlinkTest, TheCaretBlinksOnlyWhereItCanBeSeen)
+{
+    Key(Qt::Key_F2);
+    EXPECT_GE(FramesOver(600), 3) << "close up, each blink is drawn";
+    // Far out the text is a plain box, with no caret to blink.
+    View().zoom(0);
+    Frame();
+    EXPECT_EQ(FramesOver(600), 0);
+    View().zoom(75);
+    EXPECT_GE(FramesOver(600), 3);
+}
+
+TEST_F(CaretBlinkTest, TheCaretFollowsTheFocus)
+{
+    Key(Qt::Key_F2);
+    Key(Qt::Key_End);
+    const QPoint caret = OnCaretLine(4, 0.85);
+    EXPECT_TRUE(DarkNear(Frame(), caret));
+    // A button on the view takes the keys: the edited node keeps its
+    // outline, the caret goes and blinks no more.
+    QPushButton button(&View());
+    button.setGeometry(0, 0, 40, 20);
+    button.show();
+    button.setFocus();
+    ASSERT_TRUE(button.hasFocus());
+    EXPECT_EQ(GLWidget::sceneState(), EditingSceneState::Instance());
+    EXPECT_FALSE(DarkNear(Frame(), caret));
+    EXPECT_EQ(FramesOver(600), 0);
+    View().setFocus();
+    EXPECT_TRUE(DarkNear(Frame(), caret));
+    EXPECT_GE(FramesOver(600), 3);
 }
 
 TEST_F(EditingLookTest, ShiftWithTheCaretKeysExtendsTheSelectedText)
