@@ -223,7 +223,8 @@ ISelectable* Node::HitTest(int nX, int nY)
                     return WalkStep::Stop;
             }
         }
-        return WalkStep::Descend;
+        // Hidden nodes keep stale places.
+        return pNode->bFolded_ ? WalkStep::Skip : WalkStep::Descend;
     });
     return pHit;
 }
@@ -462,6 +463,15 @@ void Node::MarkResized()
     MarkForArrangement();
 }
 
+void Node::SetFolded(bool bFolded)
+{
+    if (bFolded == bFolded_)
+        return;
+    bFolded_ = bFolded;
+    ForgetSubtreeBox();
+    MarkForArrangement();
+}
+
 // The side decides where the whole branch goes.
 void Node::SetSide(BranchSide side)
 {
@@ -488,30 +498,52 @@ void Node::SubtreeBounds(int& nX, int& nY, int& nWidth, int& nHeight)
     nHeight = nBoxTop_ - nBoxBottom_;
 }
 
-// Children before their parent; subtrees with a kept box are not entered.
-// Measuring a node here can only forget boxes that are not kept yet. Boxes
-// are kept from each node's own place, so no map place is needed.
+// Children before their parent; subtrees with a kept box are not entered,
+// nor are hidden ones. Measuring a node here can only forget boxes that are
+// not kept yet. Boxes are kept from each node's own place, so no map place is
+// needed.
 void Node::KeepSubtreeBoxes()
 {
     WalkTree(
-        this, [](Node* pNode, int) { return pNode->bBoxKept_ ? WalkStep::Skip : WalkStep::Descend; },
+        this, [](Node* pNode, int) { return pNode->bBoxKept_ || pNode->bFolded_ ? WalkStep::Skip : WalkStep::Descend; },
         [](Node* pNode, int) {
             if (pNode->bBoxKept_)
                 return;
             pNode->Measure();
             int nLeft = 0, nBottom = 0, nRight = pNode->nWidth_, nTop = pNode->nHeight_;
-            for (const Node* pChild : pNode->children_) {
-                nLeft = std::min(nLeft, pChild->nX_ + pChild->nBoxLeft_);
-                nBottom = std::min(nBottom, pChild->nY_ + pChild->nBoxBottom_);
-                nRight = std::max(nRight, pChild->nX_ + pChild->nBoxRight_);
-                nTop = std::max(nTop, pChild->nY_ + pChild->nBoxTop_);
-            }
+            if (!pNode->bFolded_)
+                for (const Node* pChild : pNode->children_) {
+                    nLeft = std::min(nLeft, pChild->nX_ + pChild->nBoxLeft_);
+                    nBottom = std::min(nBottom, pChild->nY_ + pChild->nBoxBottom_);
+                    nRight = std::max(nRight, pChild->nX_ + pChild->nBoxRight_);
+                    nTop = std::max(nTop, pChild->nY_ + pChild->nBoxTop_);
+                }
             pNode->nBoxLeft_ = nLeft;
             pNode->nBoxBottom_ = nBottom;
             pNode->nBoxRight_ = nRight;
             pNode->nBoxTop_ = nTop;
             pNode->bBoxKept_ = true;
+            if (pNode->bFolded_ && !pNode->children_.empty())
+                pNode->KeepFolderInBox();
         });
+}
+
+// The button stands out beside the node, where the hidden children would
+// be; without it in the box, culling and exported pictures would cut it off.
+// Only sideways: the button is centred on the node, and the box's height is
+// the room the node takes in its parent's column.
+void Node::KeepFolderInBox()
+{
+    if (!pParent_)
+        return;
+    for (GlyphDecorator* pDecorator : decorators_) {
+        int nX = 0, nY = 0, nW = 0, nH = 0;
+        if (!pDecorator->GetBounds(nX, nY, nW, nH, nullptr))
+            continue;
+        nX -= X();
+        nBoxLeft_ = std::min(nBoxLeft_, nX);
+        nBoxRight_ = std::max(nBoxRight_, nX + nW);
+    }
 }
 
 // Shown nodes only: what a folded branch hides is not caught. Subtrees whose

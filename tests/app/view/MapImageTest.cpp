@@ -213,6 +213,41 @@ TEST_F(MapImageTest, SvgRendersLikeThePng)
     EXPECT_LT(nDiffering, static_cast<int>(a.size() / 50)) << nDiffering << " of " << a.size();
 }
 
+// Pictures of a map with a folded branch have no gap where the branch
+// hides its nodes: the PNG is the one of the map with a leaf there (printed
+// maps show no folder buttons), and rsvg-convert draws the SVG at its size.
+TEST_F(MapImageTest, FoldedBranchTakesOnlyItsOwnRoomInPictures)
+{
+    Node* pBranch = AddChild(Root(), "Folded");
+    Map().SetActiveNode(Root());
+    Map().UpdateLayout();
+    const QImage leaf = Png({1.0, false});
+    const QRect leafBounds = PaperBounds();
+
+    for (int i = 0; i < 20; ++i)
+        AddChild(i < 10 ? pBranch : pBranch->FirstChild(), QStringLiteral("Hidden node %1").arg(i));
+    Map().SetActiveNode(pBranch);
+    ASSERT_TRUE(Map().ToggleFolding());
+    Map().SetActiveNode(Root());
+    Map().UpdateLayout();
+    ASSERT_EQ(PaperBounds(), leafBounds);
+    const QImage folded = Png({1.0, false});
+    ASSERT_EQ(folded.size(), leaf.size());
+    int nDiffering = 0;
+    for (int y = 0; y < leaf.height(); ++y)
+        for (int x = 0; x < leaf.width(); ++x)
+            nDiffering += leaf.pixel(x, y) != folded.pixel(x, y);
+    EXPECT_EQ(nDiffering, 0);
+
+    const QString strSvg = Write("folded.svg", MapSvg(Map(), false));
+    const QString strPng = dir_.filePath("folded-svg.png");
+    int nExit = -1;
+    Run("rsvg-convert", {"-o", strPng, strSvg}, &nExit);
+    ASSERT_EQ(nExit, 0);
+    EXPECT_EQ(QImage(strPng).size(), leaf.size());
+    EXPECT_FALSE(Run("xmllint", {"--xpath", "string(/*)", strSvg}).contains("Hidden node"));
+}
+
 // A node's picture travels inside the SVG and shows where the PNG shows it.
 TEST_F(MapImageTest, PicturesAreEmbeddedInTheSvg)
 {

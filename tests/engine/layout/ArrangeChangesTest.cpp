@@ -17,6 +17,17 @@ namespace {
 using Place = std::array<int, 4>;
 using Support::Reachable;
 
+// The nodes on the map: what folds hide left out.
+std::vector<Node*> Shown(Node* pRoot)
+{
+    std::vector<Node*> vNodes;
+    WalkTree(pRoot, [&](Node* pNode, int) {
+        vNodes.push_back(pNode);
+        return pNode->IsFolded() ? WalkStep::Skip : WalkStep::Descend;
+    });
+    return vNodes;
+}
+
 std::vector<Place> Places(Node* pRoot)
 {
     std::vector<Place> vPlaces;
@@ -67,11 +78,19 @@ protected:
         editor.Run(edit);
     }
 
-    // What was arranged is no longer marked.
-    void ExpectNothingMarked()
+    // What was arranged is no longer marked; what a fold hides may be.
+    void ExpectNothingShownMarked()
+    {
+        for (Node* pNode : Shown(pRoot))
+            ASSERT_FALSE(pNode->NeedsArrangement()) << "node " << pNode->Id() << " left marked";
+    }
+
+    // Shows every hidden node and arranges what that changed.
+    void UnfoldAll()
     {
         for (Node* pNode : Reachable(pRoot))
-            ASSERT_FALSE(pNode->NeedsArrangement()) << "node " << pNode->Id() << " left marked";
+            pNode->SetFolded(false);
+        doc.UpdateLayout();
     }
 
     // The places after the arrangement of changes against those of a whole
@@ -93,7 +112,7 @@ protected:
     Support::RandomEditor editor{doc, random};
     // How often each edit comes, in the order of Edit; a caret move alone
     // moves no node.
-    std::discrete_distribution<int> edits{4, 3, 4, 2, 1, 3, 2, 4, 1, 2, 0, 1, 1, 1, 3, 2, 2, 1, 1, 1};
+    std::discrete_distribution<int> edits{4, 3, 4, 2, 1, 3, 2, 4, 1, 2, 0, 1, 1, 1, 3, 2, 4, 1, 1, 1};
 };
 
 TEST_P(RandomArrangement, ChangesArrangeAsTheWholeMapWould)
@@ -105,13 +124,17 @@ TEST_P(RandomArrangement, ChangesArrangeAsTheWholeMapWould)
     for (int nStep = 0; nStep < 400; ++nStep) {
         const auto edit = static_cast<Edit>(edits(random));
         Step(edit);
-        ExpectNothingMarked();
+        ExpectNothingShownMarked();
         // Now and then, so that kept boxes live through many edits.
         if (!HasFailure() && Pick(6) == 0)
             ExpectWholeArrangementAgrees();
         if (HasFailure())
             FAIL() << "after step " << nStep << " (edit " << static_cast<int>(edit) << ")";
     }
+    ExpectWholeArrangementAgrees();
+    // Hidden nodes shown again stand where a whole arrangement puts them.
+    UnfoldAll();
+    ExpectNothingShownMarked();
     ExpectWholeArrangementAgrees();
     EXPECT_TRUE(asserts.Empty());
 }
@@ -176,6 +199,18 @@ TEST_F(ArrangementMarks, AnEditMarksItsNodeAndTheWayToTheRootOnly)
          }},
         {"another side", [&] { return pLeft->SetSide(BranchSide::Left), pLeft; }},
         {"line spacing", [&] { return pRight->SetLineSpacing(50), pRight; }},
+        {"folding",
+         [&] {
+             doc.SetSelectedNodes({pRight});
+             doc.FoldSelected(true);
+             return pRight;
+         }},
+        {"unfolding",
+         [&] {
+             doc.SetSelectedNodes({pRight});
+             doc.FoldSelected(false);
+             return pRight;
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pszEdit);
@@ -186,12 +221,86 @@ TEST_F(ArrangementMarks, AnEditMarksItsNodeAndTheWayToTheRootOnly)
     }
 }
 
-TEST_F(ArrangementMarks, FoldingOrSelectingMarksNothing)
+TEST_F(ArrangementMarks, SelectingMarksNothing)
 {
     doc.SetActiveNode(pLeaf);
-    doc.SetSelectedNodes({pRight});
-    ASSERT_NE(doc.FoldSelected(true), nullptr);
+    doc.SetSelectedNodes({pRight, pLeft});
     EXPECT_TRUE(Marked().empty());
+}
+
+// What a fold hides is not arranged: edits there cost nothing until it is
+// shown again, and then they are arranged.
+TEST_F(ArrangementMarks, EditsInAFoldedBranchWaitUntilItIsShown)
+{
+    doc.SetSelectedNodes({pLeft});
+    ASSERT_NE(doc.FoldSelected(true), nullptr);
+    doc.UpdateLayout();
+    const int nLeafY = pLeaf->Y();
+    doc.AppendText(pLeaf, u"\nmore\nlines");
+    doc.NewNode(pLeaf);
+    doc.UpdateLayout();
+    EXPECT_TRUE(pLeaf->NeedsArrangement());
+    EXPECT_EQ(pLeaf->Y(), nLeafY);
+    EXPECT_FALSE(pRoot->NeedsArrangement());
+
+    doc.SetSelectedNodes({pLeft});
+    ASSERT_NE(doc.FoldSelected(false), nullptr);
+    doc.UpdateLayout();
+    EXPECT_TRUE(Marked().empty());
+    const Place shown{pLeaf->X(), pLeaf->Y(), pLeaf->Width(), pLeaf->Height()};
+    EXPECT_NE(shown[1], nLeafY);
+    pRoot->Arrange(nullptr);
+    EXPECT_EQ(Describe(shown), Describe(Place{pLeaf->X(), pLeaf->Y(), pLeaf->Width(), pLeaf->Height()}));
+}
+
+// New steps arrange every shown node. A branch they did not reach, as a fold
+// hid it or an undo had taken it off the map, is arranged with them when it
+// comes back, though nothing in it is marked.
+TEST_F(ArrangementMarks, ABranchTheNewFlowMissedTakesItWhenItComesBack)
+{
+    Node* pBranch = pRight->Children()[2];
+    Child(pBranch, "second");
+    Child(Child(pBranch->FirstChild(), "deeper"), "deepest");
+    Child(pBranch->FirstChild(), "next to deeper");
+    const struct {
+        const char* pszWay;
+        std::function<void()> away;
+        std::function<void()> back;
+    } ways[] = {
+        {"folded",
+         [&] {
+             doc.SetSelectedNodes({pBranch});
+             doc.FoldSelected(true);
+         },
+         [&] {
+             doc.SetSelectedNodes({pBranch});
+             doc.FoldSelected(false);
+         }},
+        {"deleted",
+         [&] {
+             doc.SetActiveNode(pBranch);
+             doc.DeleteNode();
+         },
+         [&] { doc.Undo(); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.pszWay);
+        doc.UpdateLayout();
+        way.away();
+        doc.UpdateLayout();
+        doc.Theme()->ToggleFlowDirection();
+        doc.UpdateLayout();
+        way.back();
+        doc.UpdateLayout();
+        const std::vector<Place> vBack = Places(pRoot);
+        pRoot->Arrange(nullptr);
+        const std::vector<Place> vWhole = Places(pRoot);
+        for (std::size_t i = 0; i < vWhole.size(); ++i)
+            if (vBack[i] != vWhole[i]) {
+                ADD_FAILURE() << "node " << i << " at " << Describe(vBack[i]) << ", not " << Describe(vWhole[i]);
+                break;
+            }
+    }
 }
 
 TEST_F(ArrangementMarks, TheSameSideAgainMarksNothing)
