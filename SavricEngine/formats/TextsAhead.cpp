@@ -27,8 +27,10 @@ bool IsNodeElement(const TiXmlNode* pXml)
 TextsAhead::TextsAhead(const TiXmlNode& top, IBounds* pBounds, ElementText elementText)
     : pBounds_(pBounds), elementText_(std::move(elementText))
 {
-    if (!pBounds_)
+    if (!pBounds_ || !pBounds_->WantsTextsAhead()) {
+        pBounds_ = nullptr;
         return;
+    }
     // In document order, as the map's walk visits them, each with the
     // number of node elements around it.
     std::vector<std::pair<const TiXmlNode*, std::size_t>> pending;
@@ -75,22 +77,25 @@ void TextsAhead::Hand(std::size_t nFrom)
         strText.clear();
         if (!levelKnown_[nLevel] || !elementText_(elements_[i].first, strText))
             continue;
-        const FontSpec& font = levelFonts_[nLevel];
-        // Each line is measured on its own.
-        std::size_t nLine = 0;
-        for (std::size_t j = 0; j <= strText.size();) {
-            const std::size_t nBreak = j < strText.size() ? LineBreakLength(strText, j) : 1;
-            if (nBreak == 0) {
-                ++j;
-                continue;
-            }
-            if (j > nLine)
-                texts.push_back({strText.substr(nLine, j - nLine), font.family, font.height, font.style});
-            j += nBreak;
-            nLine = j;
-        }
+        AddLines(strText, levelFonts_[nLevel], texts);
     }
     pBounds_->MeasureAhead(texts);
+}
+
+void TextsAhead::AddLines(const WString& strText, const FontSpec& font, std::vector<TextInFont>& texts)
+{
+    std::size_t nLine = 0;
+    for (std::size_t j = 0; j <= strText.size();) {
+        const std::size_t nBreak = j < strText.size() ? LineBreakLength(strText, j) : 1;
+        if (nBreak == 0) {
+            ++j;
+            continue;
+        }
+        if (j > nLine)
+            texts.push_back({strText.substr(nLine, j - nLine), font.family, font.height, font.style});
+        j += nBreak;
+        nLine = j;
+    }
 }
 
 } // namespace Quenmar::Savric

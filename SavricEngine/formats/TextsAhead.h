@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Types.h"
+#include "layout/Layout.h"
 #include "style/Style.h"
 
 #include <cstddef>
@@ -13,7 +14,6 @@ class TiXmlNode;
 
 namespace Quenmar::Savric {
 
-class IBounds;
 class Node;
 
 // Hands the measurer the texts of the node elements ahead of those being
@@ -31,6 +31,10 @@ public:
 
     // A node was made for the next node element, with the font of its level.
     void Made(const Node* pNode);
+
+    // Adds the lines of a text in the font to texts, as the document measures
+    // them: each line on its own, the breaks left out.
+    static void AddLines(const WString& strText, const FontSpec& font, std::vector<TextInFont>& texts);
 
 private:
     void Hand(std::size_t nFrom);

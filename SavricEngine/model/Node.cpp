@@ -32,6 +32,14 @@ void DescendantsMoved()
         PlacesEpoch().store(1, std::memory_order_relaxed);
 }
 
+// Raised whenever a node with children is linked elsewhere, which changes the
+// levels of its descendants. Never 0, the stamp of none.
+std::atomic<std::uint32_t>& LevelsEpoch()
+{
+    static std::atomic<std::uint32_t> nEpoch{1};
+    return nEpoch;
+}
+
 } // namespace
 
 Node::Node(int nX, int nY) : Glyph(nX, nY), glyphContentsComposition_(this) {}
@@ -166,6 +174,7 @@ void Node::LinkTo(Node* pParent)
     pParent_ = pParent;
     nX_ = nX - nParentX;
     nY_ = nY - nParentY;
+    Relinked();
 }
 
 // Rows up to the first empty one: the widest row gives the width; with
@@ -300,12 +309,32 @@ int Node::Traverse(GlyphVisitor* pVisitor, bool bRecursive)
     return nResult;
 }
 
+// Counts up to the first ancestor whose level is kept (or the root), then
+// keeps the level of every node on the way.
 int Node::Level() const
 {
-    int nLevel = 0;
-    for (const Node* pNode = pParent_; pNode; pNode = pNode->pParent_)
-        ++nLevel;
-    return nLevel;
+    const std::uint32_t nEpoch = LevelsEpoch().load(std::memory_order_relaxed);
+    int nSteps = 0;
+    const Node* pKnown = this;
+    for (; pKnown->pParent_ && pKnown->nLevelStamp_.load(std::memory_order_acquire) != nEpoch;
+         pKnown = pKnown->pParent_)
+        ++nSteps;
+    const int nKnown = pKnown->pParent_ ? pKnown->nLevel_.load(std::memory_order_relaxed) : 0;
+    int nLevel = nKnown + nSteps;
+    for (const Node* pNode = this; pNode != pKnown; pNode = pNode->pParent_, --nLevel) {
+        pNode->nLevel_.store(nLevel, std::memory_order_relaxed);
+        pNode->nLevelStamp_.store(nEpoch, std::memory_order_release);
+    }
+    return nKnown + nSteps;
+}
+
+void Node::Relinked()
+{
+    nLevelStamp_.store(0, std::memory_order_relaxed);
+    if (children_.empty())
+        return;
+    if (LevelsEpoch().fetch_add(1, std::memory_order_relaxed) + 1 == 0)
+        LevelsEpoch().store(1, std::memory_order_relaxed);
 }
 
 bool Node::AddChild(Node* pGlyph)
@@ -591,6 +620,7 @@ void Node::CopyFrom(const Node& other)
     nSelectionStart_ = other.nSelectionStart_;
     nSelectionEnd_ = other.nSelectionEnd_;
     pParent_ = other.pParent_;
+    Relinked();
     pConnector_ = other.pConnector_;
     nLineSpacing_ = other.nLineSpacing_;
     nEmptyLineHeight_ = other.nEmptyLineHeight_;

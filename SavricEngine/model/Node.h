@@ -70,6 +70,7 @@ public:
     {
         pParent_ = pParent;
         nPlaceStamp_.store(0, std::memory_order_relaxed);
+        Relinked();
     }
     Connector* GetConnector() const { return pConnector_; }
     void SetConnector(Connector* pConnector) { pConnector_ = pConnector; }
@@ -78,6 +79,8 @@ public:
     GlyphTopology* Topology() const { return pTopology_; }
     void SetTopology(GlyphTopology* pTopology);
 
+    // The number of ancestors; kept like the map place, so that asking the
+    // nodes of a deep branch one after the other costs the same at any depth.
     int Level() const;
     bool AddChild(Node* pGlyph);
     bool InsertChild(Node* pInsertGlyph, Node* pPrevious);
@@ -226,6 +229,9 @@ private:
     void Place(int& nX, int& nY) const;
     // Links the node under pParent (or under none) where it is on the map.
     void LinkTo(Node* pParent);
+    // The node's kept level is out of date, and with children so are all
+    // kept levels (their subtree may be among them).
+    void Relinked();
     // Measures the node again if its size may have changed.
     void Measure();
     // Marks the node for arrangement and for measuring again.
@@ -272,6 +278,10 @@ private:
     mutable std::atomic<int> nPlaceX_{0};
     mutable std::atomic<int> nPlaceY_{0};
     mutable std::atomic<std::uint32_t> nPlaceStamp_{0};
+    // The level worked out last, valid while nLevelStamp_ equals the levels'
+    // epoch, which changes whenever a node with children is linked elsewhere.
+    mutable std::atomic<int> nLevel_{0};
+    mutable std::atomic<std::uint32_t> nLevelStamp_{0};
     Node* pParent_ = nullptr;
     // The children lists holding this node, and its position in its parent's
     // as last found. New nodes are styled and given their connector before

@@ -33,6 +33,7 @@ public:
     void Measure(Quenmar::Savric::Character* pChar, const Quenmar::Savric::WString& strFamily) override;
     // Measures the texts not kept yet on a few threads and keeps their sizes.
     void MeasureAhead(const std::vector<Quenmar::Savric::TextInFont>& texts) override;
+    bool WantsTextsAhead() const override { return true; }
 
     // The font a character is measured and drawn with: the family, the point
     // size, and the style bits (bold, italic, underline, strike-out).

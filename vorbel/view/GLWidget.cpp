@@ -210,6 +210,15 @@ void GLWidget::newMap()
     showMap();
 }
 
+void GLWidget::showReadMap()
+{
+    if (!SAVRIC_CHECK(pModel_))
+        return;
+    if (pModel_->ActiveNode())
+        setSceneState(SelectionSceneState::Instance(), pModel_.get());
+    showMap();
+}
+
 bool GLWidget::redo()
 {
     return runOnModel(&Model::Redo, Repaint::WhenDone);

@@ -93,6 +93,10 @@ public slots:
     // How a map that was just made, opened or imported is first shown: at
     // actual size centred on the root when it fits so, else fitted.
     void showMap();
+    // How a map read from a file (opened, imported, restored) is first shown:
+    // as showMap, with its root selected rather than being edited, so the
+    // first keys move about the map instead of changing the root's text.
+    void showReadMap();
     bool redo();
     bool undo();
     void cut();

@@ -13,6 +13,7 @@
 // BM_OpenWideMap/<siblings>: a FreeMind map whose root has that many
 // children opened through the window, as File > Open does, until its first
 // frame is on screen, then the first key (an arrow) until its frame.
+#include "support/BenchmarkRun.h"
 #include "support/MapGenerator.h"
 
 #include "model/Document.h"
@@ -142,16 +143,16 @@ public:
     {
         QWidget* pFocus = QApplication::focusWidget() ? QApplication::focusWidget() : pView_;
         const int nBefore = nFrames_;
-        const double fCpuBefore = CpuMs(CLOCK_THREAD_CPUTIME_ID);
-        const double fProcessBefore = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
+        const double fCpuBefore = Bench::CpuMs(CLOCK_THREAD_CPUTIME_ID);
+        const double fProcessBefore = Bench::CpuMs(CLOCK_PROCESS_CPUTIME_ID);
         QElapsedTimer timer;
         timer.start();
         QTest::keyClick(pFocus, key, modifiers);
         while (nFrames_ == nBefore && timer.elapsed() < 10000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         const double fWallMs = timer.nsecsElapsed() / 1e6;
-        fLastCpuMs_ = CpuMs(CLOCK_THREAD_CPUTIME_ID) - fCpuBefore;
-        fLastProcessCpuMs_ = CpuMs(CLOCK_PROCESS_CPUTIME_ID) - fProcessBefore;
+        fLastCpuMs_ = Bench::CpuMs(CLOCK_THREAD_CPUTIME_ID) - fCpuBefore;
+        fLastProcessCpuMs_ = Bench::CpuMs(CLOCK_PROCESS_CPUTIME_ID) - fProcessBefore;
         return fWallMs;
     }
     double LastCpuMs() const { return fLastCpuMs_; }
@@ -178,13 +179,6 @@ public:
     }
 
 private:
-    static double CpuMs(clockid_t clock)
-    {
-        timespec now{};
-        clock_gettime(clock, &now);
-        return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-    }
-
     QTemporaryDir home_;
     std::unique_ptr<Vorbel> window_;
     GLWidget* pView_ = nullptr;
