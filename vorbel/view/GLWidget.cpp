@@ -360,7 +360,7 @@ void GLWidget::paintGL()
     glGetIntegerv(GL_VIEWPORT, viewport_);
 
     pOpenGLPainter_->SetEditing(pSceneState_ == EditingSceneState::Instance() ? pModel_->ActiveNode() : nullptr,
-                                bCaretShown_);
+                                bCaretShown_ && hasFocus());
     pSceneState_->Paint(pModel_.get());
     if (pMouseInputStrategy_)
         pMouseInputStrategy_->Paint(pOpenGLPainter_.get());
