@@ -103,7 +103,7 @@ QVariant GLWidget::inputMethodQuery(Qt::InputMethodQuery query) const
 {
     Node* pActive = pModel_ ? pModel_->ActiveNode() : nullptr;
     if (query != Qt::ImCursorRectangle || !pActive)
-        return QOpenGLWidget::inputMethodQuery(query);
+        return QWidget::inputMethodQuery(query);
     QRectF box;
     if (pSceneState_ == EditingSceneState::Instance()) {
         const CaretGeometry::Line caret = CaretGeometry::CaretLine(pActive, pActive->SelectionEnd());
