@@ -7,7 +7,8 @@ namespace Quenmar::Savric {
 // Memory for blocks of many small objects. Blocks of more than half of
 // kLargeBlock bytes are rounded up to whole multiples of it, aligned to it and,
 // where the system offers it, backed by large pages: a big map then costs far fewer page faults while it is read and
-// far fewer address translation misses whenever it is walked.
+// far fewer address translation misses whenever it is walked. Single large
+// pages are made ready (cleared by the system) ahead, on a thread of their own.
 constexpr std::size_t kLargeBlock = std::size_t(2) << 20;
 
 // Null when no memory is left.

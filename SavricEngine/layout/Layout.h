@@ -28,6 +28,9 @@ public:
     // keeps what it measured may measure them now, all together. Guesses that
     // turn out wrong cost only the time they took.
     virtual void MeasureAhead(const std::vector<TextInFont>& texts) { (void)texts; }
+    // Whether MeasureAhead does anything: readers find no texts ahead for a
+    // measurer that does not want them.
+    virtual bool WantsTextsAhead() const { return false; }
 };
 
 // Content layout handed to every arrangement.

@@ -3,8 +3,8 @@
 // (every visible node image rendered) and a steady repaint (textures cached),
 // one pick, panning across a whole large map in view-sized jumps and smoothly
 // as a user drags (frames per second), one keystroke of the find bar,
-// showing a whole large map, and importing a large FreeMind map until its
-// first paint is on screen. Peak resident memory comes from
+// showing a whole large map, and importing a large FreeMind map or opening a
+// large .vrb file until its first paint is on screen. Peak resident memory comes from
 // getrusage and covers the whole process so far: run one benchmark per process
 // (--benchmark_filter) for figures of that benchmark alone.
 #include "support/BenchmarkRun.h"
@@ -12,6 +12,7 @@
 #include "support/MapGenerator.h"
 
 #include "drivers/OpenGLPainter.h"
+#include "files/XmlWriteVisitor.h"
 #include "io/MapFormats.h"
 #include "model/Document.h"
 #include "model/Node.h"
@@ -27,6 +28,7 @@
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QProcess>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QWindow>
 
@@ -38,7 +40,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <string>
 
 using namespace Quenmar::Savric;
 
@@ -311,37 +315,74 @@ int WriteFreeMind(const char* pszFile, std::size_t nNodes)
     return Bench::WriteFreemindMap(out, nNodes, 17) && out.flush() ? 0 : 1;
 }
 
-// Times importing a FreeMind file until its first paint is on screen, the
-// way the window imports. Run each size in a process of its own for its
-// peak memory.
-void ImportToFirstPaint(benchmark::State& state)
+// Times reading a map file that a child process writes (with the option
+// pszWrite, so that making it does not count in this process's memory) until
+// its first paint is on screen, the way the window reads it. The reading's
+// wall and main-thread processor time go to the counters "<what>_ms" and
+// "<what>_main_cpu_ms". Run each size in a process of its own for its peak
+// memory.
+void ReadToFirstPaint(benchmark::State& state, const char* pszWrite, const QString& strName, const std::string& strWhat,
+                      const std::function<bool(const QString&)>& read)
 {
     QTemporaryDir dir;
-    const QString strFile = dir.filePath("map.mm");
+    const QString strFile = dir.filePath(strName);
     const int nResult = QProcess::execute(QCoreApplication::applicationFilePath(),
-                                          {kWriteFreeMind, strFile, QString::number(state.range(0))});
+                                          {pszWrite, strFile, QString::number(state.range(0))});
     if (nResult != 0) {
-        state.SkipWithError("writing the FreeMind file failed");
+        state.SkipWithError("writing the file to read failed");
         return;
     }
     pStage->View().zoom(kDefaultZoom);
-    double fImportMs = 0;
+    double fReadMs = 0;
+    double fReadCpuMs = 0;
     double fPaintMs = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        if (!pStage->Map().Import(*MapFormats::Standard().ById(QStringLiteral("freemind")), strFile))
-            state.SkipWithError("import failed");
-        fImportMs = timer.nsecsElapsed() / 1e6;
+        const double fCpuBefore = Bench::CpuMs(CLOCK_THREAD_CPUTIME_ID);
+        if (!read(strFile))
+            state.SkipWithError("reading failed");
+        fReadCpuMs = Bench::CpuMs(CLOCK_THREAD_CPUTIME_ID) - fCpuBefore;
+        fReadMs = timer.nsecsElapsed() / 1e6;
         pStage->View().ensureVisible(pStage->Map().Root());
         pStage->Repaint();
-        fPaintMs = timer.nsecsElapsed() / 1e6 - fImportMs;
+        fPaintMs = timer.nsecsElapsed() / 1e6 - fReadMs;
     }
-    state.counters["import_ms"] = fImportMs;
+    state.counters[strWhat + "_ms"] = fReadMs;
+    state.counters[strWhat + "_main_cpu_ms"] = fReadCpuMs;
     state.counters["first_paint_ms"] = fPaintMs;
-    pStage->Forget(); // the imported map is not the generated one
+    pStage->Forget(); // the map read is not the generated one
     state.counters["file_MiB"] = QFileInfo(strFile).size() / (1024.0 * 1024.0);
     Report(state);
+}
+
+// Importing a FreeMind map as heavy as real ones.
+void ImportToFirstPaint(benchmark::State& state)
+{
+    ReadToFirstPaint(state, kWriteFreeMind, QStringLiteral("map.mm"), "import", [](const QString& strFile) {
+        return pStage->Map().Import(*MapFormats::Standard().ById(QStringLiteral("freemind")), strFile);
+    });
+}
+
+constexpr const char* kWriteVrb = "--write-vrb";
+
+// The child process behind OpenToFirstPaint: saves the generated map of
+// nNodes nodes with a format on every node as a .vrb file.
+int WriteVrb(const char* pszFile, std::size_t nNodes)
+{
+    Bench::BenchDocument document;
+    Bench::GenerateMap(document.Get(), nNodes, 17);
+    Bench::FormatEveryNode(document.Get());
+    QSaveFile file(QString::fromLocal8Bit(pszFile));
+    XmlWriteVisitor writer;
+    return file.open(QIODevice::WriteOnly) && writer.Write(file, &document.Get()) && file.commit() ? 0 : 1;
+}
+
+// Opening a .vrb file: its texts are shaped in the fonts the file gives.
+void OpenToFirstPaint(benchmark::State& state)
+{
+    ReadToFirstPaint(state, kWriteVrb, QStringLiteral("map.vrb"), "open",
+                     [](const QString& strFile) { return pStage->Map().Open(strFile); });
 }
 
 void Sizes(benchmark::internal::Benchmark* pBenchmark)
@@ -369,11 +410,14 @@ BENCHMARK(PanSmoothly)
 BENCHMARK(FindKeystroke)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(FitAndFrame)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ImportToFirstPaint)->Arg(100000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(OpenToFirstPaint)->Arg(100000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
     if (argc == 4 && std::strcmp(argv[1], kWriteFreeMind) == 0)
         return WriteFreeMind(argv[2], std::strtoul(argv[3], nullptr, 10));
+    if (argc == 4 && std::strcmp(argv[1], kWriteVrb) == 0)
+        return WriteVrb(argv[2], std::strtoul(argv[3], nullptr, 10));
     // The surfaces the program itself asks for: the window around the view
     // is neither multisampled nor stencilled.
     SetDefaultSurfaceFormat();

@@ -42,21 +42,6 @@ void ReportFigures(benchmark::State& state, std::size_t nNodes, const QString& q
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * nNodes));
 }
 
-// Gives every node a format of its own, as the tool bar does, in one of a
-// few looks: every node then writes and reads its runs.
-void FormatEveryNode(Document& document)
-{
-    static constexpr const char16_t* kFamilies[] = {u"Serif", u"Sans", u"Mono"};
-    std::size_t nNode = 0;
-    WalkTree(document.Root(), [&](Node* pNode, int) {
-        document.ApplyFont(pNode, kFamilies[nNode % 3], static_cast<Int16>(10 + nNode % 20),
-                           static_cast<Int16>(nNode % 16), 0xFF000000 | static_cast<Color>(nNode * 2654435761u),
-                           0xFFFFFFFF);
-        ++nNode;
-        return WalkStep::Descend;
-    });
-}
-
 // A note, a link to a web page and an icon on every tenth node.
 void MarkEveryTenthNode(Document& document)
 {

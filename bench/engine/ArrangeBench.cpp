@@ -111,6 +111,27 @@ void BM_BuildChain(benchmark::State& state)
 }
 BENCHMARK(BM_BuildChain)->Arg(2000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
 
+// Selecting nodes of an arranged chain as the window does (the layout runs
+// before each selection): the deepest node, then the root, in turn.
+void BM_SelectInChain(benchmark::State& state)
+{
+    const auto nDepth = static_cast<int>(state.range(0));
+    BenchDocument document;
+    Quenmar::Savric::Document& map = document.Get();
+    Quenmar::Savric::Node* pDeepest = map.Root();
+    for (int i = 1; i < nDepth; ++i)
+        pDeepest = map.NewNode(pDeepest);
+    map.UpdateLayout();
+    bool bDeepest = true;
+    for (auto _ : state) {
+        map.UpdateLayout();
+        map.SetActiveNode(bDeepest ? pDeepest : map.Root());
+        bDeepest = !bDeepest;
+    }
+    state.counters["levels"] = static_cast<double>(nDepth);
+}
+BENCHMARK(BM_SelectInChain)->Arg(10000)->Arg(30000)->Unit(benchmark::kMicrosecond);
+
 // One edit and the layout after it: a character added to a node four levels
 // down the middle of the map (args: nodes), or to the deepest node of a chain
 // (args: levels, negated), or to one of a million siblings.

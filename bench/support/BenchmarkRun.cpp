@@ -16,4 +16,11 @@ void RunBenchmarks()
     benchmark::Shutdown();
 }
 
+double CpuMs(clockid_t clock)
+{
+    timespec now{};
+    clock_gettime(clock, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 } // namespace Quenmar::Savric::Bench

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <time.h>
+
 namespace Quenmar::Savric::Bench {
 
 // Reads the benchmark options off the command line; false (after saying
@@ -8,5 +10,9 @@ bool ReadBenchmarkArguments(int& argc, char** argv);
 
 // Runs the benchmarks the command line named, then lets the library go.
 void RunBenchmarks();
+
+// The processor time a clock (CLOCK_THREAD_CPUTIME_ID, CLOCK_PROCESS_CPUTIME_ID)
+// has counted, in milliseconds.
+double CpuMs(clockid_t clock);
 
 } // namespace Quenmar::Savric::Bench

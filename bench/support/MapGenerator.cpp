@@ -2,6 +2,8 @@
 #include "base/BlockMemory.h"
 
 #include "model/GlyphContent.h"
+#include "model/Node.h"
+#include "model/TreeWalk.h"
 
 #include <malloc.h>
 
@@ -96,6 +98,19 @@ std::size_t GenerateMap(Document& document, std::size_t nNodes, unsigned nSeed)
         }
     }
     return nMade;
+}
+
+void FormatEveryNode(Document& document)
+{
+    static constexpr const char16_t* kFamilies[] = {u"Serif", u"Sans", u"Mono"};
+    std::size_t nNode = 0;
+    WalkTree(document.Root(), [&](Node* pNode, int) {
+        document.ApplyFont(pNode, kFamilies[nNode % 3], static_cast<Int16>(10 + nNode % 20),
+                           static_cast<Int16>(nNode % 16), 0xFF000000 | static_cast<Color>(nNode * 2654435761u),
+                           0xFFFFFFFF);
+        ++nNode;
+        return WalkStep::Descend;
+    });
 }
 
 std::size_t HeapInUse()

@@ -75,6 +75,11 @@ private:
 // only beyond the capacity of that shape (several million nodes).
 std::size_t GenerateMap(Document& document, std::size_t nNodes, unsigned nSeed);
 
+// Gives every node a format of its own, as the tool bar does, in one of a
+// few hundred looks (family, height, style bits, colour): a saved map then
+// writes a format for every node, and reading it shapes texts in many fonts.
+void FormatEveryNode(Document& document);
+
 // Bytes currently allocated on the heap and in the factory's large blocks
 // outside it (for memory figures).
 std::size_t HeapInUse();

@@ -17,8 +17,6 @@
 #include <array>
 #include <climits>
 #include <cmath>
-#include <future>
-#include <system_error>
 
 namespace {
 
@@ -46,11 +44,12 @@ QString Tr(const char* pszText)
     return QCoreApplication::translate("MapFormats", pszText);
 }
 
-QImage Band(int nWidth, int nRows, double rDpi)
+QImage Band(int nWidth, int nRows, double rDpi, QRgb nBlank)
 {
     QImage band(nWidth, nRows, QImage::Format_ARGB32_Premultiplied);
     band.setDotsPerMeterX(qRound(rDpi / 0.0254));
     band.setDotsPerMeterY(qRound(rDpi / 0.0254));
+    band.fill(nBlank);
     return band;
 }
 
@@ -72,46 +71,40 @@ bool WriteMapPng(Model& model, const MapImageOptions& options, QIODevice& out, Q
         nFitting -= nFitting % QTPaintDevicePainter::kStripRows;
     const int nBandRows = int(std::min<qint64>(nHeight, nFitting));
     const double rDpi = QTBounds::MeasuringDpi() * rScale;
-    std::array<QImage, 2> bands = {Band(int(nWidth), nBandRows, rDpi), Band(int(nWidth), nBandRows, rDpi)};
+    // The background (opaque, or none) each band starts from; the writer
+    // brings a band back to it once compressed.
+    const QRgb nBlank = qPremultiply(Background(model, options.bTransparent).rgba());
+    std::array<QImage, 2> bands = {Band(int(nWidth), nBandRows, rDpi, nBlank),
+                                   Band(int(nWidth), nBandRows, rDpi, nBlank)};
     if (bands[0].isNull() || bands[1].isNull()) {
         rReason = Tr("there is not enough memory for the image");
         return false;
     }
     PngBandWriter writer(out, int(nWidth), int(nHeight), options.bTransparent, rDpi);
     QTPainter nodePainter(&model, &bands[0]);
-    const QColor background = Background(model, options.bTransparent);
-    // The writer compresses each band on a thread of its own while the next
-    // one is drawn here; it is used by one thread at a time.
-    std::future<bool> compressed;
-    bool bWritten = true;
-    for (int nTop = 0, nBand = 0; nTop < nHeight && bWritten; nTop += nBandRows, ++nBand) {
+    // The last band, when shorter, is the top of its buffer.
+    QImage last;
+    // The writer compresses each band on its threads while the next one is
+    // drawn here.
+    for (int nTop = 0, nBand = 0; nTop < nHeight; nTop += nBandRows, ++nBand) {
         // The band's buffer was compressed two bands ago, which has ended.
-        QImage& band = bands[nBand % 2];
-        if (nHeight - nTop < nBandRows)
-            band = Band(int(nWidth), int(nHeight - nTop), rDpi);
-        // An opaque background fills the band as the drawing starts.
-        if (options.bTransparent)
-            band.fill(Qt::transparent);
+        QImage* pBand = &bands[nBand % 2];
+        if (nHeight - nTop < nBandRows) {
+            last = QImage(pBand->bits(), int(nWidth), int(nHeight - nTop), pBand->bytesPerLine(), pBand->format());
+            last.setDotsPerMeterX(pBand->dotsPerMeterX());
+            last.setDotsPerMeterY(pBand->dotsPerMeterY());
+            pBand = &last;
+        }
         QTransform transform;
         transform.translate(0, -nTop);
         transform.scale(rScale, rScale);
         transform.translate(-area.x(), -area.y());
-        picture.Draw(band, {transform}, nodePainter, background);
-        if (compressed.valid())
-            bWritten = compressed.get();
-        if (!bWritten)
+        picture.Draw(*pBand, {transform}, nodePainter);
+        if (!writer.AddRows(*pBand, nBlank))
             break;
-        // Without a thread to spare, the band is compressed here.
-        try {
-            compressed = std::async(std::launch::async, [&writer, &band] { return writer.AddRows(band); });
-        } catch (const std::system_error&) {
-            bWritten = writer.AddRows(band);
-        }
         if (pProgress)
-            pProgress->Advance(nTop + band.height(), nHeight);
+            pProgress->Advance(nTop + pBand->height(), nHeight);
     }
-    if (compressed.valid())
-        compressed.get();
     if (!writer.Finish()) {
         rReason = writer.ErrorString();
         return false;

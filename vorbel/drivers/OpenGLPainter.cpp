@@ -422,8 +422,7 @@ bool OpenGLPainter::BeginGlyph(Glyph* pGlyph)
     LoadName(pGlyph);
     // A node a few pixels high, or with text too small to read, shows as a
     // plain box: far out, a large map needs no node images.
-    const double fUnits = UnitsPerPixel();
-    bTinyGlyph_ = nHeight < kTinyPixels * fUnits || nHeight - 2 * pGlyph->PaddingTop() < kReadablePixels * fUnits;
+    bTinyGlyph_ = !Readable(pGlyph, nHeight);
     if (bTinyGlyph_) {
         if (pGlyph->IsDirty())
             if (CacheData* pData = cache_.Find(Key(pGlyph)))
@@ -444,6 +443,21 @@ bool OpenGLPainter::BeginGlyph(Glyph* pGlyph)
     glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
     pPainter_->BeginGlyph(pGlyph, pActiveCacheData_->fScale);
     return true;
+}
+
+bool OpenGLPainter::Readable(const Glyph* pGlyph, int nHeight) const
+{
+    const double fUnits = UnitsPerPixel();
+    return nHeight >= kTinyPixels * fUnits && nHeight - 2 * pGlyph->PaddingTop() >= kReadablePixels * fUnits;
+}
+
+bool OpenGLPainter::ShowsText(Glyph* pGlyph)
+{
+    if (!SAVRIC_CHECK(pGlyph))
+        return false;
+    int x = 0, y = 0, nWidth = 0, nHeight = 0;
+    pGlyph->GetBounds(x, y, nWidth, nHeight);
+    return IsVisible(x, y, nWidth, nHeight) && Readable(pGlyph, nHeight);
 }
 
 bool OpenGLPainter::CopyNodeImage()

@@ -76,6 +76,9 @@ public:
     // Whether the box / glyph lies (partly) inside the camera's view of the map plane.
     bool IsVisible(int x, int y, int w, int h) const;
     bool IsVisible(Glyph* pGlyph);
+    // Whether the node's text is drawn: in view and large enough to read
+    // (else the node shows as a plain box, and no caret).
+    bool ShowsText(Glyph* pGlyph);
 
     // The control points of a connector ribbon from (x1, y1) to (x2, y2):
     // [edge][point][x, y, z], order 4 along the curve, 2 across.
@@ -141,6 +144,8 @@ private:
     // The map point moved by less than a device pixel so that it falls on a
     // whole device pixel: node textures drawn there are not resampled.
     QPointF OnDevicePixel(int x, int y) const;
+    // Whether text in a node that high is large enough to read.
+    bool Readable(const Glyph* pGlyph, int nHeight) const;
     // Visibility of the node between its BeginGlyph and EndGlyph.
     bool NodeVisible(Glyph* pGlyph);
     // Whether the box can hold something drawn now: inside the view, or

@@ -54,7 +54,8 @@ void OpenGLPainter::DrawEditMark(Node* pNode)
         if (pContent->IsVisible() && pContent->Width() > 0)
             FillRect(left.x, left.nBottom, pContent->Width(), left.nTop - left.nBottom, kTextSelection, kTextSelection);
     }
-    if (!bCaretShown_)
+    // Text too small to read has no place for a caret.
+    if (!bCaretShown_ || !Readable(pNode, h))
         return;
     const CaretGeometry::Line caret = CaretGeometry::CaretLine(pNode, pNode->SelectionEnd());
     SetColor(kCaret);

@@ -1,25 +1,23 @@
 #pragma once
 
+#include "drivers/DeflatePiece.h"
+#include "drivers/ThreadTeam.h"
+
 #include <QByteArray>
+#include <QRgb>
 #include <QString>
 
-#include <array>
 #include <cstdint>
+#include <vector>
 
 class QIODevice;
 class QImage;
 
 // Writes a PNG file a band of rows at a time, so that a picture larger than
 // one image may hold (or than memory holds at once) can still be written:
-// each band is filtered and compressed as it arrives, and only the file grows.
-// Pixels are 8-bit RGB, or RGBA when the picture has alpha.
-//
-// A map's picture is mostly runs of one colour between its nodes, and large
-// ones have a billion pixels, too many for a general compressor to go through
-// in the time a user waits. So the rows are filtered by their left neighbour,
-// which turns each run into zeros, and compressed here with the fixed codes
-// of deflate: each run becomes a few back-references found by comparing whole
-// pixels, each other byte a literal. Any PNG reader decodes the result.
+// each band is filtered and compressed as it arrives, in pieces on several
+// threads (see DeflatePiece), and only the file grows. Pixels are 8-bit RGB,
+// or RGBA when the picture has alpha. Any PNG reader decodes the result.
 class PngBandWriter {
 public:
     // The resolution is stored so that the picture prints at its size.
@@ -28,10 +26,16 @@ public:
     PngBandWriter& operator=(const PngBandWriter&) = delete;
 
     // Appends the band's rows below those written so far; the band is as wide
-    // as the picture, best in Qt's premultiplied ARGB format (others are
-    // converted first).
-    bool AddRows(const QImage& band);
-    // Writes the end of the file once every row was added.
+    // as the picture, in Qt's premultiplied ARGB format. The rows are
+    // compressed and written on the writer's threads while the caller goes on
+    // (drawing the next band elsewhere): the band's pixels and the output
+    // device must stay untouched until the next call of AddRows or Finish
+    // returns. By then the band's rows are filled with nBlank (premultiplied),
+    // ready for drawing again: clearing a band is shared out among the
+    // compressing threads too. A failure to write the band before is
+    // reported here.
+    bool AddRows(QImage& band, QRgb nBlank);
+    // Writes the rest of the file once every row was added.
     bool Finish();
     // Why the last call failed.
     const QString& ErrorString() const { return qstrError_; }
@@ -39,29 +43,19 @@ public:
 private:
     bool Fail(const QString& qstrReason);
     bool WriteChunk(const char* pszType, const QByteArray& data);
-    void AddRow(const std::uint32_t* pPixels);
-    // The filtered bytes of one pixel that differs from its left neighbour.
-    void Literals(const std::uint8_t* pBytes, int nCount);
-    // nBytes filtered zeros: the pixels repeat their left neighbour.
-    void Zeros(std::int64_t nBytes);
-    void Literal(std::uint8_t nByte);
-    void Bits(std::uint32_t nCode, int nLength);
-    // Sends the compressed bytes gathered so far as an IDAT chunk once they are
-    // many (or, with bAll, whatever there is).
-    bool Flush(bool bAll);
+    // Writes the band's pieces in order, on the thread that compressed the last.
+    void WritePieces(int nPieces);
 
     QIODevice& out_;
     int nWidth_;
     int nHeight_;
     bool bAlpha_;
     int nRowsWritten_ = 0;
-    // The deflate bit stream: bits not yet whole bytes, and the bytes.
-    std::uint64_t nBitBuffer_ = 0;
-    int nBitCount_ = 0;
-    QByteArray compressed_;
-    qsizetype nCompressed_ = 0;
-    // The Adler-32 sum of the uncompressed stream, as the zlib format ends with.
-    std::uint64_t nAdlerA_ = 1;
-    std::uint64_t nAdlerB_ = 0;
+    // The Adler-32 sum of the rows compressed so far, as the zlib format ends with.
+    std::uint32_t nAdler_ = 1;
+    // The pieces a band is compressed in, kept for the next band with their memory.
+    std::vector<DeflatePiece> pieces_;
     QString qstrError_;
+    // Last: the threads end before what they work on goes.
+    ThreadTeam team_;
 };

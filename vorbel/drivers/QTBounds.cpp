@@ -27,15 +27,30 @@ void QTBounds::Measure(Character* pChar, const WString& strFamily)
     if (pChar->Text().empty())
         return;
     SizedFont& font = Font(strFamily, pChar->FontHeight(), pChar->Style());
-    auto kept = font.sizes.find(pChar->Text());
-    if (kept == font.sizes.end()) {
+    Size* pKept = Kept(font, pChar->Text());
+    if (pKept && pKept->bPending) {
+        FinishAhead();
+    } else if (!pKept) {
         const Size size = MeasureText(font.font, QString::fromStdU16String(pChar->Text()));
-        if (nTexts_ >= nKeptTexts_)
-            DropSizes();
-        kept = font.sizes.emplace(pChar->Text(), size).first;
+        MakeRoom(1);
+        pKept = &font.sizes.emplace(pChar->Text(), size).first->second;
         ++nTexts_;
     }
-    pChar->SetBounds(0, 0, kept->second.nWidth, kept->second.nHeight);
+    pChar->SetBounds(0, 0, pKept->nWidth, pKept->nHeight);
+}
+
+QTBounds::Size* QTBounds::Kept(SizedFont& font, const WString& strText)
+{
+    if (const auto kept = font.sizes.find(strText); kept != font.sizes.end())
+        return &kept->second;
+    const auto older = font.older.find(strText);
+    if (older == font.older.end())
+        return nullptr;
+    // Still in use: into the newer generation, so that it outlives the older.
+    const Size size = older->second;
+    MakeRoom(1);
+    ++nTexts_;
+    return &font.sizes.emplace(strText, size).first->second;
 }
 
 // The figures of QFontMetrics::horizontalAdvance and QFontMetrics::boundingRect,
@@ -62,62 +77,78 @@ constexpr std::size_t kTextsPerThread = 256;
 
 } // namespace
 
-QTBounds::QTBounds(std::size_t nKeptTexts) : nKeptTexts_(nKeptTexts)
+QTBounds::QTBounds(std::size_t nKeptTexts)
+    : nKeptTexts_(nKeptTexts), nGeneration_(std::max<std::size_t>(1, nKeptTexts / 2))
 {
     pool_.setMaxThreadCount(kAheadThreads);
     // The threads stay, and with them the fonts they loaded.
     pool_.setExpiryTimeout(-1);
 }
 
+QTBounds::~QTBounds()
+{
+    FinishAhead();
+}
+
 void QTBounds::MeasureAhead(const std::vector<TextInFont>& texts)
 {
-    if (nTexts_ + texts.size() > nKeptTexts_)
-        DropSizes();
+    FinishAhead();
+    MakeRoom(std::min(texts.size(), nGeneration_));
     // Each text not kept yet once, with the font it is kept under; the sizes
     // go into the kept ones (their places stay put as the table grows).
-    struct Job {
-        const SizedFont* pFont;
-        std::pair<const WString, Size>* pKept;
-    };
-    std::vector<Job> jobs;
     for (const TextInFont& text : texts) {
-        if (nTexts_ + jobs.size() >= nKeptTexts_)
+        if (nTexts_ >= nGeneration_)
             break; // no room to keep more
         if (text.text.empty())
             continue;
         SizedFont& font = Font(text.family, text.nHeight, text.nStyle);
-        const auto [kept, bNew] = font.sizes.try_emplace(text.text, Size{0, 0});
-        if (bNew)
-            jobs.push_back({&font, &*kept});
+        const auto [kept, bNew] = font.sizes.try_emplace(text.text, Size{0, 0, true});
+        if (!bNew)
+            continue;
+        ++nTexts_;
+        if (const auto older = font.older.find(text.text); older != font.older.end())
+            kept->second = older->second;
+        else
+            jobs_.push_back({&font, &*kept});
     }
-    nTexts_ += jobs.size();
-    const auto MeasureJobs = [&jobs](std::size_t nFrom, std::size_t nTo, bool bOwnFonts) {
-        // A font is used by one thread only: its engine belongs to the thread.
-        std::unordered_map<const SizedFont*, QFont> fonts;
-        for (std::size_t i = nFrom; i < nTo; ++i) {
-            const SizedFont* pFont = jobs[i].pFont;
-            const QFont* pQFont = &pFont->font;
-            if (bOwnFonts) {
-                auto it = fonts.find(pFont);
-                if (it == fonts.end())
-                    it = fonts.emplace(pFont, CharacterFont(*pFont->pstrFamily, pFont->nHeight, pFont->nStyle)).first;
-                pQFont = &it->second;
-            }
-            jobs[i].pKept->second = MeasureText(*pQFont, QString::fromStdU16String(jobs[i].pKept->first));
-        }
-    };
-    const std::size_t nParts = std::min<std::size_t>(kAheadThreads + 1, 1 + jobs.size() / kTextsPerThread);
-    const std::size_t nPerPart = (jobs.size() + nParts - 1) / std::max<std::size_t>(nParts, 1);
+    if (jobs_.empty())
+        return;
+    const std::size_t nParts = std::min<std::size_t>(kAheadThreads, 1 + jobs_.size() / kTextsPerThread);
+    const std::size_t nPerPart = (jobs_.size() + nParts - 1) / nParts;
+    for (std::size_t nPart = 0; nPart < nParts; ++nPart)
+        pool_.start([this, nPart, nPerPart] {
+            MeasureJobs(std::min(jobs_.size(), nPart * nPerPart), std::min(jobs_.size(), (nPart + 1) * nPerPart));
+            partsDone_.release();
+        });
+    nPartsRunning_ = static_cast<int>(nParts);
+}
+
+void QTBounds::MeasureJobs(std::size_t nFrom, std::size_t nTo) const
+{
+    // A font is used by one thread only: its engine belongs to the thread.
+    std::unordered_map<const SizedFont*, QFont> fonts;
+    for (std::size_t i = nFrom; i < nTo; ++i) {
+        const SizedFont* pFont = jobs_[i].pFont;
+        auto it = fonts.find(pFont);
+        if (it == fonts.end())
+            it = fonts.emplace(pFont, CharacterFont(*pFont->pstrFamily, pFont->nHeight, pFont->nStyle)).first;
+        const Size size = MeasureText(it->second, QString::fromStdU16String(jobs_[i].pKept->first));
+        jobs_[i].pKept->second.nWidth = size.nWidth;
+        jobs_[i].pKept->second.nHeight = size.nHeight;
+    }
+}
+
+void QTBounds::FinishAhead()
+{
+    if (nPartsRunning_ == 0)
+        return;
     // Counted rather than waited for with the pool, which would end its
     // threads and their fonts.
-    QSemaphore done;
-    for (std::size_t nPart = 1; nPart < nParts; ++nPart)
-        pool_.start([&MeasureJobs, &done, &jobs, nPart, nPerPart] {
-            MeasureJobs(std::min(jobs.size(), nPart * nPerPart), std::min(jobs.size(), (nPart + 1) * nPerPart), true);
-            done.release();
-        });
-    MeasureJobs(0, std::min(jobs.size(), nPerPart), false);
-    done.acquire(static_cast<int>(nParts) - 1);
+    partsDone_.acquire(nPartsRunning_);
+    nPartsRunning_ = 0;
+    for (const Job& job : jobs_)
+        job.pKept->second.bPending = false;
+    jobs_.clear();
 }
 
 QFont QTBounds::CharacterFont(const WString& strFamily, Int16 nHeight, Int16 nStyle)
@@ -155,15 +186,21 @@ QTBounds::SizedFont& QTBounds::Font(const WString& strFamily, Int16 nHeight, Int
     });
     pLastFont_ = font != fonts.end()
                      ? &*font
-                     : &fonts.emplace_back(
-                           SizedFont{&family->first, nHeight, nStyle, CharacterFont(strFamily, nHeight, nStyle), {}});
+                     : &fonts.emplace_back(SizedFont{
+                           &family->first, nHeight, nStyle, CharacterFont(strFamily, nHeight, nStyle), {}, {}});
     return *pLastFont_;
 }
 
-void QTBounds::DropSizes()
+void QTBounds::MakeRoom(std::size_t nMore)
 {
+    if (nTexts_ + nMore <= nGeneration_)
+        return;
+    FinishAhead();
     for (auto& family : families_)
-        for (SizedFont& font : family.second)
+        for (SizedFont& font : family.second) {
+            font.older = std::move(font.sizes);
             font.sizes.clear();
+        }
+    nOlder_ = nTexts_;
     nTexts_ = 0;
 }

@@ -4,6 +4,7 @@
 #include "layout/Layout.h"
 
 #include <QFont>
+#include <QSemaphore>
 #include <QThreadPool>
 
 #include <cstddef>
@@ -22,17 +23,24 @@ enum TextStyleBit : Quenmar::Savric::Int16 { StyleBold = 1, StyleItalic = 2, Sty
 // is shaped once for both figures (the font metrics would shape it once for
 // each), and since maps repeat their texts and fonts a lot, every font and the
 // size of every text measured are kept: the same text in the same font always
-// measures the same. At most nKeptTexts sizes are kept; reaching that drops
-// them all and measuring starts afresh.
+// measures the same. At most nKeptTexts sizes are kept, in two generations:
+// when the newer one holds half of them, the older one is dropped and the
+// newer one becomes the older, so that the texts just handed ahead stay.
 class QTBounds : public Quenmar::Savric::IBounds {
 public:
     static constexpr std::size_t kKeptTexts = std::size_t(1) << 17;
 
     explicit QTBounds(std::size_t nKeptTexts = kKeptTexts);
+    ~QTBounds() override;
+    QTBounds(const QTBounds&) = delete;
+    QTBounds& operator=(const QTBounds&) = delete;
 
     void Measure(Quenmar::Savric::Character* pChar, const Quenmar::Savric::WString& strFamily) override;
-    // Measures the texts not kept yet on a few threads and keeps their sizes.
+    // Starts measuring the texts not kept yet on a few threads and returns:
+    // the caller goes on reading while they are shaped. Measuring one of them
+    // before they are all done waits for them, and so does the next call.
     void MeasureAhead(const std::vector<Quenmar::Savric::TextInFont>& texts) override;
+    bool WantsTextsAhead() const override { return true; }
 
     // The font a character is measured and drawn with: the family, the point
     // size, and the style bits (bold, italic, underline, strike-out).
@@ -44,31 +52,55 @@ public:
     static int MeasuringDpi();
 
     // The number of text sizes kept now.
-    std::size_t KeptTexts() const { return nTexts_; }
+    std::size_t KeptTexts() const { return nTexts_ + nOlder_; }
 
 private:
     struct Size {
         int nWidth;
         int nHeight;
+        // Still being measured ahead; only the caller's thread reads and
+        // writes this, the measuring threads only the figures.
+        bool bPending = false;
     };
-    // One size and style of a family, with the sizes of the texts measured in it.
+    using Sizes = std::unordered_map<Quenmar::Savric::WString, Size>;
+    // One size and style of a family, with the sizes of the texts measured in
+    // it: the newer generation and the older.
     struct SizedFont {
         const Quenmar::Savric::WString* pstrFamily;
         Quenmar::Savric::Int16 nHeight;
         Quenmar::Savric::Int16 nStyle;
         QFont font;
-        std::unordered_map<Quenmar::Savric::WString, Size> sizes;
+        Sizes sizes;
+        Sizes older;
+    };
+    // A text measured ahead and where its size goes.
+    struct Job {
+        const SizedFont* pFont;
+        std::pair<const Quenmar::Savric::WString, Size>* pKept;
     };
 
     SizedFont& Font(const Quenmar::Savric::WString& strFamily, Quenmar::Savric::Int16 nHeight,
                     Quenmar::Savric::Int16 nStyle);
+    // The kept size of the text in the font, taken over from the older
+    // generation when only that has it; null when neither has it.
+    Size* Kept(SizedFont& font, const Quenmar::Savric::WString& strText);
     static Size MeasureText(const QFont& font, const QString& qstrText);
-    void DropSizes();
+    void MeasureJobs(std::size_t nFrom, std::size_t nTo) const;
+    // Waits for the texts being measured ahead.
+    void FinishAhead();
+    // Makes room for nMore sizes in the newer generation.
+    void MakeRoom(std::size_t nMore);
 
     // Threads that measure ahead; each keeps its own fonts for the next time.
     QThreadPool pool_;
     std::size_t nKeptTexts_;
-    std::size_t nTexts_ = 0;
+    std::size_t nGeneration_; // the most sizes a generation holds
+    std::size_t nTexts_ = 0;  // in the newer generation
+    std::size_t nOlder_ = 0;
+    // The texts being measured ahead, and the parts started and not waited for.
+    std::vector<Job> jobs_;
+    QSemaphore partsDone_;
+    int nPartsRunning_ = 0;
     // Keyed by family: lookups take the family as the character gives it, without a copy.
     // The fonts of a family stay in place as more are added, so pLastFont_ stays valid.
     std::unordered_map<Quenmar::Savric::WString, std::deque<SizedFont>> families_;

@@ -4,8 +4,10 @@
 #include "files/EmbeddedPictures.h"
 #include "files/FormatVersion.h"
 #include "files/NodeContentReader.h"
+#include "files/VrbTextsAhead.h"
 #include "files/XmlTagReader.h"
 #include "io/IProgress.h"
+#include "layout/Layout.h"
 #include "model/Document.h"
 #include "model/Factory.h"
 #include "model/GlyphContent.h"
@@ -27,6 +29,9 @@ namespace {
 
 // How many nodes are read between two reports of the progress.
 constexpr std::size_t kNodesPerReport = 256;
+// The texts ahead are handed to the measurer once so many nodes are made:
+// by then the fonts of the first levels are known.
+constexpr std::size_t kMadeBeforeAhead = 256;
 
 } // namespace
 
@@ -138,6 +143,9 @@ bool FileLoader::ReadMap(XmlTagReader& tags, const XmlTagReader::Tag& mapTag, Do
     const auto adoptIds = qScopeGuard([&] { pDocument->Factory()->AdoptIds(vIds); });
     PictureReader pictures;
     std::size_t nNodes = 0;
+    VrbTextsAhead textsAhead(pDocument->Bounds(), bRuns, bNodeFormat);
+    const auto unwatch = qScopeGuard([&] { tags.WatchAhead(nullptr); });
+    std::size_t nMade = 0;
     using Name = XmlTagReader::Name;
     while (const XmlTagReader::Tag* pTag = tags.Next()) {
         const XmlTagReader::Tag& tag = *pTag;
@@ -163,6 +171,7 @@ bool FileLoader::ReadMap(XmlTagReader& tags, const XmlTagReader::Tag& mapTag, Do
             if (progress.pProgress && ++nNodes % kNodesPerReport == 0)
                 progress.pProgress->Advance(tags.Position(), progress.nSize);
             if (Node* pNode = ReadNode(tag.attributes, pDocument, pParent ? pParent->GetNode() : nullptr, target)) {
+                textsAhead.Made(pNode, vOpenNodes.size());
                 const QXmlStreamAttributes& nodeAttributes = tag.attributes;
                 // Pasted nodes keep the ids they were given: the copied
                 // ones are still on the map with theirs.
@@ -174,6 +183,10 @@ bool FileLoader::ReadMap(XmlTagReader& tags, const XmlTagReader::Tag& mapTag, Do
                     bRuns && nodeAttributes.value(QLatin1String("folded")) == QLatin1String("true"));
                 if (bNodeFormat)
                     vOpenNodes.back().first.SetTextFormat(nodeAttributes);
+                if (++nMade == kMadeBeforeAhead && pDocument->Bounds() && pDocument->Bounds()->WantsTextsAhead()) {
+                    textsAhead.OpenNodes(vOpenNodes.size());
+                    tags.WatchAhead(&textsAhead);
+                }
             } else
                 tags.SkipCurrentElement();
         } else if (pParent && tag.name == Name::Image) {

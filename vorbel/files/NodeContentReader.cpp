@@ -28,9 +28,10 @@ NodeContentReader::NodeContentReader(Document* pDocument, Node* pNode, QString q
 {
 }
 
-FontSpec NodeContentReader::ReadFormat(const QXmlStreamAttributes& attributes, const FormatAttributes& names) const
+FontSpec NodeContentReader::ReadFormat(const QXmlStreamAttributes& attributes, const FormatAttributes& names,
+                                       const FontSpec& base, bool bBlackIsNone)
 {
-    FontSpec font = nodeFont_;
+    FontSpec font = base;
     const QStringView family = attributes.value(names.family);
     if (!family.isEmpty())
         font.family = family.toString().toStdU16String();
@@ -43,13 +44,28 @@ FontSpec NodeContentReader::ReadFormat(const QXmlStreamAttributes& attributes, c
     const Color color = attributes.value(names.color).toUInt(&bOk);
     font.color = bOk ? color : 0xFF000000;
     const Color backColor = attributes.value(names.background).toUInt(&bOk);
-    font.backColor = bOk && !(bBlackIsNone_ && backColor == 0xFF000000) ? backColor : 0xFFFFFFFF;
+    font.backColor = bOk && !(bBlackIsNone && backColor == 0xFF000000) ? backColor : 0xFFFFFFFF;
     return font;
+}
+
+qsizetype NodeContentReader::RunEnd(const QXmlStreamAttributes& attributes, const QString& qstrText, qsizetype nFrom)
+{
+    bool bOk = false;
+    qlonglong nLength = attributes.value(QLatin1String("length")).toLongLong(&bOk);
+    if (!bOk)
+        return nFrom;
+    qsizetype nEnd = nFrom;
+    for (; nLength > 0 && nEnd < qstrText.size(); --nLength) {
+        const bool bPair =
+            qstrText.at(nEnd).isHighSurrogate() && nEnd + 1 < qstrText.size() && qstrText.at(nEnd + 1).isLowSurrogate();
+        nEnd += bPair ? 2 : 1;
+    }
+    return nEnd;
 }
 
 void NodeContentReader::SetTextFormat(const QXmlStreamAttributes& attributes)
 {
-    textFormat_ = ReadFormat(attributes, kNodeFormat);
+    textFormat_ = ReadFormat(attributes, kNodeFormat, nodeFont_, bBlackIsNone_);
     bTextFormat_ = true;
 }
 
@@ -58,22 +74,12 @@ void NodeContentReader::AddRun(const QXmlStreamAttributes& attributes)
     if (bFinished_)
         return;
     bRuns_ = true;
-    // The length counts characters; a surrogate pair is one.
-    bool bOk = false;
-    qlonglong nLength = attributes.value(QLatin1String("length")).toLongLong(&bOk);
-    if (!bOk || nLength <= 0)
-        return;
-    Item item;
-    item.font = ReadFormat(attributes, kRunFormat);
-    item.nStart = nRunEnd_;
-    qsizetype nEnd = nRunEnd_;
-    for (; nLength > 0 && nEnd < qstrText_.size(); --nLength) {
-        const bool bPair = qstrText_.at(nEnd).isHighSurrogate() && nEnd + 1 < qstrText_.size() &&
-                           qstrText_.at(nEnd + 1).isLowSurrogate();
-        nEnd += bPair ? 2 : 1;
-    }
+    const qsizetype nEnd = RunEnd(attributes, qstrText_, nRunEnd_);
     if (nEnd == nRunEnd_)
-        return; // the text is used up
+        return; // no length, or the text is used up
+    Item item;
+    item.font = ReadFormat(attributes, kRunFormat, nodeFont_, bBlackIsNone_);
+    item.nStart = nRunEnd_;
     item.nEnd = nRunEnd_ = nEnd;
     items_.push_back(std::move(item));
 }

@@ -29,6 +29,16 @@ public:
     NodeContentReader(Quenmar::Savric::Document* pDocument, Quenmar::Savric::Node* pNode, QString qstrText,
                       bool bBlackIsNone);
 
+    // The format the attributes (named as names says) give, over base: a
+    // family or height missing keeps base's; a style or colour missing is
+    // none. bBlackIsNone as for the constructor.
+    static Quenmar::Savric::FontSpec ReadFormat(const QXmlStreamAttributes& attributes, const FormatAttributes& names,
+                                                const Quenmar::Savric::FontSpec& base, bool bBlackIsNone);
+    // Where the run of the length a run element gives (in characters, a
+    // surrogate pair being one), starting at nFrom, ends in qstrText; nFrom
+    // when the element gives no length or the text is used up.
+    static qsizetype RunEnd(const QXmlStreamAttributes& attributes, const QString& qstrText, qsizetype nFrom);
+
     Quenmar::Savric::Node* GetNode() const { return pNode_; }
     // The format of the whole text when no run follows: the node element's
     // text-* attributes.
@@ -49,7 +59,6 @@ private:
         int nIndex = 0;
     };
 
-    Quenmar::Savric::FontSpec ReadFormat(const QXmlStreamAttributes& attributes, const FormatAttributes& names) const;
     void AppendText(const Quenmar::Savric::FontSpec& font, const QString& qstrText);
     void InsertAtIndex(Quenmar::Savric::Image* pImage, int nIndex);
 

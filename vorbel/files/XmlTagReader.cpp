@@ -3,6 +3,7 @@
 #include <QIODevice>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -118,10 +119,20 @@ const XmlTagReader::Tag* XmlTagReader::Next()
         spent_.push_back(std::move(current_));
         current_ = std::move(queue_.front());
         queue_.pop_front();
-        lock.unlock();
-        changed_.notify_all(); // room for the parser
+        const bool bSeen = nQueuedSeen_ > 0;
+        if (bSeen)
+            --nQueuedSeen_;
         nNext_ = 0;
         nPosition_ = current_.nPosition;
+        std::vector<const Batch*> unseen;
+        if (pAhead_ && !bSeen) {
+            unseen = TakeUnseen();
+            unseen.insert(unseen.begin(), &current_);
+        }
+        lock.unlock();
+        changed_.notify_all(); // room for the parser
+        if (!unseen.empty())
+            See(unseen);
     }
     const Tag& tag = current_.tags[nNext_++];
     bOpenStart_ = tag.bStart && tag.name != Name::Picture;
@@ -141,6 +152,37 @@ void XmlTagReader::SkipCurrentElement()
         else if (pTag->name != Name::Picture)
             ++nDepth;
     }
+}
+
+void XmlTagReader::WatchAhead(IAhead* pAhead)
+{
+    pAhead_ = pAhead;
+    if (!pAhead_)
+        return;
+    pAhead_->See(std::span<const Tag>(current_.tags).subspan(std::min(nNext_, current_.tags.size())));
+    std::vector<const Batch*> unseen;
+    {
+        const std::lock_guard lock(mutex_);
+        nQueuedSeen_ = 0;
+        unseen = TakeUnseen();
+    }
+    See(unseen);
+}
+
+std::vector<const XmlTagReader::Batch*> XmlTagReader::TakeUnseen()
+{
+    std::vector<const Batch*> unseen;
+    for (std::size_t i = nQueuedSeen_; i < queue_.size(); ++i)
+        unseen.push_back(&queue_[i]);
+    nQueuedSeen_ = queue_.size();
+    return unseen;
+}
+
+void XmlTagReader::See(const std::vector<const Batch*>& batches)
+{
+    for (const Batch* pBatch : batches)
+        pAhead_->See(pBatch->tags);
+    pAhead_->SeenAll();
 }
 
 void XmlTagReader::RaiseError(const QString& qstrMessage)

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -34,6 +35,18 @@ public:
         qint64 nLine = 0; // where the parser was when it read the tag
     };
 
+    // Told of the tags the parser has handed over before Next gives them, so
+    // that work they will need can be done ahead, all together.
+    class IAhead {
+    public:
+        virtual ~IAhead() = default;
+        // The next tags in document order: from the one after the tag Next
+        // gave when the watching began, every tag comes once.
+        virtual void See(std::span<const Tag> tags) = 0;
+        // Every tag handed over so far was seen.
+        virtual void SeenAll() = 0;
+    };
+
     // Starts parsing the device from its current position.
     explicit XmlTagReader(QIODevice& in);
     // Stops the parser if it still runs and waits for it.
@@ -47,6 +60,9 @@ public:
     // Skips to the end of the element whose start tag Next gave last, child
     // elements included. Nothing to skip after a picture element.
     void SkipCurrentElement();
+    // From now on pAhead sees the tags that have arrived, each time Next
+    // reaches tags it has not seen; null ends the watching.
+    void WatchAhead(IAhead* pAhead);
     // Ends the reading with the message, at the line of the last tag.
     void RaiseError(const QString& qstrMessage);
 
@@ -67,6 +83,11 @@ private:
     // Hands the batch to the caller's thread and gives back an empty one to
     // fill; false once the caller wants no more.
     bool Hand(Batch& batch);
+    // The queued batches the watcher has not seen, which count as seen now;
+    // called with mutex_ held. The parser only adds batches behind them, so
+    // they stay in place while they are seen without the lock.
+    std::vector<const Batch*> TakeUnseen();
+    void See(const std::vector<const Batch*>& batches);
 
     std::mutex mutex_;
     std::condition_variable changed_;
@@ -89,6 +110,8 @@ private:
     QString qstrError_;
     qint64 nErrorLine_ = 0;
     qint64 nPosition_ = 0;
+    IAhead* pAhead_ = nullptr;
+    std::size_t nQueuedSeen_ = 0; // the first batches of queue_ the watcher saw
 
     std::thread parser_; // last: it starts once everything above is made
 };

@@ -243,6 +243,15 @@ void GLWidget::newMap()
     showMap();
 }
 
+void GLWidget::showReadMap()
+{
+    if (!SAVRIC_CHECK(pModel_))
+        return;
+    if (pModel_->ActiveNode())
+        setSceneState(SelectionSceneState::Instance(), pModel_.get());
+    showMap();
+}
+
 bool GLWidget::redo()
 {
     return runOnModel(&Model::Redo, Repaint::WhenDone);
@@ -431,7 +440,7 @@ void GLWidget::paintGL()
     glGetIntegerv(GL_VIEWPORT, viewport_);
 
     pOpenGLPainter_->SetEditing(pSceneState_ == EditingSceneState::Instance() ? pModel_->ActiveNode() : nullptr,
-                                bCaretShown_);
+                                bCaretShown_ && hasFocus());
     pSceneState_->Paint(pModel_.get());
     if (pMouseInputStrategy_)
         pMouseInputStrategy_->Paint(pOpenGLPainter_.get());

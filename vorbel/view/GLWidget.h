@@ -106,6 +106,10 @@ public slots:
     // How a map that was just made, opened or imported is first shown: at
     // actual size centred on the root when it fits so, else fitted.
     void showMap();
+    // How a map read from a file (opened, imported, restored) is first shown:
+    // as showMap, with its root selected rather than being edited, so the
+    // first keys move about the map instead of changing the root's text.
+    void showReadMap();
     bool redo();
     bool undo();
     void cut();
@@ -132,6 +136,9 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+    // The caret follows the focus (GLWidgetEditing.cpp).
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     // The cursor rectangle is the caret of the edited node, or the active
     // node: input-method windows and the keyboard's context menu open there.
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
@@ -159,6 +166,8 @@ private:
     // The menu key and Shift+F10 open the context menu at the caret or the
     // active node.
     bool openMenuFromKeyboard(QKeyEvent* event);
+    // Up and Down while editing: the caret to the row above or below.
+    bool caretToNextRow(QKeyEvent* event);
     // Middle-button panning.
     void beginPan(QPointF pos);
     bool continuePan(QPointF pos);

@@ -186,12 +186,12 @@ QString Vorbel::openMap(const QString& strFileName)
     if (pFormat && pFormat != formats.Native()) {
         setCurrentFileName(QString());
         pModel->SetModified(true);
-        widget_->showMap();
+        widget_->showReadMap();
         return QString();
     }
     setCurrentFileName(strFileName);
     rememberRecent(strFileName);
-    widget_->showMap();
+    widget_->showReadMap();
     return QString();
 }
 
@@ -259,7 +259,7 @@ void Vorbel::importMap(const IMapFormat& format)
     pFreedMemory_->request();
     setCurrentFileName(QString());
     pModel->SetModified(true);
-    widget_->showMap();
+    widget_->showReadMap();
 }
 
 void Vorbel::exportMap(const IMapFormat& format)

@@ -1,5 +1,6 @@
 // The main window's protection of unsaved work: recovery copies and their
 // offer at start, backups before a save, Revert to Saved and opening a backup.
+#include "desktop/FreedMemory.h"
 #include "recovery/BackupStore.h"
 #include "recovery/RecoveryStore.h"
 #include "recovery/RecoveryWriter.h"
@@ -90,17 +91,16 @@ bool Vorbel::openAs(const QString& strPath, const QString& strFileName, const QS
     Model* pModel = model();
     if (!pModel)
         return false;
+    // A copy that does not open leaves the open map as it was.
     if (!pModel->Open(strPath)) {
-        const QString strReason = pModel->LastError();
-        widget_->newMap();
-        setCurrentFileName(QString());
-        warnFailure(strAction, strPath, strReason);
+        warnFailure(strAction, strPath, pModel->LastError());
         return false;
     }
+    pFreedMemory_->request();
     setCurrentFileName(strFileName);
     pModel->SetModified(true);
     setWindowModified(true);
-    widget_->update();
+    widget_->showReadMap();
     return true;
 }
 

@@ -10,9 +10,18 @@
 // process's (with the software GL driver's threads); the rest of the wall time
 // is the X server and waiting for a processor.
 //
+// BM_CaretBlink/<nodes>/<whole map>: the caret blinking in the root while
+// it is edited, the whole map shown (1) or at the default zoom (0): the
+// processor time each blinking frame costs, over a few seconds of blinking.
+//
+// BM_SaveInWindow/<nodes>: File > Save of a generated map in the window (the
+// key until the save returned), beside saving the same map straight through
+// the model as the converter does.
+//
 // BM_OpenWideMap/<siblings>: a FreeMind map whose root has that many
 // children opened through the window, as File > Open does, until its first
 // frame is on screen, then the first key (an arrow) until its frame.
+#include "support/BenchmarkRun.h"
 #include "support/MapGenerator.h"
 
 #include "model/Document.h"
@@ -25,6 +34,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QKeySequence>
 #include <QTemporaryDir>
 #include <QTest>
@@ -142,22 +152,37 @@ public:
     {
         QWidget* pFocus = QApplication::focusWidget() ? QApplication::focusWidget() : pView_;
         const int nBefore = nFrames_;
-        const double fCpuBefore = CpuMs(CLOCK_THREAD_CPUTIME_ID);
-        const double fProcessBefore = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
+        const double fCpuBefore = Bench::CpuMs(CLOCK_THREAD_CPUTIME_ID);
+        const double fProcessBefore = Bench::CpuMs(CLOCK_PROCESS_CPUTIME_ID);
         QElapsedTimer timer;
         timer.start();
         QTest::keyClick(pFocus, key, modifiers);
         while (nFrames_ == nBefore && timer.elapsed() < 10000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         const double fWallMs = timer.nsecsElapsed() / 1e6;
-        fLastCpuMs_ = CpuMs(CLOCK_THREAD_CPUTIME_ID) - fCpuBefore;
-        fLastProcessCpuMs_ = CpuMs(CLOCK_PROCESS_CPUTIME_ID) - fProcessBefore;
+        fLastCpuMs_ = Bench::CpuMs(CLOCK_THREAD_CPUTIME_ID) - fCpuBefore;
+        fLastProcessCpuMs_ = Bench::CpuMs(CLOCK_PROCESS_CPUTIME_ID) - fProcessBefore;
         return fWallMs;
     }
     double LastCpuMs() const { return fLastCpuMs_; }
     double LastProcessCpuMs() const { return fLastProcessCpuMs_; }
     // A key whose frame is not timed.
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { KeyToFrame(key, modifiers); }
+
+    // The frames swapped and the main thread's and the process's processor
+    // time over the milliseconds, with no event sent.
+    void Idle(int nMs, int& nFrames, double& fCpuMs, double& fProcessCpuMs)
+    {
+        const int nBefore = nFrames_;
+        const double fCpuBefore = Bench::CpuMs(CLOCK_THREAD_CPUTIME_ID);
+        const double fProcessBefore = Bench::CpuMs(CLOCK_PROCESS_CPUTIME_ID);
+        QTest::qWait(nMs);
+        nFrames = nFrames_ - nBefore;
+        fCpuMs = Bench::CpuMs(CLOCK_THREAD_CPUTIME_ID) - fCpuBefore;
+        fProcessCpuMs = Bench::CpuMs(CLOCK_PROCESS_CPUTIME_ID) - fProcessBefore;
+    }
+    GLWidget& View() { return *pView_; }
+    Vorbel& Main() { return *window_; }
 
     // Lets a camera move run to its end and the window draw what is pending.
     void Settle()
@@ -178,13 +203,6 @@ public:
     }
 
 private:
-    static double CpuMs(clockid_t clock)
-    {
-        timespec now{};
-        clock_gettime(clock, &now);
-        return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-    }
-
     QTemporaryDir home_;
     std::unique_ptr<Vorbel> window_;
     GLWidget* pView_ = nullptr;
@@ -305,6 +323,74 @@ void OpenWideMap(benchmark::State& state)
     state.counters["open_and_response_ms"] = fFrameMs + fKeyMs;
 }
 
+void CaretBlink(benchmark::State& state)
+{
+    EventWindow& window = Window();
+    if (!window.Ready()) {
+        state.SkipWithError("the window did not become active");
+        return;
+    }
+    window.UseMap(std::size_t(state.range(0)));
+    window.Select(window.Map().Root());
+    if (state.range(1))
+        window.View().showMap();
+    else
+        window.View().actualSize();
+    window.Settle();
+    window.Key(Qt::Key_F2);
+    window.Settle();
+    int nFrames = 0;
+    double fCpuMs = 0, fProcessCpuMs = 0;
+    for (auto _ : state)
+        window.Idle(3000, nFrames, fCpuMs, fProcessCpuMs);
+    window.Key(Qt::Key_Escape);
+    window.Select(window.Edited());
+    state.counters["nodes"] = double(window.Nodes());
+    state.counters["frames"] = nFrames;
+    state.counters["cpu_ms_per_frame"] = nFrames ? fCpuMs / nFrames : 0;
+    state.counters["process_cpu_ms_per_frame"] = nFrames ? fProcessCpuMs / nFrames : 0;
+}
+
+void SaveInWindow(benchmark::State& state)
+{
+    EventWindow& window = Window();
+    if (!window.Ready()) {
+        state.SkipWithError("the window did not become active");
+        return;
+    }
+    window.UseMap(std::size_t(state.range(0)));
+    const std::size_t nNodes = window.Nodes();
+    const QString strFile = window.TempFile(QStringLiteral("saved.vrb"));
+    const QString strDirect = window.TempFile(QStringLiteral("direct.vrb"));
+    double fReadMs = 0, fFrameMs = 0;
+    if (!window.Map().Save(strFile) || !window.OpenToFrame(strFile, fReadMs, fFrameMs)) {
+        state.SkipWithError("the map was not saved and opened");
+        return;
+    }
+    window.Select(window.Map().Root());
+    double fWindowMs = 0, fModelMs = 0;
+    int nSaves = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, kCommand);
+        fWindowMs += timer.nsecsElapsed() / 1e6;
+        state.PauseTiming();
+        timer.restart();
+        if (!window.Map().Save(strDirect))
+            state.SkipWithError("the model did not save");
+        fModelMs += timer.nsecsElapsed() / 1e6;
+        ++nSaves;
+        state.ResumeTiming();
+    }
+    if (window.Main().isWindowModified() || QFileInfo(strFile).size() != QFileInfo(strDirect).size())
+        state.SkipWithError("the window did not save the map");
+    state.counters["nodes"] = double(nNodes);
+    state.counters["window_ms"] = nSaves ? fWindowMs / nSaves : 0;
+    state.counters["model_ms"] = nSaves ? fModelMs / nSaves : 0;
+    state.counters["file_MiB"] = QFileInfo(strFile).size() / (1024.0 * 1024.0);
+}
+
 const bool bRegistered = [] {
     Register("Insert", {nullptr, [](EventWindow& w, int) { return w.KeyToFrame(Qt::Key_Insert); },
                         [](EventWindow& w) {
@@ -335,6 +421,20 @@ const bool bRegistered = [] {
                       }});
     benchmark::RegisterBenchmark("BM_OpenWideMap", OpenWideMap)
         ->Arg(1000000)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("BM_SaveInWindow", SaveInWindow)
+        ->Arg(100000)
+        ->Arg(1000000)
+        ->Iterations(3)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("BM_CaretBlink", CaretBlink)
+        ->Args({100000, 0})
+        ->Args({100000, 1})
+        ->Args({1000000, 0})
+        ->Args({1000000, 1})
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();

@@ -5,6 +5,9 @@
 #include "GLWidgetTestSupport.h"
 #include "drivers/CaretGeometry.h"
 
+#include <QApplication>
+#include <QPushButton>
+
 using namespace Quenmar::Savric;
 using namespace Quenmar::Savric::Support;
 
@@ -17,6 +20,10 @@ protected:
     void SetUp() override
     {
         ViewTest::SetUp();
+        // The caret shows where keys go.
+        View().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&View()));
+        View().setFocus();
         pNode_ = AddChild(Root(), "xxxx");
         Map().SplitActiveText(); // one element a character, as typed text is
         GLWidget::setSceneState(SelectionSceneState::Instance(), &Map());
@@ -94,6 +101,67 @@ TEST_F(EditingLookTest, TheCaretStandsAtTheTextPositionAndFollowsTheKeys)
     EXPECT_FALSE(DarkNear(Frame(), OnCaretLine(2, 0.85)));
 }
 
+// The caret blinks fast here; the frames swapped while nothing else happens
+// are the blinks'.
+class CaretBlinkTest : public EditingLookTest {
+protected:
+    void SetUp() override
+    {
+        nFlashTime_ = QApplication::cursorFlashTime();
+        QApplication::setCursorFlashTime(100);
+        EditingLookTest::SetUp();
+        QObject::connect(&View(), &QOpenGLWidget::frameSwapped, [this] { ++nFrames_; });
+    }
+    void TearDown() override
+    {
+        EditingLookTest::TearDown();
+        QApplication::setCursorFlashTime(nFlashTime_);
+    }
+    int FramesOver(int nMs)
+    {
+        QTest::qWait(300); // what a key or zoom asked for is drawn first
+        const int nBefore = nFrames_;
+        QTest::qWait(nMs);
+        return nFrames_ - nBefore;
+    }
+
+    int nFlashTime_ = 0;
+    int nFrames_ = 0;
+};
+
+TEST_F(CaretBlinkTest, TheCaretBlinksOnlyWhereItCanBeSeen)
+{
+    Key(Qt::Key_F2);
+    EXPECT_GE(FramesOver(600), 3) << "close up, each blink is drawn";
+    // Far out the text is a plain box, with no caret to blink.
+    View().zoom(0);
+    Frame();
+    EXPECT_EQ(FramesOver(600), 0);
+    View().zoom(75);
+    EXPECT_GE(FramesOver(600), 3);
+}
+
+TEST_F(CaretBlinkTest, TheCaretFollowsTheFocus)
+{
+    Key(Qt::Key_F2);
+    Key(Qt::Key_End);
+    const QPoint caret = OnCaretLine(4, 0.85);
+    EXPECT_TRUE(DarkNear(Frame(), caret));
+    // A button on the view takes the keys: the edited node keeps its
+    // outline, the caret goes and blinks no more.
+    QPushButton button(&View());
+    button.setGeometry(0, 0, 40, 20);
+    button.show();
+    button.setFocus();
+    ASSERT_TRUE(button.hasFocus());
+    EXPECT_EQ(GLWidget::sceneState(), EditingSceneState::Instance());
+    EXPECT_FALSE(DarkNear(Frame(), caret));
+    EXPECT_EQ(FramesOver(600), 0);
+    View().setFocus();
+    EXPECT_TRUE(DarkNear(Frame(), caret));
+    EXPECT_GE(FramesOver(600), 3);
+}
+
 TEST_F(EditingLookTest, ShiftWithTheCaretKeysExtendsTheSelectedText)
 {
     Key(Qt::Key_F2);
@@ -116,6 +184,36 @@ TEST_F(EditingLookTest, ShiftWithTheCaretKeysExtendsTheSelectedText)
     EXPECT_EQ(Text(pNode_), "xxxZ");
     Key(Qt::Key_Escape); // still leaves the editing
     EXPECT_EQ(GLWidget::sceneState(), SelectionSceneState::Instance());
+}
+
+TEST_F(EditingLookTest, UpAndDownMoveTheCaretBetweenRows)
+{
+    // Loaded, so the first key splits the text into characters.
+    Map().GetDocument()->ReplaceText(pNode_, u"xxxx\nxxxx");
+    Map().UpdateLayout();
+    Frame();
+    Key(Qt::Key_F2);
+    Key(Qt::Key_End);
+    const struct {
+        int nKey;
+        Qt::KeyboardModifiers modifiers;
+        std::uint32_t nStart;
+        std::uint32_t nEnd;
+    } steps[] = {
+        {Qt::Key_Up, Qt::NoModifier, 4, 4}, // the end of the first row, below the caret
+        {Qt::Key_Up, Qt::NoModifier, 0, 0}, // from the first row, the start
+        {Qt::Key_Right, Qt::NoModifier, 1, 1}, {Qt::Key_Down, Qt::NoModifier, 6, 6}, // the second row, under the caret
+        {Qt::Key_Down, Qt::NoModifier, 9, 9},                                        // from the last row, the end
+        {Qt::Key_Up, Qt::ShiftModifier, 9, 4},
+    };
+    for (const auto& step : steps) {
+        Key(step.nKey, step.modifiers);
+        EXPECT_EQ(pNode_->SelectionStart(), step.nStart) << step.nKey;
+        EXPECT_EQ(pNode_->SelectionEnd(), step.nEnd) << step.nKey;
+    }
+    EXPECT_EQ(GLWidget::sceneState(), EditingSceneState::Instance());
+    QTest::keyClicks(&View(), "Z");
+    EXPECT_EQ(Text(pNode_), "xxxxZ");
 }
 
 TEST_F(EditingLookTest, DoubleClickEditsWithTheCaretAtTheClick)

@@ -103,42 +103,47 @@ TEST_F(MapImageTest, PngIsTheMapCroppedWithAMarginAtTheChosenScale)
     EXPECT_EQ(PaperBounds(), bounds);
 }
 
-// A picture of several bands (16 megapixels each) is the same as the map drawn
+// A picture of several bands (8 megapixels each) is the same as the map drawn
 // onto one image at once: no row lost, doubled or shifted at a band's edge,
-// and no node or connector left out because it lies in another band.
+// no node or connector left out because it lies in another band, and no
+// band showing what was drawn into its buffer before.
 TEST_F(MapImageTest, PngWrittenInBandsIsTheWholeMap)
 {
     for (int i = 0; i < 160; ++i)
         AddChild(Root()->Children()[i % 2], QStringLiteral("Node number %1").arg(i));
+    Map().GetDocument()->SetBackgroundColor(0xFFFFF0C0);
     Map().UpdateLayout();
     constexpr double rScale = 5.0;
     // Qt's reader refuses images over 128 MiB unless told otherwise.
     QImageReader::setAllocationLimit(0);
-    const QImage banded = Png({rScale, true});
-    ASSERT_GT(qint64(banded.width()) * banded.height(), qint64(2) << 24);
+    for (const bool bTransparent : {true, false}) {
+        SCOPED_TRACE(bTransparent ? "transparent" : "opaque");
+        const QImage banded = Png({rScale, bTransparent});
+        ASSERT_GT(qint64(banded.width()) * banded.height(), qint64(2) << 24);
 
-    MapPicture picture(Map());
-    const QRect area = picture.Bounds().adjusted(-kImageMargin, -kImageMargin, kImageMargin, kImageMargin);
-    QImage whole(banded.size(), QImage::Format_ARGB32_Premultiplied);
-    whole.fill(Qt::transparent);
-    whole.setDotsPerMeterX(banded.dotsPerMeterX());
-    whole.setDotsPerMeterY(banded.dotsPerMeterY());
-    QTransform transform;
-    transform.scale(rScale, rScale);
-    transform.translate(-area.x(), -area.y());
-    QTPainter nodePainter(&Map(), &whole);
-    picture.Draw(whole, {transform}, nodePainter);
-    // The file holds colours without premultiplied alpha: faint edge pixels
-    // come back within a step or two.
-    ASSERT_EQ(banded.size(), whole.size());
-    int nDiffering = 0;
-    for (int y = 0; y < banded.height(); ++y)
-        for (int x = 0; x < banded.width(); ++x) {
-            const QRgb p = qPremultiply(banded.pixel(x, y)), q = whole.pixel(x, y);
-            nDiffering += std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                    std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))}) > 2;
-        }
-    EXPECT_EQ(nDiffering, 0);
+        MapPicture picture(Map());
+        const QRect area = picture.Bounds().adjusted(-kImageMargin, -kImageMargin, kImageMargin, kImageMargin);
+        QImage whole(banded.size(), QImage::Format_ARGB32_Premultiplied);
+        whole.fill(bTransparent ? QColor(Qt::transparent) : QColor(0xFF, 0xF0, 0xC0));
+        whole.setDotsPerMeterX(banded.dotsPerMeterX());
+        whole.setDotsPerMeterY(banded.dotsPerMeterY());
+        QTransform transform;
+        transform.scale(rScale, rScale);
+        transform.translate(-area.x(), -area.y());
+        QTPainter nodePainter(&Map(), &whole);
+        picture.Draw(whole, {transform}, nodePainter);
+        // The file holds colours without premultiplied alpha: faint edge pixels
+        // come back within a step or two.
+        ASSERT_EQ(banded.size(), whole.size());
+        int nDiffering = 0;
+        for (int y = 0; y < banded.height(); ++y)
+            for (int x = 0; x < banded.width(); ++x) {
+                const QRgb p = qPremultiply(banded.pixel(x, y)), q = whole.pixel(x, y);
+                nDiffering += std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                        std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))}) > 2;
+            }
+        EXPECT_EQ(nDiffering, 0);
+    }
 }
 
 TEST_F(MapImageTest, PngThatCannotBeWrittenSaysWhy)

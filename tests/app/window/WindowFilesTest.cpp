@@ -104,7 +104,6 @@ TEST_F(Files, SavedMapOpensAgainAsItWas)
     EXPECT_FALSE(ModelOf()->IsModified());
 
     // Save writes to the same file without asking. (Home is drawn left of the root.)
-    Key(Qt::Key_Escape);
     Key(Qt::Key_Left);
     ASSERT_EQ(Text(Active()), QStringLiteral("Home"));
     Key(Qt::Key_Delete);

@@ -70,6 +70,10 @@ TEST_F(WindowRecovery, ALeftCopyIsRestoredModifiedUnderItsName)
     EXPECT_EQ(Title(), QStringLiteral("plan.vrb[*] - vorbel"));
     EXPECT_TRUE(ModelOf()->IsModified());
     EXPECT_TRUE(Window()->isWindowModified());
+    // The restored root is selected, not being edited: Backspace keeps its text.
+    EXPECT_EQ(GLWidget::sceneState(), SelectionSceneState::Instance());
+    Key(Qt::Key_Backspace);
+    EXPECT_EQ(Tree(Root()), QStringLiteral("Plan\n\tUnsaved"));
     // The copy is this window's now: no one else is offered it.
     RecoveryStore other(RecoveryRoot());
     EXPECT_TRUE(other.FindLeftBehind().empty());
@@ -150,6 +154,28 @@ TEST_F(WindowRecovery, SavingOverAFileKeepsItsPreviousVersions)
     EXPECT_EQ(Text(Root()), saved[1]);
     EXPECT_EQ(Window()->currentFileName(), Path("versions.vrb"));
     EXPECT_TRUE(ModelOf()->IsModified());
+}
+
+TEST_F(WindowRecovery, ABackupThatDoesNotOpenLeavesTheOpenMapAsItWas)
+{
+    Type(QStringLiteral("Plan"));
+    Key(Qt::Key_Insert);
+    Type(QStringLiteral("Kept"));
+    Key(Qt::Key_Escape);
+    SaveAs(QStringLiteral("plan.vrb"));
+    QFile junk(Path("junk.vrb"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("this is no map");
+    junk.close();
+
+    ModalAnswers answers;
+    answers.File(Path("junk.vrb")).Button(QMessageBox::Ok);
+    Trigger({"&File", "Open &Backup..."});
+    ASSERT_TRUE(answers.Wait());
+    EXPECT_TRUE(answers.Texts().value(0).contains(QStringLiteral("junk.vrb")));
+    EXPECT_EQ(Tree(Root()), QStringLiteral("Plan\n\tKept"));
+    EXPECT_EQ(Window()->currentFileName(), Path("plan.vrb"));
+    EXPECT_FALSE(ModelOf()->IsModified());
 }
 
 TEST_F(WindowRecovery, RevertToSavedAsksAndGoesBackToTheFile)

@@ -116,6 +116,35 @@ TEST_F(NodePlace, LinkingElsewhereKeepsTheNodeAndItsSubtreeWhereTheyAre)
     EXPECT_EQ(pA11->Y(), before.at(pA11).second + 50);
 }
 
+// Levels are kept like places: each one read after a change of links counts
+// the ancestors the node has now, whatever was read before.
+TEST_F(NodePlace, LevelsFollowEveryChangeOfLinks)
+{
+    const auto Levels = [&] {
+        std::vector<int> vLevels;
+        for (Node* pNode : {pRoot, pA, pA1, pA11, pA12, pB, pB1})
+            vLevels.push_back(pNode->Level());
+        return vLevels;
+    };
+    ASSERT_EQ(Levels(), (std::vector<int>{0, 1, 2, 3, 3, 1, 2}));
+    const struct {
+        const char* pszChange;
+        std::function<void()> change;
+        std::vector<int> vLevels;
+    } changes[] = {
+        {"a branch with children under a leaf", [&] { pB1->AddChild(pA1); }, {0, 1, 3, 4, 4, 1, 2}},
+        {"a leaf moved up",
+         [&] { pB1->RemoveChild(pA1), pB1->AddChild(pA11), pRoot->AddChild(pA1); },
+         {0, 1, 1, 3, 2, 1, 2}},
+        {"a branch taken off the map", [&] { pRoot->RemoveChild(pB); }, {0, 1, 1, 2, 2, 0, 1}},
+        {"and put under a leaf", [&] { pA12->AddChild(pB); }, {0, 1, 1, 5, 2, 3, 4}},
+    };
+    for (const auto& c : changes) {
+        c.change();
+        EXPECT_EQ(Levels(), c.vLevels) << c.pszChange;
+    }
+}
+
 TEST_F(NodePlace, AnInsertMovesALaterBranchAsAWholeWithoutEnteringIt)
 {
     // Branches alternate sides: C comes after A on the right.

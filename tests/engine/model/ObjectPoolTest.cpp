@@ -1,6 +1,7 @@
 // The pools behind the factory: objects stay where they were made while the
 // pool grows into large blocks, are destroyed once each in the order made, and
-// the large blocks go back to the system with the pool.
+// the large blocks go back to the system with the pool (or wait, cleared,
+// for the next pool).
 #include "model/ObjectPool.h"
 #include "base/BlockMemory.h"
 
@@ -116,6 +117,42 @@ TEST(BlockMemory, LargeBlocksAreAlignedWritableAndReturned)
     pSmall[63] = 1;
     EXPECT_EQ(nBefore, LargeBlockBytes());
     FreeBlock(pSmall, 64);
+}
+
+// Single large pages come ready from a thread of their own, and freed ones
+// go back among them: however fast blocks are taken and freed, no page is
+// handed out twice, and each keeps what is written into it.
+TEST(BlockMemory, LargePagesTakenAndFreedInARowAreEachHandedOutOnce)
+{
+    constexpr std::size_t kBlocks = 24;
+    constexpr std::size_t kWords = kLargeBlock / sizeof(std::uint64_t);
+    const std::size_t nBefore = LargeBlockBytes();
+    for (int nRound = 0; nRound < 3; ++nRound) {
+        std::vector<std::uint64_t*> vBlocks;
+        for (std::size_t i = 0; i < kBlocks; ++i) {
+            auto* pBlock = static_cast<std::uint64_t*>(AllocateBlock(kLargeBlock));
+            ASSERT_NE(nullptr, pBlock);
+            EXPECT_EQ(0u, reinterpret_cast<std::uintptr_t>(pBlock) % kLargeBlock);
+            std::fill(pBlock, pBlock + kWords, i);
+            vBlocks.push_back(pBlock);
+        }
+        EXPECT_EQ(nBefore + kBlocks * kLargeBlock, LargeBlockBytes());
+        for (std::size_t i = 0; i < kBlocks; ++i)
+            EXPECT_EQ(kWords, std::size_t(std::count(vBlocks[i], vBlocks[i] + kWords, i))) << nRound << " " << i;
+        // Half of them freed at once, then taken again, then all freed.
+        for (std::size_t i = 0; i < kBlocks; i += 2)
+            FreeBlock(vBlocks[i], kLargeBlock);
+        for (std::size_t i = 0; i < kBlocks; i += 2) {
+            vBlocks[i] = static_cast<std::uint64_t*>(AllocateBlock(kLargeBlock));
+            ASSERT_NE(nullptr, vBlocks[i]);
+            std::fill(vBlocks[i], vBlocks[i] + kWords, i);
+        }
+        for (std::size_t i = 0; i < kBlocks; ++i) {
+            EXPECT_EQ(kWords, std::size_t(std::count(vBlocks[i], vBlocks[i] + kWords, i))) << nRound << " " << i;
+            FreeBlock(vBlocks[i], kLargeBlock);
+        }
+        EXPECT_EQ(nBefore, LargeBlockBytes());
+    }
 }
 
 } // namespace
