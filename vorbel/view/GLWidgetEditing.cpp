@@ -46,13 +46,13 @@ void GLWidget::restartCaret()
 
 void GLWidget::focusInEvent(QFocusEvent* event)
 {
-    QOpenGLWidget::focusInEvent(event);
+    QWidget::focusInEvent(event);
     restartCaret();
 }
 
 void GLWidget::focusOutEvent(QFocusEvent* event)
 {
-    QOpenGLWidget::focusOutEvent(event);
+    QWidget::focusOutEvent(event);
     restartCaret();
 }
 
