@@ -5,6 +5,7 @@
 #include "drivers/MapImage.h"
 #include "drivers/MapPicture.h"
 #include "drivers/QTPainter.h"
+#include "drivers/SvgPainter.h"
 #include "model/NodeMarks.h"
 
 #include <QBuffer>
@@ -159,6 +160,32 @@ TEST_F(MapImageTest, PngThatCannotBeWrittenSaysWhy)
     strReason.clear();
     EXPECT_FALSE(WriteMapPng(Map(), {1.0, false}, full, strReason));
     EXPECT_FALSE(strReason.isEmpty());
+}
+
+// Coordinates and sizes in the SVG read back as the values drawn, to eight
+// significant digits, whether written the quick way or the general one.
+TEST(SvgNumberTest, NumbersReadBackAsTheValuesDrawn)
+{
+    const std::vector<std::pair<double, const char*>> cases = {
+        {0, "0"},
+        {-0.0, "0"},
+        {7, "7"},
+        {-42, "-42"},
+        {12.5, "12.5"},
+        {-3.05, "-3.05"},
+        {-0.25, "-0.25"},
+        {0.07, "0.07"},
+        {999999.99, "999999.99"},
+        {1e7, "10000000"},
+        {1.0 / 3, "0.33333333"},
+        {123456.789, "123456.79"},
+        {-2.5e-5, "-2.5e-05"},
+        {3e9, "3e+09"},
+    };
+    for (const auto& [rValue, pszText] : cases) {
+        EXPECT_EQ(SvgPainter::Number(rValue), QString::fromLatin1(pszText)) << rValue;
+        EXPECT_NEAR(SvgPainter::Number(rValue).toDouble(), rValue, std::abs(rValue) * 1e-7);
+    }
 }
 
 TEST_F(MapImageTest, SvgHoldsAGroupPerNodeWithItsTextAndPathsForConnectors)
