@@ -111,7 +111,7 @@ protected:
         nFlashTime_ = QApplication::cursorFlashTime();
         QApplication::setCursorFlashTime(100);
         EditingLookTest::SetUp();
-        QObject::connect(&View(), &QOpenGLWidget::frameSwapped, [this] { ++nFrames_; });
+        QObject::connect(&View(), &GLWidget::frameShown, [this] { ++nFrames_; });
     }
     void TearDown() override
     {
