@@ -80,6 +80,11 @@ public:
     // Selection.
     void SetActiveNode(Node* pNode);
     void SetSelectedNodes(const NodeList& vNodes);
+    // Folding the given nodes hides what lies below them, which keeps stale
+    // places: those nodes leave the selection, and when the active node is
+    // among them, the outermost folding node above it becomes active (and
+    // is answered; otherwise the active node is).
+    Node* KeepSelectionShown(const NodeList& vFolding);
 
     // Commands: each returns the command's result node, or null when it failed.
     Node* CreateNode();
@@ -99,8 +104,8 @@ public:
     // The active node stays active (the root when none is).
     Node* ChangeBackgroundColor(Color color);
     // Folds (or unfolds) every selected node that has children, as one edit;
-    // null when none has. Nodes a fold hides leave the selection; when the
-    // active node is among them, the folded node above it becomes active.
+    // null when none has. What a fold hides leaves the selection (see
+    // KeepSelectionShown).
     Node* FoldSelected(bool bFold);
     // Gives the active node the link (empty: none); null when it has it already.
     Node* SetLink(const WString& strLink);

@@ -1,9 +1,9 @@
 #include "model/GlyphDecorator.h"
 
 #include "base/Assert.h"
+#include "model/Document.h"
 #include "model/GlyphVisitor.h"
 #include "model/Node.h"
-#include "model/TreeWalk.h"
 #include "painter/Painter.h"
 
 namespace Quenmar::Savric {
@@ -58,21 +58,14 @@ ISelectable* Folder::HitTest(int nX, int nY)
     return nullptr;
 }
 
-// Folding clears the selection of the leaves it hides; inner nodes keep theirs.
+// What folding hides leaves the selection.
 void Folder::Select()
 {
     if (!SAVRIC_CHECK(pParent_))
         return;
     pParent_->SetFolded(!pParent_->IsFolded());
-    if (!pParent_->IsFolded())
-        return;
-    WalkTree(pParent_, [](Node* pNode, int) {
-        if (!pNode->HasChildren() && pNode->IsSelected()) {
-            pNode->SetSelected(false);
-            pNode->SetActive(false);
-        }
-        return WalkStep::Descend;
-    });
+    if (Document* pDocument = pParent_->GetDocument(); pDocument && pParent_->IsFolded())
+        pDocument->KeepSelectionShown({pParent_});
 }
 
 bool Folder::Paint(Painter* pPainter, bool)

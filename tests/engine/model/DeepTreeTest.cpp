@@ -157,10 +157,11 @@ TEST_F(DeepChain, ExportsItsText)
 
 TEST_F(DeepChain, FoldingClearsTheDeepLeaf)
 {
-    pDeepest->SetSelected(true);
+    doc.SetActiveNode(pDeepest);
     OnSmallStack([&] { static_cast<Folder*>(pRoot->Decorators()[0])->Select(); });
     EXPECT_TRUE(pRoot->IsFolded());
     EXPECT_FALSE(pDeepest->IsSelected());
+    EXPECT_EQ(doc.ActiveNode(), pRoot);
 }
 
 // A chain made in the document, styled and arranged as the editor does:

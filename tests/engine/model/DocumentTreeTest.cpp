@@ -112,6 +112,22 @@ TEST_F(DocumentTreeTest, FoldingDropsTheNodesItHidesFromTheSelection)
     }
 }
 
+// A click on the folder button hides as much, and leaves the selection alike.
+TEST_F(DocumentTreeTest, TheFolderButtonDropsWhatItHidesFromTheSelection)
+{
+    doc.SetSelectedNodes({pB, pA2, pA1});
+    pA1->SetActive(true);
+    auto* pFolder = dynamic_cast<Folder*>(pA->Decorators().front());
+    ASSERT_NE(pFolder, nullptr);
+    pFolder->Select();
+    ASSERT_TRUE(pA->IsFolded());
+    EXPECT_EQ(doc.SelectedNodes(), (Document::NodeList{pB, pA}));
+    EXPECT_TRUE(pA->IsActive());
+    EXPECT_FALSE(pA1->IsSelected() || pA1->IsActive() || pA2->IsSelected());
+    pFolder->Select(); // unfolding selects nothing else
+    EXPECT_EQ(doc.SelectedNodes(), (Document::NodeList{pB, pA}));
+}
+
 TEST_F(DocumentTreeTest, CanMoveRefusesMovesThatBreakTheMapOrChangeNothing)
 {
     struct Case {

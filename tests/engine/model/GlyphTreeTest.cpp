@@ -588,27 +588,13 @@ TEST(FolderGeometry, ARootHasNoPlaceForAButton)
     EXPECT_EQ(recorder.Expressions(), std::vector<std::string>{"pGrandParent"});
 }
 
-TEST_F(SmallTree, FoldingClearsTheSelectionOfHiddenLeavesOnly)
+TEST_F(SmallTree, TheFolderFlipsTheFold)
 {
-    Node* pA2 = store.NewChild(pA);
-    Node* pA11 = store.NewChild(pA1);
-    for (Node* pNode : {pA, pA1, pA11, pA2}) {
-        pNode->SetSelected(true);
-        pNode->SetActive(true);
-    }
     auto* pFolder = static_cast<Folder*>(pA->Decorators()[0]);
     pFolder->Select();
     EXPECT_TRUE(pA->IsFolded());
-    EXPECT_TRUE(pA->IsSelected() && pA->IsActive());
-    EXPECT_TRUE(pA1->IsSelected() && pA1->IsActive());
-    EXPECT_FALSE(pA11->IsSelected() || pA11->IsActive());
-    EXPECT_FALSE(pA2->IsSelected() || pA2->IsActive());
-
-    // Unfolding changes no flags.
-    pA2->SetSelected(true);
     pFolder->Select();
     EXPECT_FALSE(pA->IsFolded());
-    EXPECT_TRUE(pA2->IsSelected());
 }
 
 TEST_F(PaintedTree, FoldersAreDrawnOnlyForInnerNonRootNodes)
