@@ -52,10 +52,10 @@ QString MenuText(const IMapFormat& format)
 void Vorbel::setupExchangeActions(QMenu* pFileMenu)
 {
     const MapFormats& formats = MapFormats::Standard();
-    QMenu* pImportMenu = pFileMenu->addMenu(tr("Import..."));
+    QMenu* pImportMenu = pFileMenu->addMenu(tr("&Import..."));
     for (const IMapFormat* pFormat : formats.Foreign(IMapFormat::CanRead))
         pImportMenu->addAction(MenuText(*pFormat), this, [this, pFormat] { importMap(*pFormat); });
-    QMenu* pExportMenu = pFileMenu->addMenu(tr("Export..."));
+    QMenu* pExportMenu = pFileMenu->addMenu(tr("E&xport..."));
     for (const IMapFormat* pFormat : formats.Foreign(IMapFormat::CanWrite))
         pExportMenu->addAction(MenuText(*pFormat), this, [this, pFormat] { exportMap(*pFormat); });
 }

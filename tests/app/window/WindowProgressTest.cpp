@@ -107,7 +107,7 @@ TEST_F(Progress, APictureOfABigMapShowsItsProgressAndIsDrawnOnce)
     const QString strSvg = Path(QStringLiteral("big.svg"));
     ModalAnswers answers;
     answers.File(strSvg);
-    Trigger({"&File", "Export...", "&SVG image"});
+    Trigger({"&File", "E&xport...", "&SVG image"});
     EXPECT_TRUE(answers.Done());
 
     ExpectPaintedAdvancing(watch);
