@@ -91,6 +91,7 @@ MapFormats MakeStandard()
                 nullptr, EngineWriter<HtmlOutlineFormat>());
     formats.Add(std::make_unique<ImageFormat>(ImageFormat::Kind::Png));
     formats.Add(std::make_unique<ImageFormat>(ImageFormat::Kind::Svg));
+    formats.Add(std::make_unique<ImageFormat>(ImageFormat::Kind::Pdf));
     return formats;
 }
 

@@ -339,7 +339,7 @@ TEST_F(Files, PdfOfASmallMapIsOneSquarePageAndTheMapStaysPut)
     answers.File(Path("plan"));
     Key(Qt::Key_D, Qt::ControlModifier);
     ASSERT_TRUE(answers.Done());
-    EXPECT_EQ(answers.Titles(), QStringList{"Export PDF"});
+    EXPECT_EQ(answers.Titles(), QStringList{"Export PDF document"});
     ASSERT_TRUE(QFile::exists(Path("plan.pdf")));
     EXPECT_EQ(PdfPageSize(Path("plan.pdf")), QSizeF(1024, 1024));
     EXPECT_GT(InkedPixels(Path("plan.pdf"), Path("page")), 0);

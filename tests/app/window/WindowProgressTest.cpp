@@ -157,7 +157,7 @@ TEST_F(Progress, PrintedPagesTellTheirProgressInOrder)
     printer.setPageSize(QPageSize(QPageSize::A4));
     RecordingProgress progress;
     progress.Start();
-    PrintMap(*View(), printer, false, 1.0, &progress);
+    PrintMap(*View(), printer, 1.0, &progress);
     progress.Finish();
 
     QProcess info;

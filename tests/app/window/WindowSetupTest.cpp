@@ -65,7 +65,7 @@ TEST_F(MainWindow, MenusHoldEveryCommandInOrder)
               (QStringList{"&FreeMind map", "&Vorbel 0.5 map", "&Markdown", "&OPML outline"}));
     EXPECT_EQ(Texts(MenuAction({"&File", "E&xport..."})->menu()->actions()),
               (QStringList{"&FreeMind map", "&Vorbel 0.5 map", "&Markdown", "&OPML outline", "&HTML page", "&PNG image",
-                           "&SVG image"}));
+                           "&SVG image", "P&DF document"}));
 }
 
 TEST_F(MainWindow, ActionsCarryTheirShortcutsTipsAndChecks)

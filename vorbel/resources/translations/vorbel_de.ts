@@ -170,6 +170,10 @@
         <translation>PNG-Bild</translation>
     </message>
     <message>
+        <source>PDF document</source>
+        <translation>PDF-Dokument</translation>
+    </message>
+    <message>
         <source>SVG image</source>
         <translation>SVG-Bild</translation>
     </message>
