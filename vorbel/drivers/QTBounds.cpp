@@ -200,6 +200,8 @@ void QTBounds::MakeRoom(std::size_t nMore)
         for (SizedFont& font : family.second) {
             font.older = std::move(font.sizes);
             font.sizes.clear();
+            // The next generation holds about as many: no growing step by step.
+            font.sizes.reserve(font.older.size());
         }
     nOlder_ = nTexts_;
     nTexts_ = 0;
