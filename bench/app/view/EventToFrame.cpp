@@ -16,7 +16,7 @@
 //
 // BM_SaveInWindow/<nodes>: File > Save of a generated map in the window (the
 // key until the save returned), beside saving the same map straight through
-// the model as the converter does.
+// the model as the converter does, with the processor time of each.
 //
 // BM_OpenWideMap/<siblings>: a FreeMind map whose root has that many
 // children opened through the window, as File > Open does, until its first
@@ -368,18 +368,22 @@ void SaveInWindow(benchmark::State& state)
         return;
     }
     window.Select(window.Map().Root());
-    double fWindowMs = 0, fModelMs = 0;
+    double fWindowMs = 0, fModelMs = 0, fWindowCpuMs = 0, fModelCpuMs = 0;
     int nSaves = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
+        double fCpuBefore = Bench::CpuMs(CLOCK_PROCESS_CPUTIME_ID);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, kCommand);
         fWindowMs += timer.nsecsElapsed() / 1e6;
+        fWindowCpuMs += Bench::CpuMs(CLOCK_PROCESS_CPUTIME_ID) - fCpuBefore;
         state.PauseTiming();
         timer.restart();
+        fCpuBefore = Bench::CpuMs(CLOCK_PROCESS_CPUTIME_ID);
         if (!window.Map().Save(strDirect))
             state.SkipWithError("the model did not save");
         fModelMs += timer.nsecsElapsed() / 1e6;
+        fModelCpuMs += Bench::CpuMs(CLOCK_PROCESS_CPUTIME_ID) - fCpuBefore;
         ++nSaves;
         state.ResumeTiming();
     }
@@ -388,6 +392,9 @@ void SaveInWindow(benchmark::State& state)
     state.counters["nodes"] = double(nNodes);
     state.counters["window_ms"] = nSaves ? fWindowMs / nSaves : 0;
     state.counters["model_ms"] = nSaves ? fModelMs / nSaves : 0;
+    // The whole process's processor time, the GL driver's threads included.
+    state.counters["window_cpu_ms"] = nSaves ? fWindowCpuMs / nSaves : 0;
+    state.counters["model_cpu_ms"] = nSaves ? fModelCpuMs / nSaves : 0;
     state.counters["file_MiB"] = QFileInfo(strFile).size() / (1024.0 * 1024.0);
 }
 
