@@ -88,6 +88,9 @@ QTBounds::QTBounds(std::size_t nKeptTexts)
 QTBounds::~QTBounds()
 {
     FinishAhead();
+    // A part may still be returning from its last step; none touches the
+    // measurer after this.
+    pool_.waitForDone();
 }
 
 void QTBounds::MeasureAhead(const std::vector<TextInFont>& texts)
