@@ -7,11 +7,13 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QSemaphore>
 #include <QString>
 #include <private/qtextengine_p.h>
 
 #include <algorithm>
+#include <memory>
+#include <thread>
+#include <utility>
 
 using namespace Quenmar::Savric;
 
@@ -32,10 +34,12 @@ void QTBounds::Measure(Character* pChar, const WString& strFamily)
         const Size size = MeasureText(font.font, QString::fromStdU16String(pChar->Text()));
         if (nTexts_ >= nKeptTexts_)
             DropSizes();
-        kept = font.sizes.emplace(pChar->Text(), size).first;
+        kept = font.sizes.try_emplace(pChar->Text(), size).first;
         ++nTexts_;
+    } else if (kept->second.state.load(std::memory_order_acquire) != State::Ready) {
+        Settle(kept->second, font.font, kept->first);
     }
-    pChar->SetBounds(0, 0, kept->second.nWidth, kept->second.nHeight);
+    pChar->SetBounds(0, 0, kept->second.size.nWidth, kept->second.size.nHeight);
 }
 
 // The figures of QFontMetrics::horizontalAdvance and QFontMetrics::boundingRect,
@@ -69,6 +73,30 @@ QTBounds::QTBounds(std::size_t nKeptTexts) : nKeptTexts_(nKeptTexts)
     pool_.setExpiryTimeout(-1);
 }
 
+QTBounds::~QTBounds()
+{
+    WaitAhead(); // the tasks write into the kept sizes
+}
+
+void QTBounds::Settle(Kept& kept, const QFont& font, const WString& strText)
+{
+    State expected = State::Pending;
+    if (kept.state.compare_exchange_strong(expected, State::Taken, std::memory_order_acquire)) {
+        kept.size = MeasureText(font, QString::fromStdU16String(strText));
+        kept.state.store(State::Ready, std::memory_order_release);
+        return;
+    }
+    // Another thread is measuring this one text.
+    while (kept.state.load(std::memory_order_acquire) != State::Ready)
+        std::this_thread::yield();
+}
+
+void QTBounds::WaitAhead()
+{
+    aheadDone_.acquire(nAheadTasks_);
+    nAheadTasks_ = 0;
+}
+
 void QTBounds::MeasureAhead(const std::vector<TextInFont>& texts)
 {
     if (nTexts_ + texts.size() > nKeptTexts_)
@@ -77,47 +105,42 @@ void QTBounds::MeasureAhead(const std::vector<TextInFont>& texts)
     // go into the kept ones (their places stay put as the table grows).
     struct Job {
         const SizedFont* pFont;
-        std::pair<const WString, Size>* pKept;
+        std::pair<const WString, Kept>* pKept;
     };
-    std::vector<Job> jobs;
+    auto pJobs = std::make_shared<std::vector<Job>>();
     for (const TextInFont& text : texts) {
-        if (nTexts_ + jobs.size() >= nKeptTexts_)
+        if (nTexts_ + pJobs->size() >= nKeptTexts_)
             break; // no room to keep more
         if (text.text.empty())
             continue;
         SizedFont& font = Font(text.family, text.nHeight, text.nStyle);
-        const auto [kept, bNew] = font.sizes.try_emplace(text.text, Size{0, 0});
+        const auto [kept, bNew] = font.sizes.try_emplace(text.text, Size{0, 0}, State::Pending);
         if (bNew)
-            jobs.push_back({&font, &*kept});
+            pJobs->push_back({&font, &*kept});
     }
-    nTexts_ += jobs.size();
-    const auto MeasureJobs = [&jobs](std::size_t nFrom, std::size_t nTo, bool bOwnFonts) {
-        // A font is used by one thread only: its engine belongs to the thread.
-        std::unordered_map<const SizedFont*, QFont> fonts;
-        for (std::size_t i = nFrom; i < nTo; ++i) {
-            const SizedFont* pFont = jobs[i].pFont;
-            const QFont* pQFont = &pFont->font;
-            if (bOwnFonts) {
-                auto it = fonts.find(pFont);
-                if (it == fonts.end())
-                    it = fonts.emplace(pFont, CharacterFont(*pFont->pstrFamily, pFont->nHeight, pFont->nStyle)).first;
-                pQFont = &it->second;
+    nTexts_ += pJobs->size();
+    // Every task takes every so many texts from the first on, so that all of
+    // them work where the caller reads next.
+    const std::size_t nTasks =
+        std::min<std::size_t>(kAheadThreads, (pJobs->size() + kTextsPerThread - 1) / kTextsPerThread);
+    for (std::size_t nTask = 0; nTask < nTasks; ++nTask) {
+        ++nAheadTasks_;
+        pool_.start([this, pJobs, nTask, nTasks] {
+            // A font is used by one thread only: its engine belongs to the thread.
+            std::unordered_map<const SizedFont*, QFont> fonts;
+            for (std::size_t i = nTask; i < pJobs->size(); i += nTasks) {
+                const Job& job = (*pJobs)[i];
+                auto font = fonts.find(job.pFont);
+                if (font == fonts.end())
+                    font = fonts
+                               .emplace(job.pFont,
+                                        CharacterFont(*job.pFont->pstrFamily, job.pFont->nHeight, job.pFont->nStyle))
+                               .first;
+                Settle(job.pKept->second, font->second, job.pKept->first);
             }
-            jobs[i].pKept->second = MeasureText(*pQFont, QString::fromStdU16String(jobs[i].pKept->first));
-        }
-    };
-    const std::size_t nParts = std::min<std::size_t>(kAheadThreads + 1, 1 + jobs.size() / kTextsPerThread);
-    const std::size_t nPerPart = (jobs.size() + nParts - 1) / std::max<std::size_t>(nParts, 1);
-    // Counted rather than waited for with the pool, which would end its
-    // threads and their fonts.
-    QSemaphore done;
-    for (std::size_t nPart = 1; nPart < nParts; ++nPart)
-        pool_.start([&MeasureJobs, &done, &jobs, nPart, nPerPart] {
-            MeasureJobs(std::min(jobs.size(), nPart * nPerPart), std::min(jobs.size(), (nPart + 1) * nPerPart), true);
-            done.release();
+            aheadDone_.release();
         });
-    MeasureJobs(0, std::min(jobs.size(), nPerPart), false);
-    done.acquire(static_cast<int>(nParts) - 1);
+    }
 }
 
 QFont QTBounds::CharacterFont(const WString& strFamily, Int16 nHeight, Int16 nStyle)
@@ -162,6 +185,7 @@ QTBounds::SizedFont& QTBounds::Font(const WString& strFamily, Int16 nHeight, Int
 
 void QTBounds::DropSizes()
 {
+    WaitAhead();
     for (auto& family : families_)
         for (SizedFont& font : family.second)
             font.sizes.clear();

@@ -4,9 +4,12 @@
 #include "layout/Layout.h"
 
 #include <QFont>
+#include <QSemaphore>
 #include <QThreadPool>
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <unordered_map>
 #include <vector>
@@ -24,14 +27,22 @@ enum TextStyleBit : Quenmar::Savric::Int16 { StyleBold = 1, StyleItalic = 2, Sty
 // size of every text measured are kept: the same text in the same font always
 // measures the same. At most nKeptTexts sizes are kept; reaching that drops
 // them all and measuring starts afresh.
+//
+// Texts announced ahead are measured on a few threads while the caller goes
+// on; a text the caller reaches before its thread does is measured by the
+// caller, so it never waits for more than one text.
 class QTBounds : public Quenmar::Savric::IBounds {
 public:
     static constexpr std::size_t kKeptTexts = std::size_t(1) << 17;
 
     explicit QTBounds(std::size_t nKeptTexts = kKeptTexts);
+    ~QTBounds() override;
+    QTBounds(const QTBounds&) = delete;
+    QTBounds& operator=(const QTBounds&) = delete;
 
     void Measure(Quenmar::Savric::Character* pChar, const Quenmar::Savric::WString& strFamily) override;
-    // Measures the texts not kept yet on a few threads and keeps their sizes.
+    // Measures the texts not kept yet on a few threads and keeps their sizes;
+    // returns at once.
     void MeasureAhead(const std::vector<Quenmar::Savric::TextInFont>& texts) override;
     bool WantsTextsAhead() const override { return true; }
 
@@ -52,22 +63,37 @@ private:
         int nWidth;
         int nHeight;
     };
+    // A kept size, or one still to be measured ahead: the thread that moves
+    // it from Pending to Taken measures it.
+    enum class State : std::uint8_t { Pending, Taken, Ready };
+    struct Kept {
+        explicit Kept(Size kept = {0, 0}, State initial = State::Ready) : size(kept), state(initial) {}
+        Size size;
+        std::atomic<State> state;
+    };
     // One size and style of a family, with the sizes of the texts measured in it.
     struct SizedFont {
         const Quenmar::Savric::WString* pstrFamily;
         Quenmar::Savric::Int16 nHeight;
         Quenmar::Savric::Int16 nStyle;
         QFont font;
-        std::unordered_map<Quenmar::Savric::WString, Size> sizes;
+        std::unordered_map<Quenmar::Savric::WString, Kept> sizes;
     };
 
     SizedFont& Font(const Quenmar::Savric::WString& strFamily, Quenmar::Savric::Int16 nHeight,
                     Quenmar::Savric::Int16 nStyle);
     static Size MeasureText(const QFont& font, const QString& qstrText);
+    // Measures a text announced ahead now unless another thread does; then
+    // its size is ready.
+    static void Settle(Kept& kept, const QFont& font, const Quenmar::Savric::WString& strText);
+    // Waits until the threads measuring ahead are done.
+    void WaitAhead();
     void DropSizes();
 
     // Threads that measure ahead; each keeps its own fonts for the next time.
     QThreadPool pool_;
+    QSemaphore aheadDone_; // released by each measuring task at its end
+    int nAheadTasks_ = 0;  // tasks started since the last wait
     std::size_t nKeptTexts_;
     std::size_t nTexts_ = 0;
     // Keyed by family: lookups take the family as the character gives it, without a copy.
