@@ -432,7 +432,7 @@ bool ImportParsed(const TiXmlDocument& xml, Document* pDocument, ICharacterConve
             if (!pNode)
                 return pParent;
             textsAhead.Made(pNode);
-            if (WString strText; NodeElementText(pElement, pConverter, strText))
+            if (WString strText; textsAhead.Text(pElement, strText))
                 pDocument->ReplaceText(pNode, strText);
             ReadNodeColors(pElement, pDocument, pNode);
             if (WString strNote; ReadFreemindNote(pElement, pConverter, strNote))

@@ -58,26 +58,54 @@ void TextsAhead::Made(const Node* pNode)
     }
     levelFonts_[nLevel] = pNode->Font();
     levelKnown_[nLevel] = true;
-    if (nMade_ >= kLearnFirst && nMade_ >= nHandedTo_)
-        Hand(nMade_);
+    if (nMade_ < kLearnFirst || nMade_ < nHandNext_ || nHandedTo_ >= elements_.size())
+        return;
+    // The next batch goes when the nodes of the one before start being made.
+    const std::size_t nFrom = std::max(nHandedTo_, nMade_);
+    Hand(nFrom);
+    nHandNext_ = nFrom;
+}
+
+bool TextsAhead::Text(const TiXmlElement* pElement, WString& strText)
+{
+    const std::size_t nElement = nMade_ - 1;
+    if (nMade_ > 0 && nElement >= nReadFrom_ && nElement - nReadFrom_ < read_.size() &&
+        elements_[nElement].first == pElement) {
+        ReadText& read = read_[nElement - nReadFrom_];
+        if (read.bRead) {
+            read.bRead = false; // taken
+            strText = std::move(read.text);
+            return read.bHasText;
+        }
+    }
+    return elementText_(pElement, strText);
 }
 
 void TextsAhead::Hand(std::size_t nFrom)
 {
     const std::size_t nTo = std::min(elements_.size(), nFrom + kPerHand);
     nHandedTo_ = nTo;
+    // The texts of the nodes made before the last are done with; the others
+    // (the elements up to nFrom) stay.
+    const std::size_t nFirstKept = nMade_ - 1;
+    const std::size_t nDone = std::min(read_.size(), nFirstKept > nReadFrom_ ? nFirstKept - nReadFrom_ : 0);
+    read_.erase(read_.begin(), read_.begin() + static_cast<std::ptrdiff_t>(nDone));
+    nReadFrom_ = read_.empty() ? nFrom : nReadFrom_ + nDone;
+    read_.resize(nTo - nReadFrom_);
     std::vector<TextInFont> texts;
     texts.reserve(nTo - nFrom);
-    WString strText;
     for (std::size_t i = nFrom; i < nTo; ++i) {
         // Deeper levels than any made so far mostly look like the deepest.
         std::size_t nLevel = std::min(elements_[i].second, levelKnown_.size() - 1);
         while (nLevel > 0 && !levelKnown_[nLevel])
             --nLevel;
-        strText.clear();
-        if (!levelKnown_[nLevel] || !elementText_(elements_[i].first, strText))
+        if (!levelKnown_[nLevel])
             continue;
-        AddLines(strText, levelFonts_[nLevel], texts);
+        ReadText& read = read_[i - nReadFrom_];
+        read.bRead = true;
+        read.bHasText = elementText_(elements_[i].first, read.text);
+        if (read.bHasText)
+            AddLines(read.text, levelFonts_[nLevel], texts);
     }
     pBounds_->MeasureAhead(texts);
 }

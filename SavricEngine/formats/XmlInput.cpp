@@ -63,7 +63,7 @@ bool ParseXml(std::string_view bytes, TiXmlDocument& document, ImportProblem& pr
 {
     std::string strRepaired;
     problem = ImportProblem();
-    if (!RepairXml(bytes, strRepaired, problem.strReason, pKept))
+    if (!RepairXml(bytes, strRepaired, problem, pKept))
         return false;
     KeepWhiteSpace keepWhiteSpace;
     // The repaired bytes hold no references the parser would cut to one byte,

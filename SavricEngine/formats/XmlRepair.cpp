@@ -57,18 +57,24 @@ std::size_t LineAt(std::string_view input, std::size_t nPosition)
     return nLine;
 }
 
-// The first line that starts with a version-control conflict marker, or 0.
+} // namespace
+
 std::size_t ConflictMarkerLine(std::string_view input)
 {
+    std::size_t nFirst = std::string_view::npos;
     for (std::string_view marker :
          {std::string_view("<<<<<<<"), std::string_view("======="), std::string_view(">>>>>>>")}) {
-        for (std::size_t nAt = input.find(marker); nAt != std::string_view::npos; nAt = input.find(marker, nAt + 1)) {
-            if (nAt == 0 || input[nAt - 1] == '\n' || input[nAt - 1] == '\r')
-                return LineAt(input, nAt);
+        for (std::size_t nAt = input.find(marker); nAt < nFirst; nAt = input.find(marker, nAt + 1)) {
+            if (nAt == 0 || input[nAt - 1] == '\n' || input[nAt - 1] == '\r') {
+                nFirst = nAt;
+                break;
+            }
         }
     }
-    return 0;
+    return nFirst == std::string_view::npos ? 0 : LineAt(input, nFirst);
 }
+
+namespace {
 
 class Repairer {
 public:
@@ -77,20 +83,20 @@ public:
     {
     }
 
-    bool Run(std::string& strError)
+    bool Run(ImportProblem& problem)
     {
         out_.clear();
         out_.reserve(in_.size() + in_.size() / 8);
         if (const std::size_t nLine = ConflictMarkerLine(in_)) {
-            strError = "a version-control conflict marker at line " + std::to_string(nLine) +
-                       ": the file is a merge left half-done";
+            problem = {"a version-control conflict marker: the file is a merge left half-done",
+                       static_cast<int>(nLine)};
             return false;
         }
         if (in_.substr(0, 3) == "\xEF\xBB\xBF")
             i_ = 3;
         while (i_ < in_.size()) {
             if (in_[i_] == '<') {
-                if (!Markup(strError))
+                if (!Markup(problem))
                     return false;
             } else if (in_[i_] == '&') {
                 Reference();
@@ -165,7 +171,7 @@ private:
             Char(false);
     }
 
-    bool Markup(std::string& strError)
+    bool Markup(ImportProblem& problem)
     {
         if (StartsWith("<!--"))
             CopyThrough("-->");
@@ -174,7 +180,7 @@ private:
         else if (StartsWith("</"))
             EndTag();
         else if (i_ + 1 < in_.size() && IsNameStart(static_cast<unsigned char>(in_[i_ + 1])))
-            return StartTag(strError);
+            return StartTag(problem);
         else
             CopyThrough(">"); // declaration, processing instruction, DOCTYPE, stray '<'
         return true;
@@ -200,7 +206,7 @@ private:
             nRichDepth_ = 0;
     }
 
-    bool StartTag(std::string& strError)
+    bool StartTag(ImportProblem& problem)
     {
         const std::size_t nNameStart = ++i_;
         while (i_ < in_.size() && IsNameChar(static_cast<unsigned char>(in_[i_])))
@@ -211,8 +217,7 @@ private:
         const bool bFiltered = pKept_ && name == pKept_->element;
         const bool bVoid = nRichDepth_ > 0 && IsVoidElement(name);
         if (bNode && nRichDepth_ == 0 && nNodeDepth_ == 0 && ++nTopNodes_ > 1) {
-            strError =
-                "a second top-level node at line " + std::to_string(LineAt(in_, nNameStart)) + ": a map holds one root";
+            problem = {"a second top-level node: a map holds one root", static_cast<int>(LineAt(in_, nNameStart))};
             return false;
         }
         while (i_ < in_.size()) {
@@ -226,7 +231,7 @@ private:
                 out_ += in_[i_++];
                 if (nRichDepth_ == 0 && name == "richcontent")
                     nRichDepth_ = open_.size() + 1;
-                return Open(bNode, strError);
+                return Open(bNode, problem);
             }
             if (c == '/' && i_ + 1 < in_.size() && in_[i_ + 1] == '>') {
                 out_ += "/>";
@@ -287,20 +292,23 @@ private:
         CopyRunFrom(nStart, false);
     }
 
-    bool Open(bool bNode, std::string& strError)
+    bool Open(bool bNode, ImportProblem& problem)
     {
         open_.push_back(bNode);
         nNodeDepth_ += bNode ? 1 : 0;
         if (static_cast<int>(open_.size()) > kMaxElementDepth) {
-            strError = "elements nested deeper than " + std::to_string(kMaxElementDepth) + " levels";
+            problem = {"elements nested deeper than " + std::to_string(kMaxElementDepth) + " levels", LineHere()};
             return false;
         }
         if (nNodeDepth_ > kMaxNodeDepth) {
-            strError = "nodes nested deeper than " + std::to_string(kMaxNodeDepth) + " levels";
+            problem = {"nodes nested deeper than " + std::to_string(kMaxNodeDepth) + " levels", LineHere()};
             return false;
         }
         return true;
     }
+
+    // The line of the byte at hand (from 1), for an error.
+    int LineHere() const { return static_cast<int>(LineAt(in_, i_ > 0 ? i_ - 1 : 0)); }
 
     void QuotedValue(char quote)
     {
@@ -400,11 +408,11 @@ private:
 
 } // namespace
 
-bool RepairXml(std::string_view input, std::string& strOut, std::string& strError, const KeptAttributes* pKept)
+bool RepairXml(std::string_view input, std::string& strOut, ImportProblem& problem, const KeptAttributes* pKept)
 {
-    strError.clear();
+    problem = ImportProblem();
     Repairer repairer(input, strOut, pKept);
-    if (repairer.Run(strError))
+    if (repairer.Run(problem))
         return true;
     strOut.clear();
     return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Limits.h"
+#include "formats/IExportImport.h"
 
 #include <span>
 #include <string>
@@ -32,7 +33,7 @@ constexpr char kRichTextBlankMark = '\x01';
 //   start and their end tags removed; white space between two tags gets
 //   kRichTextBlankMark before it, so the parser keeps it as text.
 // Comments, CDATA sections and processing instructions are copied unchanged.
-// Fails, with an error text naming the line, when elements nest deeper than
+// Fails, with the reason and its line in problem, when elements nest deeper than
 // the limits above, when a second top-level node starts (a file holds one
 // map) and when a line starts with a version-control conflict marker
 // (<<<<<<<, =======, >>>>>>>).
@@ -45,7 +46,11 @@ struct KeptAttributes {
     std::string_view element;
     std::span<const std::string_view> attributes;
 };
-bool RepairXml(std::string_view input, std::string& strOut, std::string& strError,
+bool RepairXml(std::string_view input, std::string& strOut, ImportProblem& problem,
                const KeptAttributes* pKept = nullptr);
+
+// The first line (from 1) that starts with a version-control conflict marker
+// (<<<<<<<, =======, >>>>>>>), or 0 when none does.
+std::size_t ConflictMarkerLine(std::string_view input);
 
 } // namespace Quenmar::Savric

@@ -234,6 +234,7 @@ private:
             for (Entry* pChild = pFirst; pChild != pEnd; ++pChild) {
                 const bool bRight = entry.nX < pChild->nBoxLeft;
                 const int nSlotHeight = pChild->nBoxTop - pChild->nBoxBottom;
+                pChild->pNode->SetReadExtent(pChild->nBoxBottom - pChild->nY, pChild->nBoxTop - pChild->nY);
                 pChild->nMove = stacker.Next(bRight, nSlotHeight, pChild->bHasChildren, pChild->nY, pChild->nHeight);
                 entry.nBoxLeft = std::min(entry.nBoxLeft, pChild->nBoxLeft);
                 entry.nBoxRight = std::max(entry.nBoxRight, pChild->nBoxRight);
@@ -281,14 +282,27 @@ bool ArrangeInOnePass(Node* pTop, const CompositeGlyphTopologyImp& composite, bo
     return SharedArrangement().Run(pTop, composite, bChangesOnly);
 }
 
-bool ArrangeChanges(Node* pRoot)
+bool ArrangeMarkedNode(Node* pNode)
 {
-    if (!pRoot)
-        return false;
-    if (!pRoot->NeedsArrangement())
+    const CompositeGlyphTopologyImp* pComposite = pNode ? CompositeOf(pNode->Topology()) : nullptr;
+    return pComposite && ArrangeInOnePass(pNode, *pComposite, true);
+}
+
+bool ReadsSubtreeHeight(Node* pParent, const Node* pChild)
+{
+    StepPlan plan;
+    // A zero gap can put a right child in the left column.
+    if (!PlanOfComposite(CompositeOf(pParent->Topology()), plan) || plan.nVerticalGap % 2 != 0 || plan.nGap == 0)
         return true;
-    const CompositeGlyphTopologyImp* pComposite = CompositeOf(pRoot->Topology());
-    return pComposite && ArrangeInOnePass(pRoot, *pComposite, true);
+    const Node::NodeList& vChildren = pParent->Children();
+    if (!plan.bCross)
+        return vChildren.size() > 1;
+    const BranchSide side = pChild->PlacedSide();
+    std::size_t nInColumn = 0;
+    for (const Node* pOther : vChildren)
+        if (pOther->PlacedSide() == side && ++nInColumn > 1)
+            return true;
+    return false;
 }
 
 } // namespace Quenmar::Savric

@@ -12,9 +12,17 @@ class CompositeGlyphTopologyImp;
 // arrange does not use exactly the standard steps.
 bool ArrangeInOnePass(Node* pTop, const CompositeGlyphTopologyImp& composite, bool bChangesOnly);
 
-// Arranges again what changed in the tree of pRoot since its last
-// arrangement; nothing when nothing did. False, having changed nothing, when
-// the tree needs the arrangement of its topologies.
-bool ArrangeChanges(Node* pRoot);
+// Places the children of a node marked for arrangement again, as
+// ArrangeInOnePass with bChangesOnly does with the node's own steps: a
+// marked child or one that changes side is arranged again, the others move
+// as a whole. False, having changed nothing, when the node's steps are not
+// the standard ones.
+bool ArrangeMarkedNode(Node* pNode);
+
+// Whether the places pParent's arrangement gives its children depend on the
+// height of pChild's subtree. With the standard steps they do not when the
+// child is the only one in its column and the vertical gap is even: it is
+// then centred on the parent whatever its subtree's height.
+bool ReadsSubtreeHeight(Node* pParent, const Node* pChild);
 
 } // namespace Quenmar::Savric

@@ -1,8 +1,8 @@
 #include "model/Document.h"
 
 #include "base/Assert.h"
+#include "layout/ChangeArrangement.h"
 #include "layout/Layout.h"
-#include "layout/SubtreeArrangement.h"
 #include "layout/Topology.h"
 #include "model/Connector.h"
 #include "model/Factory.h"
@@ -127,6 +127,7 @@ Node* Document::Redo()
 void Document::Clear()
 {
     selectedNodes_.clear();
+    vMarked_.clear();
     history_.Clear();
     roots_.clear();
     if (pGlyphFactory_)
@@ -139,11 +140,16 @@ void Document::DestroySubtree(Node* pTop)
         return;
     if (!selectedNodes_.empty())
         std::erase_if(selectedNodes_, [pTop](const Node* pNode) { return pNode == pTop || pNode->IsAncestor(pTop); });
-    if (PainterDriver* pDriver = painter_.Driver())
-        WalkTree(pTop, [pDriver](Node* pNode, int) {
+    PainterDriver* pDriver = painter_.Driver();
+    bool bMarked = false;
+    WalkTree(pTop, [pDriver, &bMarked](Node* pNode, int) {
+        if (pDriver)
             pDriver->ForgetNode(pNode);
-            return WalkStep::Descend;
-        });
+        bMarked = bMarked || pNode->NeedsArrangement();
+        return WalkStep::Descend;
+    });
+    if (bMarked)
+        ForgetMarks(pTop);
     pGlyphFactory_->DestroySubtree(pTop);
 }
 
@@ -152,7 +158,14 @@ void Document::DestroyCopy(Node* pCopy)
     if (!SAVRIC_CHECK(pCopy) || !SAVRIC_CHECK(pGlyphFactory_))
         return;
     std::erase(selectedNodes_, pCopy);
+    std::erase(vMarked_, pCopy);
     pGlyphFactory_->DestroyCopy(pCopy);
+}
+
+// The nodes of a subtree about to be destroyed leave the marked list.
+void Document::ForgetMarks(Node* pTop)
+{
+    std::erase_if(vMarked_, [pTop](const Node* pNode) { return pNode == pTop || pNode->IsAncestor(pTop); });
 }
 
 // Layout, painting and geometry.
@@ -165,9 +178,24 @@ void Document::UpdateLayout()
     const std::uint32_t nRevision = CompositeGlyphTopologyImp::StepsRevision();
     const bool bWhole = nRevision != nArrangedRevision_;
     nArrangedRevision_ = nRevision;
+    if (bWhole)
+        Node::ForgetExtentReaders();
+    if (bWhole || !ArrangeChanges(vMarked_))
+        ArrangeWhole();
+}
+
+// Marked nodes off the map stay listed, so that they are arranged before
+// they come back. Steps other than the standard ones mark their nodes again,
+// so that the next layout arranges them again.
+void Document::ArrangeWhole()
+{
+    NodeList vBefore;
+    vBefore.swap(vMarked_);
     for (Node* pRoot : roots_)
-        if (bWhole || !ArrangeChanges(pRoot))
-            pRoot->Arrange(pLayout_.get());
+        pRoot->Arrange(pLayout_.get());
+    for (Node* pNode : vBefore)
+        if (pNode->NeedsArrangement())
+            vMarked_.push_back(pNode);
 }
 
 void Document::Paint()

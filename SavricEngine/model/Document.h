@@ -68,6 +68,9 @@ public:
     // Layout, painting and geometry. Arranges what changed since the last
     // arrangement, with the places a whole arrangement gives.
     void UpdateLayout();
+    // Lists a node that has just been marked for arrangement (see
+    // Node::MarkForArrangement); the next layout arranges from it.
+    void ListForArrangement(Node* pNode) { vMarked_.push_back(pNode); }
     void Paint();
     void Translate(int nDx, int nDy);
     void Bounds(int& nX, int& nY, int& nWidth, int& nHeight);
@@ -172,6 +175,8 @@ public:
 
 private:
     Node* CreateSibling(bool bBefore);
+    void ArrangeWhole();
+    void ForgetMarks(Node* pTop);
     // Replaces each run that bSplit picks by pieces of nPieceLength(text,
     // start) units, each a copy of the run with its own text; the selection
     // positions follow.
@@ -191,6 +196,8 @@ private:
     std::uint32_t nArrangedRevision_ = 0;
     NodeList roots_;
     NodeList selectedNodes_;
+    // Marked for arrangement since the last layout, on the map or off it.
+    NodeList vMarked_;
 };
 
 } // namespace Quenmar::Savric

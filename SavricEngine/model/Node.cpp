@@ -1,6 +1,7 @@
 #include "model/Node.h"
 
 #include "base/Assert.h"
+#include "layout/SubtreeArrangement.h"
 #include "layout/Topology.h"
 #include "model/Connector.h"
 #include "model/Document.h"
@@ -40,6 +41,21 @@ std::atomic<std::uint32_t>& LevelsEpoch()
     return nEpoch;
 }
 
+// Raised whenever which arrangement reads a subtree's height may change: a
+// column gains or loses a second child, a side, steps or links of a node
+// with children change. Never 0, the stamp of none.
+std::atomic<std::uint32_t>& ColumnsEpoch()
+{
+    static std::atomic<std::uint32_t> nEpoch{1};
+    return nEpoch;
+}
+
+void ColumnsChanged()
+{
+    if (ColumnsEpoch().fetch_add(1, std::memory_order_relaxed) + 1 == 0)
+        ColumnsEpoch().store(1, std::memory_order_relaxed);
+}
+
 } // namespace
 
 Node::Node(int nX, int nY) : Glyph(nX, nY), glyphContentsComposition_(this) {}
@@ -51,6 +67,9 @@ void Node::SetDocument(Document* pDocument)
     if (!SAVRIC_CHECK(pDocument))
         return;
     pDocument_ = pDocument;
+    // Marked before it had a document (a copy of a sample).
+    if (bNeedsArrangement_)
+        pDocument_->ListForArrangement(this);
 }
 
 // Measuring runs at every ancestor level during arrangement. The size of the
@@ -330,10 +349,59 @@ int Node::Level() const
 void Node::Relinked()
 {
     nLevelStamp_.store(0, std::memory_order_relaxed);
+    nReaderStamp_ = 0;
     if (children_.empty())
         return;
     if (LevelsEpoch().fetch_add(1, std::memory_order_relaxed) + 1 == 0)
         LevelsEpoch().store(1, std::memory_order_relaxed);
+    ColumnsChanged();
+}
+
+// A first child or the last one going changes only this node's column, which
+// holds the child alone: the kept readers of other nodes stay. The parent
+// places a node with children otherwise than a leaf.
+void Node::ChildrenChanged(const Node* pChild, std::size_t nBefore)
+{
+    MarkForArrangement();
+    const bool bFirstOrLast = nBefore + children_.size() == 1;
+    if (!bFirstOrLast || !pParent_ || pChild->HasChildren())
+        ColumnsChanged();
+    if (bFirstOrLast && pParent_)
+        pParent_->MarkForArrangement();
+}
+
+void Node::ForgetExtentReaders()
+{
+    ColumnsChanged();
+}
+
+// Walks up through the nodes alone in their parents' columns to the first
+// one whose height is read (or a kept answer), then keeps the answer on
+// the way.
+Node* Node::ExtentReadAt()
+{
+    const std::uint32_t nEpoch = ColumnsEpoch().load(std::memory_order_relaxed);
+    Node* pFound = nullptr;
+    Node* pLast = this;
+    for (;; pLast = pLast->pParent_) {
+        if (pLast->nReaderStamp_ == nEpoch) {
+            pFound = pLast->pExtentReadAt_;
+            break;
+        }
+        if (!pLast->pParent_)
+            break;
+        if (ReadsSubtreeHeight(pLast->pParent_, pLast)) {
+            pFound = pLast;
+            break;
+        }
+    }
+    for (Node* pOnWay = this;; pOnWay = pOnWay->pParent_) {
+        pOnWay->pExtentReadAt_ = pFound;
+        pOnWay->nReaderStamp_ = nEpoch;
+        if (pOnWay == pLast)
+            break;
+    }
+    return pFound;
 }
 
 bool Node::AddChild(Node* pGlyph)
@@ -346,7 +414,7 @@ bool Node::AddChild(Node* pGlyph)
     ++pGlyph->nListings_;
     bFolded_ = false;
     ForgetSubtreeBox();
-    MarkForArrangement();
+    ChildrenChanged(pGlyph, children_.size() - 1);
     return true;
 }
 
@@ -368,7 +436,7 @@ bool Node::InsertChild(Node* pInsertGlyph, Node* pPrevious)
     pInsertGlyph->nPositionHint_ = nPosition;
     ++pInsertGlyph->nListings_;
     ForgetSubtreeBox();
-    MarkForArrangement();
+    ChildrenChanged(pInsertGlyph, children_.size() - 1);
     return true;
 }
 
@@ -383,7 +451,7 @@ bool Node::RemoveChild(Node* pGlyph)
     ForgetSubtreeBox();
     --pGlyph->nListings_;
     pGlyph->LinkTo(nullptr);
-    MarkForArrangement();
+    ChildrenChanged(pGlyph, children_.size() + 1);
     return true;
 }
 
@@ -477,11 +545,13 @@ bool Node::Arrange(Layout* pLayout)
     return pTopology_->Arrange(this, pLayout);
 }
 
-// Stops at the first marked ancestor: the ones above it are marked already.
 void Node::MarkForArrangement()
 {
-    for (Node* pNode = this; pNode && !pNode->bNeedsArrangement_; pNode = pNode->pParent_)
-        pNode->bNeedsArrangement_ = true;
+    if (bNeedsArrangement_)
+        return;
+    bNeedsArrangement_ = true;
+    if (pDocument_)
+        pDocument_->ListForArrangement(this);
 }
 
 // Its size is measured again at the next arrangement.
@@ -497,11 +567,18 @@ void Node::SetSide(BranchSide side)
     if (side == side_)
         return;
     side_ = side;
+    // The root places the branch; the branch's subtree follows it there.
     MarkForArrangement();
+    if (pParent_)
+        pParent_->MarkForArrangement();
+    ColumnsChanged();
 }
 
 void Node::SetTopology(GlyphTopology* pTopology)
 {
+    // Other steps may read the children's heights otherwise.
+    if (pTopology != pTopology_ && !children_.empty())
+        ColumnsChanged();
     pTopology_ = pTopology;
     MarkResized();
 }

@@ -114,10 +114,29 @@ public:
     void SelectInRect(int nX1, int nY1, int nX2, int nY2, NodeList& vNodes);
     void CopyFrom(const Node& other);
 
-    // Whether the node's size, children, side or steps changed since it was
-    // last arranged; a marked node's ancestors are marked too.
+    // Whether the node's children must be placed again: its size, children
+    // or steps changed since it was last arranged, or a child changed what
+    // this node's arrangement reads of it. Marking lists the node with its
+    // document; the ancestors are not marked, as the arrangement of changes
+    // goes up from the marked nodes only as far as places change.
     bool NeedsArrangement() const { return bNeedsArrangement_; }
     void MarkForArrangement();
+    // The bottom and top edge of the node's subtree, from the node's own
+    // place, as its parent's last arrangement read them.
+    void SetReadExtent(int nBottom, int nTop)
+    {
+        nReadBottom_ = nBottom;
+        nReadTop_ = nTop;
+    }
+    bool HasReadExtent(int nBottom, int nTop) const { return nReadBottom_ == nBottom && nReadTop_ == nTop; }
+    // The nearest node, this one or an ancestor, whose parent's arrangement
+    // reads the height of its subtree, through ancestors that each are the
+    // only child in their parent's column (whose places do not depend on
+    // their subtrees' heights); null when no arrangement reads it. Kept
+    // until the children or columns of any node change.
+    Node* ExtentReadAt();
+    // Every kept answer of ExtentReadAt is out of date (new steps).
+    static void ForgetExtentReaders();
     // Whether the node's own size may have changed since it was last
     // arranged; an unmarked or merely marked node keeps its measured size.
     bool IsResized() const { return bResized_; }
@@ -219,6 +238,9 @@ private:
     // The node's kept level is out of date, and with children so are all
     // kept levels (their subtree may be among them).
     void Relinked();
+    // A child was linked or unlinked: the parent's arrangement reads whether
+    // this node has children, and columns may have changed.
+    void ChildrenChanged(const Node* pChild, std::size_t nBefore);
     // Measures the node again if its size may have changed.
     void Measure();
     // Marks the node for arrangement and for measuring again.
@@ -267,6 +289,11 @@ private:
     // epoch, which changes whenever a node with children is linked elsewhere.
     mutable std::atomic<int> nLevel_{0};
     mutable std::atomic<std::uint32_t> nLevelStamp_{0};
+    // See ExtentReadAt; valid while nReaderStamp_ equals the columns' epoch.
+    Node* pExtentReadAt_ = nullptr;
+    std::uint32_t nReaderStamp_ = 0;
+    int nReadBottom_ = 0;
+    int nReadTop_ = 0;
     Node* pParent_ = nullptr;
     // The children lists holding this node, and its position in its parent's
     // as last found. New nodes are styled and given their connector before

@@ -17,8 +17,6 @@
 #include <array>
 #include <climits>
 #include <cmath>
-#include <future>
-#include <system_error>
 
 namespace {
 
@@ -84,13 +82,11 @@ bool WriteMapPng(Model& model, const MapImageOptions& options, QIODevice& out, Q
     }
     PngBandWriter writer(out, int(nWidth), int(nHeight), options.bTransparent, rDpi);
     QTPainter nodePainter(&model, &bands[0]);
-    // The writer compresses each band on threads of its own while the next
-    // one is drawn here; it is used by one thread at a time.
-    std::future<bool> compressed;
-    bool bWritten = true;
     // The last band, when shorter, is the top of its buffer.
     QImage last;
-    for (int nTop = 0, nBand = 0; nTop < nHeight && bWritten; nTop += nBandRows, ++nBand) {
+    // The writer compresses each band on its threads while the next one is
+    // drawn here.
+    for (int nTop = 0, nBand = 0; nTop < nHeight; nTop += nBandRows, ++nBand) {
         // The band's buffer was compressed two bands ago, which has ended.
         QImage* pBand = &bands[nBand % 2];
         if (nHeight - nTop < nBandRows) {
@@ -99,28 +95,16 @@ bool WriteMapPng(Model& model, const MapImageOptions& options, QIODevice& out, Q
             last.setDotsPerMeterY(pBand->dotsPerMeterY());
             pBand = &last;
         }
-        QImage& band = *pBand;
         QTransform transform;
         transform.translate(0, -nTop);
         transform.scale(rScale, rScale);
         transform.translate(-area.x(), -area.y());
-        picture.Draw(band, {transform}, nodePainter);
-        if (compressed.valid())
-            bWritten = compressed.get();
-        if (!bWritten)
+        picture.Draw(*pBand, {transform}, nodePainter);
+        if (!writer.AddRows(*pBand, nBlank))
             break;
-        // Without a thread to spare, the band is compressed here.
-        try {
-            compressed =
-                std::async(std::launch::async, [&writer, &band, nBlank] { return writer.AddRows(band, nBlank); });
-        } catch (const std::system_error&) {
-            bWritten = writer.AddRows(band, nBlank);
-        }
         if (pProgress)
-            pProgress->Advance(nTop + band.height(), nHeight);
+            pProgress->Advance(nTop + pBand->height(), nHeight);
     }
-    if (compressed.valid())
-        compressed.get();
     if (!writer.Finish()) {
         rReason = writer.ErrorString();
         return false;

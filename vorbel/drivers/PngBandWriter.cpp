@@ -12,16 +12,20 @@
 
 #include <algorithm>
 #include <cmath>
-#include <future>
-#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace {
 
-// The pixels of one piece, compressed on a thread of its own: large enough
-// that starting the thread costs little, small enough that a band keeps
-// several threads busy.
+// The pixels of one piece, compressed by one thread: a band of the largest
+// size the map picture draws keeps eight threads busy.
 constexpr qint64 kPiecePixels = qint64(1) << 20;
+constexpr int kMostThreads = 8;
+
+int CompressingThreads()
+{
+    return int(std::clamp(std::thread::hardware_concurrency(), 1u, unsigned(kMostThreads)));
+}
 
 QByteArray BigEndian32(quint32 nValue)
 {
@@ -72,7 +76,7 @@ void Compress(DeflatePiece& piece, uchar* pBits, qsizetype nBytesPerLine, int nW
 } // namespace
 
 PngBandWriter::PngBandWriter(QIODevice& out, int nWidth, int nHeight, bool bAlpha, double rDotsPerInch)
-    : out_(out), nWidth_(nWidth), nHeight_(nHeight), bAlpha_(bAlpha)
+    : out_(out), nWidth_(nWidth), nHeight_(nHeight), bAlpha_(bAlpha), team_(CompressingThreads())
 {
     static constexpr char kSignature[] = "\x89PNG\r\n\x1a\n";
     if (out_.write(kSignature, 8) != 8) {
@@ -112,6 +116,8 @@ bool PngBandWriter::WriteChunk(const char* pszType, const QByteArray& data)
 
 bool PngBandWriter::AddRows(QImage& band, QRgb nBlank)
 {
+    // The band before is written, or why it could not be.
+    team_.Wait();
     if (!qstrError_.isEmpty())
         return false;
     if (band.width() != nWidth_ || nRowsWritten_ + band.height() > nHeight_ ||
@@ -120,40 +126,35 @@ bool PngBandWriter::AddRows(QImage& band, QRgb nBlank)
     // Taken once here: the threads share the band's pixels without detaching it.
     uchar* pBits = band.bits();
     const qsizetype nBytesPerLine = band.bytesPerLine();
-    // The first piece is compressed here, the others on threads of their own
-    // (or here too, when no thread can be started).
+    const int nHeight = band.height();
     const int nPieceRows = int(std::max<qint64>(1, kPiecePixels / nWidth_));
-    const int nPieces = (band.height() + nPieceRows - 1) / nPieceRows;
+    const int nPieces = (nHeight + nPieceRows - 1) / nPieceRows;
     while (pieces_.size() < std::size_t(nPieces))
         pieces_.emplace_back(nWidth_, bAlpha_);
-    std::vector<std::future<void>> others;
-    others.reserve(std::size_t(nPieces));
-    for (int i = 1; i < nPieces; ++i) {
-        uchar* pTop = pBits + i * nPieceRows * nBytesPerLine;
-        const int nCount = std::min(nPieceRows, band.height() - i * nPieceRows);
-        DeflatePiece& piece = pieces_[std::size_t(i)];
-        try {
-            others.push_back(std::async(std::launch::async, Compress, std::ref(piece), pTop, nBytesPerLine, nWidth_,
-                                        nCount, nBlank));
-        } catch (const std::system_error&) {
-            Compress(piece, pTop, nBytesPerLine, nWidth_, nCount, nBlank);
-        }
-    }
-    Compress(pieces_[0], pBits, nBytesPerLine, nWidth_, std::min(nPieceRows, band.height()), nBlank);
-    for (std::future<void>& other : others)
-        other.get();
-    bool bWritten = true;
-    for (int i = 0; i < nPieces; ++i) {
+    team_.Start(
+        nPieces,
+        [this, pBits, nBytesPerLine, nHeight, nPieceRows, nBlank](int nPiece) {
+            const int nTop = nPiece * nPieceRows;
+            Compress(pieces_[std::size_t(nPiece)], pBits + nTop * nBytesPerLine, nBytesPerLine, nWidth_,
+                     std::min(nPieceRows, nHeight - nTop), nBlank);
+        },
+        [this, nPieces] { WritePieces(nPieces); });
+    nRowsWritten_ += nHeight;
+    return true;
+}
+
+void PngBandWriter::WritePieces(int nPieces)
+{
+    for (int i = 0; i < nPieces && qstrError_.isEmpty(); ++i) {
         const DeflatePiece& piece = pieces_[std::size_t(i)];
-        bWritten = bWritten && WriteChunk("IDAT", piece.Bytes());
+        WriteChunk("IDAT", piece.Bytes());
         nAdler_ = std::uint32_t(adler32_combine(nAdler_, piece.Adler(), z_off_t(piece.Length())));
     }
-    nRowsWritten_ += band.height();
-    return bWritten;
 }
 
 bool PngBandWriter::Finish()
 {
+    team_.Wait();
     if (!qstrError_.isEmpty())
         return false;
     if (nRowsWritten_ != nHeight_)

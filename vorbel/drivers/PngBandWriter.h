@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drivers/DeflatePiece.h"
+#include "drivers/ThreadTeam.h"
 
 #include <QByteArray>
 #include <QRgb>
@@ -25,12 +26,16 @@ public:
     PngBandWriter& operator=(const PngBandWriter&) = delete;
 
     // Appends the band's rows below those written so far; the band is as wide
-    // as the picture, in Qt's premultiplied ARGB format. Its rows are filled
-    // with nBlank (premultiplied) once compressed, so that the band comes
-    // back ready for drawing the next one: clearing it here is shared out
-    // among the compressing threads.
+    // as the picture, in Qt's premultiplied ARGB format. The rows are
+    // compressed and written on the writer's threads while the caller goes on
+    // (drawing the next band elsewhere): the band's pixels and the output
+    // device must stay untouched until the next call of AddRows or Finish
+    // returns. By then the band's rows are filled with nBlank (premultiplied),
+    // ready for drawing again: clearing a band is shared out among the
+    // compressing threads too. A failure to write the band before is
+    // reported here.
     bool AddRows(QImage& band, QRgb nBlank);
-    // Writes the end of the file once every row was added.
+    // Writes the rest of the file once every row was added.
     bool Finish();
     // Why the last call failed.
     const QString& ErrorString() const { return qstrError_; }
@@ -38,6 +43,8 @@ public:
 private:
     bool Fail(const QString& qstrReason);
     bool WriteChunk(const char* pszType, const QByteArray& data);
+    // Writes the band's pieces in order, on the thread that compressed the last.
+    void WritePieces(int nPieces);
 
     QIODevice& out_;
     int nWidth_;
@@ -49,4 +56,6 @@ private:
     // The pieces a band is compressed in, kept for the next band with their memory.
     std::vector<DeflatePiece> pieces_;
     QString qstrError_;
+    // Last: the threads end before what they work on goes.
+    ThreadTeam team_;
 };

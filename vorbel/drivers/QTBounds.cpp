@@ -7,13 +7,13 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSemaphore>
 #include <QString>
 #include <private/qtextengine_p.h>
 
 #include <algorithm>
 #include <memory>
 #include <thread>
-#include <utility>
 
 using namespace Quenmar::Savric;
 
@@ -29,17 +29,31 @@ void QTBounds::Measure(Character* pChar, const WString& strFamily)
     if (pChar->Text().empty())
         return;
     SizedFont& font = Font(strFamily, pChar->FontHeight(), pChar->Style());
-    auto kept = font.sizes.find(pChar->Text());
-    if (kept == font.sizes.end()) {
+    KeptSize* pKept = Kept(font, pChar->Text());
+    if (!pKept) {
         const Size size = MeasureText(font.font, QString::fromStdU16String(pChar->Text()));
-        if (nTexts_ >= nKeptTexts_)
-            DropSizes();
-        kept = font.sizes.try_emplace(pChar->Text(), size).first;
+        MakeRoom(1);
+        pKept = &font.sizes.try_emplace(pChar->Text(), size).first->second;
         ++nTexts_;
-    } else if (kept->second.state.load(std::memory_order_acquire) != State::Ready) {
-        Settle(kept->second, font.font, kept->first);
+    } else if (pKept->state.load(std::memory_order_acquire) != State::Ready) {
+        Settle(*pKept, font.font, pChar->Text());
     }
-    pChar->SetBounds(0, 0, kept->second.size.nWidth, kept->second.size.nHeight);
+    pChar->SetBounds(0, 0, pKept->size.nWidth, pKept->size.nHeight);
+}
+
+QTBounds::KeptSize* QTBounds::Kept(SizedFont& font, const WString& strText)
+{
+    if (const auto kept = font.sizes.find(strText); kept != font.sizes.end())
+        return &kept->second;
+    const auto older = font.older.find(strText);
+    if (older == font.older.end())
+        return nullptr;
+    // Still in use: into the newer generation, so that it outlives the older.
+    // Every older size is ready: making room waits for the measuring threads.
+    const Size size = older->second.size;
+    MakeRoom(1);
+    ++nTexts_;
+    return &font.sizes.try_emplace(strText, size).first->second;
 }
 
 // The figures of QFontMetrics::horizontalAdvance and QFontMetrics::boundingRect,
@@ -66,7 +80,8 @@ constexpr std::size_t kTextsPerThread = 256;
 
 } // namespace
 
-QTBounds::QTBounds(std::size_t nKeptTexts) : nKeptTexts_(nKeptTexts)
+QTBounds::QTBounds(std::size_t nKeptTexts)
+    : nKeptTexts_(nKeptTexts), nGeneration_(std::max<std::size_t>(1, nKeptTexts / 2))
 {
     pool_.setMaxThreadCount(kAheadThreads);
     // The threads stay, and with them the fonts they loaded.
@@ -75,10 +90,44 @@ QTBounds::QTBounds(std::size_t nKeptTexts) : nKeptTexts_(nKeptTexts)
 
 QTBounds::~QTBounds()
 {
-    WaitAhead(); // the tasks write into the kept sizes
+    FinishAhead();
 }
 
-void QTBounds::Settle(Kept& kept, const QFont& font, const WString& strText)
+void QTBounds::MeasureAhead(const std::vector<TextInFont>& texts)
+{
+    MakeRoom(std::min(texts.size(), nGeneration_));
+    // Each text not kept yet once, with the font it is kept under; the sizes
+    // go into the kept ones (their places stay put as the table grows).
+    auto pJobs = std::make_shared<std::vector<Job>>();
+    for (const TextInFont& text : texts) {
+        if (nTexts_ >= nGeneration_)
+            break; // no room to keep more
+        if (text.text.empty())
+            continue;
+        SizedFont& font = Font(text.family, text.nHeight, text.nStyle);
+        const auto [kept, bNew] = font.sizes.try_emplace(text.text, Size{0, 0}, State::Pending);
+        if (!bNew)
+            continue;
+        ++nTexts_;
+        if (const auto older = font.older.find(text.text); older != font.older.end()) {
+            kept->second.size = older->second.size;
+            kept->second.state.store(State::Ready, std::memory_order_relaxed);
+        } else {
+            pJobs->push_back({&font, &*kept});
+        }
+    }
+    const std::size_t nTasks =
+        std::min<std::size_t>(kAheadThreads, (pJobs->size() + kTextsPerThread - 1) / kTextsPerThread);
+    for (std::size_t nTask = 0; nTask < nTasks; ++nTask) {
+        ++nPartsRunning_;
+        pool_.start([this, pJobs, nTask, nTasks] {
+            MeasureJobs(*pJobs, nTask, nTasks);
+            partsDone_.release();
+        });
+    }
+}
+
+void QTBounds::Settle(KeptSize& kept, const QFont& font, const WString& strText)
 {
     State expected = State::Pending;
     if (kept.state.compare_exchange_strong(expected, State::Taken, std::memory_order_acquire)) {
@@ -86,61 +135,32 @@ void QTBounds::Settle(Kept& kept, const QFont& font, const WString& strText)
         kept.state.store(State::Ready, std::memory_order_release);
         return;
     }
-    // Another thread is measuring this one text.
+    // Another thread is shaping this one text.
     while (kept.state.load(std::memory_order_acquire) != State::Ready)
         std::this_thread::yield();
 }
 
-void QTBounds::WaitAhead()
+void QTBounds::MeasureJobs(const std::vector<Job>& jobs, std::size_t nTask, std::size_t nTasks)
 {
-    aheadDone_.acquire(nAheadTasks_);
-    nAheadTasks_ = 0;
+    // A font is used by one thread only: its engine belongs to the thread.
+    std::unordered_map<const SizedFont*, QFont> fonts;
+    for (std::size_t i = nTask; i < jobs.size(); i += nTasks) {
+        const SizedFont* pFont = jobs[i].pFont;
+        auto it = fonts.find(pFont);
+        if (it == fonts.end())
+            it = fonts.emplace(pFont, CharacterFont(*pFont->pstrFamily, pFont->nHeight, pFont->nStyle)).first;
+        Settle(jobs[i].pKept->second, it->second, jobs[i].pKept->first);
+    }
 }
 
-void QTBounds::MeasureAhead(const std::vector<TextInFont>& texts)
+void QTBounds::FinishAhead()
 {
-    if (nTexts_ + texts.size() > nKeptTexts_)
-        DropSizes();
-    // Each text not kept yet once, with the font it is kept under; the sizes
-    // go into the kept ones (their places stay put as the table grows).
-    struct Job {
-        const SizedFont* pFont;
-        std::pair<const WString, Kept>* pKept;
-    };
-    auto pJobs = std::make_shared<std::vector<Job>>();
-    for (const TextInFont& text : texts) {
-        if (nTexts_ + pJobs->size() >= nKeptTexts_)
-            break; // no room to keep more
-        if (text.text.empty())
-            continue;
-        SizedFont& font = Font(text.family, text.nHeight, text.nStyle);
-        const auto [kept, bNew] = font.sizes.try_emplace(text.text, Size{0, 0}, State::Pending);
-        if (bNew)
-            pJobs->push_back({&font, &*kept});
-    }
-    nTexts_ += pJobs->size();
-    // Every task takes every so many texts from the first on, so that all of
-    // them work where the caller reads next.
-    const std::size_t nTasks =
-        std::min<std::size_t>(kAheadThreads, (pJobs->size() + kTextsPerThread - 1) / kTextsPerThread);
-    for (std::size_t nTask = 0; nTask < nTasks; ++nTask) {
-        ++nAheadTasks_;
-        pool_.start([this, pJobs, nTask, nTasks] {
-            // A font is used by one thread only: its engine belongs to the thread.
-            std::unordered_map<const SizedFont*, QFont> fonts;
-            for (std::size_t i = nTask; i < pJobs->size(); i += nTasks) {
-                const Job& job = (*pJobs)[i];
-                auto font = fonts.find(job.pFont);
-                if (font == fonts.end())
-                    font = fonts
-                               .emplace(job.pFont,
-                                        CharacterFont(*job.pFont->pstrFamily, job.pFont->nHeight, job.pFont->nStyle))
-                               .first;
-                Settle(job.pKept->second, font->second, job.pKept->first);
-            }
-            aheadDone_.release();
-        });
-    }
+    if (nPartsRunning_ == 0)
+        return;
+    // Counted rather than waited for with the pool, which would end its
+    // threads and their fonts.
+    partsDone_.acquire(nPartsRunning_);
+    nPartsRunning_ = 0;
 }
 
 QFont QTBounds::CharacterFont(const WString& strFamily, Int16 nHeight, Int16 nStyle)
@@ -178,16 +198,21 @@ QTBounds::SizedFont& QTBounds::Font(const WString& strFamily, Int16 nHeight, Int
     });
     pLastFont_ = font != fonts.end()
                      ? &*font
-                     : &fonts.emplace_back(
-                           SizedFont{&family->first, nHeight, nStyle, CharacterFont(strFamily, nHeight, nStyle), {}});
+                     : &fonts.emplace_back(SizedFont{
+                           &family->first, nHeight, nStyle, CharacterFont(strFamily, nHeight, nStyle), {}, {}});
     return *pLastFont_;
 }
 
-void QTBounds::DropSizes()
+void QTBounds::MakeRoom(std::size_t nMore)
 {
-    WaitAhead();
+    if (nTexts_ + nMore <= nGeneration_)
+        return;
+    FinishAhead();
     for (auto& family : families_)
-        for (SizedFont& font : family.second)
+        for (SizedFont& font : family.second) {
+            font.older = std::move(font.sizes);
             font.sizes.clear();
+        }
+    nOlder_ = nTexts_;
     nTexts_ = 0;
 }

@@ -25,12 +25,13 @@ enum TextStyleBit : Quenmar::Savric::Int16 { StyleBold = 1, StyleItalic = 2, Sty
 // is shaped once for both figures (the font metrics would shape it once for
 // each), and since maps repeat their texts and fonts a lot, every font and the
 // size of every text measured are kept: the same text in the same font always
-// measures the same. At most nKeptTexts sizes are kept; reaching that drops
-// them all and measuring starts afresh.
+// measures the same. At most nKeptTexts sizes are kept, in two generations:
+// when the newer one holds half of them, the older one is dropped and the
+// newer one becomes the older, so that the texts just handed ahead stay.
 //
 // Texts announced ahead are measured on a few threads while the caller goes
 // on; a text the caller reaches before its thread does is measured by the
-// caller, so it never waits for more than one text.
+// caller, so it never waits for more than the one text a thread is shaping.
 class QTBounds : public Quenmar::Savric::IBounds {
 public:
     static constexpr std::size_t kKeptTexts = std::size_t(1) << 17;
@@ -41,8 +42,8 @@ public:
     QTBounds& operator=(const QTBounds&) = delete;
 
     void Measure(Quenmar::Savric::Character* pChar, const Quenmar::Savric::WString& strFamily) override;
-    // Measures the texts not kept yet on a few threads and keeps their sizes;
-    // returns at once.
+    // Starts measuring the texts not kept yet on a few threads and returns:
+    // the caller goes on reading while they are shaped.
     void MeasureAhead(const std::vector<Quenmar::Savric::TextInFont>& texts) override;
     bool WantsTextsAhead() const override { return true; }
 
@@ -56,7 +57,7 @@ public:
     static int MeasuringDpi();
 
     // The number of text sizes kept now.
-    std::size_t KeptTexts() const { return nTexts_; }
+    std::size_t KeptTexts() const { return nTexts_ + nOlder_; }
 
 private:
     struct Size {
@@ -64,38 +65,56 @@ private:
         int nHeight;
     };
     // A kept size, or one still to be measured ahead: the thread that moves
-    // it from Pending to Taken measures it.
+    // it from Pending to Taken measures it and makes it Ready.
     enum class State : std::uint8_t { Pending, Taken, Ready };
-    struct Kept {
-        explicit Kept(Size kept = {0, 0}, State initial = State::Ready) : size(kept), state(initial) {}
+    struct KeptSize {
+        explicit KeptSize(Size figures = {0, 0}, State initial = State::Ready) : size(figures), state(initial) {}
         Size size;
         std::atomic<State> state;
     };
-    // One size and style of a family, with the sizes of the texts measured in it.
+    using Sizes = std::unordered_map<Quenmar::Savric::WString, KeptSize>;
+    // One size and style of a family, with the sizes of the texts measured in
+    // it: the newer generation and the older.
     struct SizedFont {
         const Quenmar::Savric::WString* pstrFamily;
         Quenmar::Savric::Int16 nHeight;
         Quenmar::Savric::Int16 nStyle;
         QFont font;
-        std::unordered_map<Quenmar::Savric::WString, Kept> sizes;
+        Sizes sizes;
+        Sizes older;
+    };
+    // A text measured ahead and where its size goes.
+    struct Job {
+        const SizedFont* pFont;
+        std::pair<const Quenmar::Savric::WString, KeptSize>* pKept;
     };
 
     SizedFont& Font(const Quenmar::Savric::WString& strFamily, Quenmar::Savric::Int16 nHeight,
                     Quenmar::Savric::Int16 nStyle);
+    // The kept size of the text in the font, taken over from the older
+    // generation when only that has it; null when neither has it.
+    KeptSize* Kept(SizedFont& font, const Quenmar::Savric::WString& strText);
     static Size MeasureText(const QFont& font, const QString& qstrText);
     // Measures a text announced ahead now unless another thread does; then
     // its size is ready.
-    static void Settle(Kept& kept, const QFont& font, const Quenmar::Savric::WString& strText);
-    // Waits until the threads measuring ahead are done.
-    void WaitAhead();
-    void DropSizes();
+    static void Settle(KeptSize& kept, const QFont& font, const Quenmar::Savric::WString& strText);
+    // The jobs of one task of nTasks: every nTasks-th from the nTask-th on,
+    // so that all of them work where the caller reads next.
+    static void MeasureJobs(const std::vector<Job>& jobs, std::size_t nTask, std::size_t nTasks);
+    // Waits for the texts being measured ahead.
+    void FinishAhead();
+    // Makes room for nMore sizes in the newer generation.
+    void MakeRoom(std::size_t nMore);
 
     // Threads that measure ahead; each keeps its own fonts for the next time.
     QThreadPool pool_;
-    QSemaphore aheadDone_; // released by each measuring task at its end
-    int nAheadTasks_ = 0;  // tasks started since the last wait
     std::size_t nKeptTexts_;
-    std::size_t nTexts_ = 0;
+    std::size_t nGeneration_; // the most sizes a generation holds
+    std::size_t nTexts_ = 0;  // in the newer generation
+    std::size_t nOlder_ = 0;
+    // Measuring tasks started and not waited for.
+    QSemaphore partsDone_;
+    int nPartsRunning_ = 0;
     // Keyed by family: lookups take the family as the character gives it, without a copy.
     // The fonts of a family stay in place as more are added, so pLastFont_ stays valid.
     std::unordered_map<Quenmar::Savric::WString, std::deque<SizedFont>> families_;

@@ -4,6 +4,7 @@
 #include "files/FormatVersion.h"
 #include "files/XmlWriteVisitor.h"
 #include "formats/VorbelExportImport.h"
+#include "formats/XmlRepair.h"
 #include "io/ExchangeFormat.h"
 #include "view/Model.h"
 
@@ -27,6 +28,17 @@ FormatResult VrbFormat::Read(const QByteArray& bytes, const QString& qstrFileNam
     QString qstrVersion = QString::fromLatin1(FormatVersion::Current);
     const FormatResult result =
         FileLoader::Read(buffer, &document, &qstrVersion, QFileInfo(qstrFileName).absolutePath(), pProgress);
+    if (!result && result.nLine > 0) {
+        // A merge left half-done is said so, rather than as the parser's
+        // complaint about the first marker; a good file costs no search.
+        const std::size_t nMarker =
+            ConflictMarkerLine(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        if (nMarker > 0 && static_cast<qint64>(nMarker) <= result.nLine)
+            return FormatResult::Failure(
+                QCoreApplication::translate("VrbFormat",
+                                            "a version-control conflict marker: the file is a merge left half-done"),
+                static_cast<qint64>(nMarker));
+    }
     if (result || qstrVersion != QLatin1String(FormatVersion::Legacy))
         return result;
     // The reader stops at the version, before touching the document.

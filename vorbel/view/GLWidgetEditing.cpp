@@ -148,6 +148,36 @@ bool GLWidget::openMenuFromKeyboard(QKeyEvent* event)
     return true;
 }
 
+// The caret goes to the position nearest its place on screen in the row
+// above or below (Shift extends the selected text); from the first or the
+// last row, to the start or the end of the text.
+bool GLWidget::caretToNextRow(QKeyEvent* event)
+{
+    const bool bUp = event->key() == Qt::Key_Up;
+    if (pSceneState_ != EditingSceneState::Instance() || (!bUp && event->key() != Qt::Key_Down) ||
+        (event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)))
+        return false;
+    Node* pActive = pModel_->ActiveNode();
+    if (!pActive)
+        return false;
+    // The elements' places come from the last paint, which may be older
+    // than the keys typed (or the split of a loaded text) just before.
+    pModel_->SplitActiveText();
+    repaint();
+    const CaretGeometry::Line caret = CaretGeometry::CaretLine(pActive, pActive->SelectionEnd());
+    const int nHeight = caret.nTop - caret.nBottom;
+    // Map y runs up: the row above is higher.
+    const int nY = bUp ? caret.nTop + nHeight / 2 : caret.nBottom - nHeight / 2;
+    std::uint32_t nIndex = CaretGeometry::IndexAt(pActive, caret.x, nY);
+    const CaretGeometry::Line found = CaretGeometry::CaretLine(pActive, nIndex);
+    if (found.nBottom < caret.nTop && found.nTop > caret.nBottom)
+        nIndex = bUp ? 0 : pActive->ContentCount();
+    pModel_->SelectText(event->modifiers().testFlag(Qt::ShiftModifier) ? pActive->SelectionStart() : nIndex, nIndex);
+    restartCaret();
+    event->accept();
+    return true;
+}
+
 void GLWidget::editNode()
 {
     if (!SAVRIC_CHECK(pModel_) || !pModel_->ActiveNode())

@@ -34,7 +34,7 @@ void AddActions(QTreeWidgetItem* pGroup, const QMenu* pMenu, const QString& strP
 {
     for (const QAction* pAction : pMenu->actions()) {
         if (pAction->menu()) {
-            AddActions(pGroup, pAction->menu(), strPrefix + Plain(pAction->text()) + QLatin1String(" ▸ "));
+            AddActions(pGroup, pAction->menu(), strPrefix + Plain(pAction->text()) + QStringLiteral(" ▸ "));
             continue;
         }
         const QString strKeys = Shortcuts(pAction->shortcuts());

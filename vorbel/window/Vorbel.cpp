@@ -345,9 +345,9 @@ void Vorbel::setupZoomSlider()
 
 void Vorbel::setupHelpMenu()
 {
-    QMenu* pMenu = menuBar()->addMenu(tr("Help"));
+    QMenu* pMenu = menuBar()->addMenu(tr("&Help"));
     NewAction(this, nullptr, tr("&Keyboard Shortcuts"), QKeySequence(), this, &Vorbel::showShortcuts, {pMenu});
-    NewAction(this, nullptr, tr("About"), QKeySequence(), this, &Vorbel::about, {pMenu});
+    NewAction(this, nullptr, tr("&About"), QKeySequence(), this, &Vorbel::about, {pMenu});
 }
 
 void Vorbel::connectModel()

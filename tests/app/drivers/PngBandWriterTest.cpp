@@ -108,17 +108,21 @@ TEST_F(PngBandWriterTest, BandsInPiecesJoinIntoOneValidStreamOfTheSamePixels)
         QBuffer png;
         png.open(QIODevice::WriteOnly);
         PngBandWriter writer(png, test.nWidth, nHeight, test.bAlpha, 192);
+        // Each band stays untouched until the writer is done with it.
+        std::vector<QImage> bands;
         int nTop = 0;
         for (const int nRows : test.vBands) {
-            QImage band = source.copy(0, nTop, test.nWidth, nRows);
-            ASSERT_TRUE(writer.AddRows(band, nBlank)) << writer.ErrorString().toStdString();
-            // The band comes back blank, ready for the next drawing.
-            QImage blank(band.size(), band.format());
-            blank.fill(nBlank);
-            EXPECT_EQ(band, blank);
+            bands.push_back(source.copy(0, nTop, test.nWidth, nRows));
+            ASSERT_TRUE(writer.AddRows(bands.back(), nBlank)) << writer.ErrorString().toStdString();
             nTop += nRows;
         }
         ASSERT_TRUE(writer.Finish()) << writer.ErrorString().toStdString();
+        // The bands come back blank, ready for the next drawing.
+        for (const QImage& band : bands) {
+            QImage blank(band.size(), band.format());
+            blank.fill(nBlank);
+            EXPECT_EQ(band, blank);
+        }
 
         EXPECT_EQ(StrictRead(png.data()),
                   QStringLiteral("%1 %2 %3").arg(test.nWidth).arg(nHeight).arg(test.bAlpha ? 6 : 2));

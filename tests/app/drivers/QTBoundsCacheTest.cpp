@@ -129,8 +129,9 @@ TEST_F(QTBoundsCacheTest, TextsMeasuredAheadKeepTheSizesFreshMetricsGive)
         SCOPED_TRACE(nKept);
         QTBounds bounds(nKept);
         bounds.MeasureAhead(texts);
+        // The newer half of the store takes what fits.
         const std::size_t nAhead = bounds.KeptTexts();
-        EXPECT_EQ(nAhead, std::min<std::size_t>(nKept, 1200));
+        EXPECT_EQ(nAhead, std::min<std::size_t>(nKept / 2, 1200));
         for (const TextInFont& text : texts) {
             const Font font{text.family, text.nHeight, text.nStyle};
             if (!text.text.empty()) {
@@ -140,7 +141,33 @@ TEST_F(QTBoundsCacheTest, TextsMeasuredAheadKeepTheSizesFreshMetricsGive)
         if (nKept > texts.size()) {
             EXPECT_EQ(bounds.KeptTexts(), nAhead); // every one was kept
         }
+        EXPECT_LE(bounds.KeptTexts(), nKept);
     }
+}
+
+// The texts are measured in the background: a measurer may go, or start
+// afresh, while they are still being shaped.
+TEST_F(QTBoundsCacheTest, TextsStillBeingMeasuredAheadDoNotOutliveTheirStore)
+{
+    std::vector<TextInFont> texts;
+    for (std::size_t i = 0; i < 3000; ++i)
+        texts.push_back({u"text " + QString::number(i).toStdU16String(), u"DejaVu Sans", 12, 0});
+    {
+        QTBounds bounds;
+        bounds.MeasureAhead(texts);
+    }
+    QTBounds bounds(100);
+    bounds.MeasureAhead(texts);
+    // Each of these fills the newer half and moves the texts ahead to the older.
+    const Font font{u"DejaVu Sans", 12, 0};
+    for (int i = 0; i < 120; ++i) {
+        const WString strText = u"other " + QString::number(i).toStdU16String();
+        EXPECT_EQ(MeasuredBy(bounds, font, strText), Fresh(font, strText));
+    }
+    for (std::size_t i = 0; i < 50; ++i) {
+        EXPECT_EQ(MeasuredBy(bounds, font, texts[i].text), Fresh(font, texts[i].text));
+    }
+    EXPECT_LE(bounds.KeptTexts(), 100u);
 }
 
 // Texts are measured ahead while the caller goes on: measuring them at once,

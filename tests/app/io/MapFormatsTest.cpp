@@ -166,4 +166,39 @@ TEST_F(MapFormatsTest, OnlyRegularFilesOfBoundedSizeAreReadAndTheMapStays)
     }
 }
 
+// A map file a version-control merge left half-done says so, naming the
+// first marker's line; a file broken before any marker keeps its own error.
+TEST_F(MapFormatsTest, AMapLeftHalfMergedIsRefusedNamingTheMarker)
+{
+    AddChild(Root(), u"kept");
+    const WString strOutline = Outline(Root());
+    const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<map version=\"1.1\">\n"
+                            "    <node id=\"1\" text=\"Plan\">\n";
+    const struct {
+        const char* pszName;
+        QByteArray bytes;
+        const char* pszReason;
+        qint64 nLine;
+    } cases[] = {
+        {"conflict",
+         head + "<<<<<<< HEAD\n        <node id=\"2\" text=\"mine\"/>\n=======\n"
+                "        <node id=\"2\" text=\"theirs\"/>\n>>>>>>> other\n    </node>\n</map>\n",
+         "version-control conflict marker", 4},
+        {"broken before the marker", head + "    <node id=\"2\" text=\"a\"</node>\n<<<<<<< HEAD\n</map>\n", "", 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        QFile file(Path(QStringLiteral("merged.vrb")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        EXPECT_FALSE(model().Open(file.fileName()));
+        const FormatResult result = model().LastResult();
+        EXPECT_EQ(result.nLine, c.nLine);
+        EXPECT_EQ(result.qstrReason.contains(QLatin1String("conflict marker")), *c.pszReason != 0)
+            << result.qstrReason.toStdString();
+        EXPECT_EQ(strOutline, Outline(Root()));
+    }
+}
+
 } // namespace

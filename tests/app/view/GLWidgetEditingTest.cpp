@@ -186,6 +186,36 @@ TEST_F(EditingLookTest, ShiftWithTheCaretKeysExtendsTheSelectedText)
     EXPECT_EQ(GLWidget::sceneState(), SelectionSceneState::Instance());
 }
 
+TEST_F(EditingLookTest, UpAndDownMoveTheCaretBetweenRows)
+{
+    // Loaded, so the first key splits the text into characters.
+    Map().GetDocument()->ReplaceText(pNode_, u"xxxx\nxxxx");
+    Map().UpdateLayout();
+    Frame();
+    Key(Qt::Key_F2);
+    Key(Qt::Key_End);
+    const struct {
+        int nKey;
+        Qt::KeyboardModifiers modifiers;
+        std::uint32_t nStart;
+        std::uint32_t nEnd;
+    } steps[] = {
+        {Qt::Key_Up, Qt::NoModifier, 4, 4}, // the end of the first row, below the caret
+        {Qt::Key_Up, Qt::NoModifier, 0, 0}, // from the first row, the start
+        {Qt::Key_Right, Qt::NoModifier, 1, 1}, {Qt::Key_Down, Qt::NoModifier, 6, 6}, // the second row, under the caret
+        {Qt::Key_Down, Qt::NoModifier, 9, 9},                                        // from the last row, the end
+        {Qt::Key_Up, Qt::ShiftModifier, 9, 4},
+    };
+    for (const auto& step : steps) {
+        Key(step.nKey, step.modifiers);
+        EXPECT_EQ(pNode_->SelectionStart(), step.nStart) << step.nKey;
+        EXPECT_EQ(pNode_->SelectionEnd(), step.nEnd) << step.nKey;
+    }
+    EXPECT_EQ(GLWidget::sceneState(), EditingSceneState::Instance());
+    QTest::keyClicks(&View(), "Z");
+    EXPECT_EQ(Text(pNode_), "xxxxZ");
+}
+
 TEST_F(EditingLookTest, DoubleClickEditsWithTheCaretAtTheClick)
 {
     QTest::mouseDClick(&View(), Qt::LeftButton, Qt::NoModifier, Slightly(Between(2), 2));

@@ -12,7 +12,7 @@ using DialogAnswers = WindowTest;
 TEST_F(DialogAnswers, AnUnexpectedDialogFailsTheTestByName)
 {
     // No answers set: the fixture's own watcher meets the dialog.
-    EXPECT_NONFATAL_FAILURE(Trigger({"Help", "About"}), "Unexpected dialog \"About Vorbel\"");
+    EXPECT_NONFATAL_FAILURE(Trigger({"&Help", "&About"}), "Unexpected dialog \"About Vorbel\"");
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 

@@ -445,7 +445,7 @@ TEST_F(Editing, AboutBoxNamesTheVersion)
 {
     ModalAnswers answers;
     answers.Button(QMessageBox::Ok);
-    Trigger({"Help", "About"});
+    Trigger({"&Help", "&About"});
     ASSERT_TRUE(answers.Done());
     EXPECT_EQ(answers.Titles().value(0), QStringLiteral("About Vorbel"));
     EXPECT_TRUE(answers.Texts().value(0).contains(QStringLiteral("Vorbel(version 0.7.0) is a mindmapping tool.")));

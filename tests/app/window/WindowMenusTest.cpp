@@ -124,6 +124,7 @@ TEST_F(MenusTest, KeyboardShortcutsListEveryBoundShortcut)
     ASSERT_GT(expected.size(), 20);
 
     QStringList listed;
+    QStringList names;
     QString strFit;
     ModalAnswers answers;
     answers.Then([&](QWidget* pDialog) {
@@ -131,17 +132,21 @@ TEST_F(MenusTest, KeyboardShortcutsListEveryBoundShortcut)
         for (int i = 0; pTree && i < pTree->topLevelItemCount(); ++i)
             for (int j = 0; j < pTree->topLevelItem(i)->childCount(); ++j) {
                 const QTreeWidgetItem* pItem = pTree->topLevelItem(i)->child(j);
-                if (pTree->topLevelItem(i)->text(0) != QLatin1String("In the map"))
+                if (pTree->topLevelItem(i)->text(0) != QLatin1String("In the map")) {
                     listed << pItem->text(1);
+                    names << pItem->text(0);
+                }
                 if (pItem->text(0) == QLatin1String("Zoom to Fit"))
                     strFit = pItem->text(1);
             }
         static_cast<QDialog*>(pDialog)->reject();
     });
-    Trigger({"Help", "&Keyboard Shortcuts"});
+    Trigger({"&Help", "&Keyboard Shortcuts"});
     EXPECT_TRUE(answers.Done());
     EXPECT_EQ(answers.Titles(), QStringList{"Keyboard Shortcuts"});
     EXPECT_EQ(listed, expected);
+    // A submenu's entries are led by its name, as the menus show them.
+    EXPECT_TRUE(names.contains(QStringLiteral("Link ▸ Set Link..."))) << names.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(strFit, QKeySequence(Qt::CTRL | Qt::Key_0).toString(QKeySequence::NativeText));
 }
 

@@ -49,7 +49,7 @@ TEST_F(MainWindow, MenusHoldEveryCommandInOrder)
         {"&Node",
          {"&Node", "Node &before", "-", "&Child node", "-", "&Delete node", "-", "&Folding", "-", "&Arrow Keys", "-",
           "Edit &Note", "-", "&Link", "&Icons"}},
-        {"Help", {"&Keyboard Shortcuts", "About"}},
+        {"&Help", {"&Keyboard Shortcuts", "&About"}},
     };
     QStringList menuTitles;
     for (const auto& menu : menus)
@@ -109,7 +109,7 @@ TEST_F(MainWindow, ActionsCarryTheirShortcutsTipsAndChecks)
         {{"&Node", "&Child node"}, QKeySequence(Qt::Key_Insert), "", false},
         {{"&Node", "&Delete node"}, QKeySequence(Qt::Key_Delete), "", false},
         {{"&Node", "&Folding"}, QKeySequence(Qt::SHIFT | Qt::Key_Space), "", false},
-        {{"Help", "About"}, QKeySequence(), "", false},
+        {{"&Help", "&About"}, QKeySequence(), "", false},
     };
     for (const auto& expected : actions) {
         SCOPED_TRACE(expected.path.join(QLatin1Char('/')).toStdString());

@@ -312,7 +312,8 @@ TEST(FreemindImport, RefusesBadInputAndChangesNothing)
     struct Case {
         const char* pszName;
         std::string strBytes;
-        const char* pszReason = ""; // in the error, with the line it is at
+        const char* pszReason = ""; // in the error
+        int nLine = 0;              // where it is, when the case names one
     } cases[] = {
         {"empty", ""},
         {"white space", "  \n "},
@@ -323,10 +324,13 @@ TEST(FreemindImport, RefusesBadInputAndChangesNothing)
         {"mismatched end tag", "<map><node TEXT=\"a\"></map></node>"},
         {"duplicate attribute", "<map><node TEXT=\"a\" TEXT=\"b\"/></map>"},
         {"a second top-level node", "<map version=\"1.0.1\">\n<node TEXT=\"a\">\n</node>\n<node TEXT=\"b\"/>\n</map>",
-         "a second top-level node at line 4"},
+         "a second top-level node", 4},
         {"conflict markers", "<map>\n<<<<<<< HEAD\n<node TEXT=\"a\"/>\n=======\n<node TEXT=\"b\"/>\n>>>>>>> x\n</map>",
-         "conflict marker at line 2"},
-        {"a separator left behind", "<map>\r\n<node TEXT=\"a\"/>\r\n=======\r\n</map>", "conflict marker at line 3"},
+         "conflict marker", 2},
+        {"a separator left behind", "<map>\r\n<node TEXT=\"a\"/>\r\n=======\r\n</map>", "conflict marker", 3},
+        {"the first of several markers", "<map>\n=======\n<node TEXT=\"a\"/>\n<<<<<<< HEAD\n</map>", "conflict marker",
+         2},
+        {"nodes too deep", "<map>\n" + Repeat("<node>\n", kMaxNodeDepth + 1), "nodes nested deeper", kMaxNodeDepth + 2},
     };
     for (const Case& c : cases) {
         MapDocument map;
@@ -336,6 +340,9 @@ TEST(FreemindImport, RefusesBadInputAndChangesNothing)
         ImportProblem problem;
         EXPECT_FALSE(format.Import(in, &map.document, &problem)) << c.pszName;
         EXPECT_NE(problem.strReason.find(c.pszReason), std::string::npos) << c.pszName << ": " << problem.strReason;
+        if (c.nLine > 0) {
+            EXPECT_EQ(problem.nLine, c.nLine) << c.pszName;
+        }
         EXPECT_EQ((Outline{{0, u"Root Node"}}), OutlineOf(map.document)) << c.pszName;
     }
 }

@@ -47,4 +47,16 @@ TEST(TextsAhead, TheTextsOfNodesAheadAreHandedInTheirFonts)
     // while the fonts of the levels are learned, come unannounced.
     EXPECT_GT(bounds.nHits_, 13000u);
     EXPECT_LT(bounds.nMisses_, 400u);
+    // The texts read for handing them ahead are the ones the nodes get, each
+    // its own element's.
+    std::string strExpected = "root\n";
+    int nNode = 0;
+    for (int i = 0; i < 400; ++i) {
+        strExpected += " branch " + std::to_string(++nNode) + "\n";
+        for (int j = 0; j < 30; ++j) {
+            const std::string strNumber = std::to_string(++nNode);
+            strExpected += "  leaf " + strNumber + (j % 10 == 0 ? "\nsecond line " + strNumber : "") + "\n";
+        }
+    }
+    EXPECT_EQ(Utf8Outline(OutlineOf(document)), strExpected);
 }

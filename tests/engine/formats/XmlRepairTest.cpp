@@ -38,8 +38,8 @@ TEST(RepairXml, LeavesOutTheAttributesAReaderNeverReads)
     };
     for (const Case& c : cases) {
         std::string strOut;
-        std::string strError;
-        ASSERT_TRUE(RepairXml(c.strIn, strOut, strError, &kKept)) << c.pszName << ": " << strError;
+        ImportProblem problem;
+        ASSERT_TRUE(RepairXml(c.strIn, strOut, problem, &kKept)) << c.pszName << ": " << problem.strReason;
         EXPECT_EQ(c.strOut, strOut) << c.pszName;
     }
 }
@@ -48,8 +48,8 @@ TEST(RepairXml, KeepsEveryAttributeWithoutAReadersList)
 {
     const std::string strIn = "<node ID=\"ID_1\" TEXT=\"a\" CREATED=\"1\"/>";
     std::string strOut;
-    std::string strError;
-    ASSERT_TRUE(RepairXml(strIn, strOut, strError));
+    ImportProblem problem;
+    ASSERT_TRUE(RepairXml(strIn, strOut, problem));
     EXPECT_EQ(strIn, strOut);
 }
 

@@ -1,6 +1,6 @@
 // Arranging only what changed: after any sequence of edits on any map, every
 // node stands where a whole arrangement puts it, and an edit marks only the
-// nodes it can move.
+// nodes whose children it can move.
 #include "engine/model/DocumentTestSupport.h"
 #include "engine/model/RandomEditor.h"
 #include "model/TreeWalk.h"
@@ -60,6 +60,35 @@ protected:
         }
     }
 
+    // Long branches of nodes alone under their parents, forking now and
+    // then: most places do not depend on the height of the subtree below.
+    void GrowChains(std::size_t nNodes)
+    {
+        Node* pLast = pRoot;
+        for (std::size_t i = 0; i < nNodes; ++i)
+            pLast = Child(Pick(8) == 0 ? editor.AnyNode() : pLast, AnyText());
+    }
+
+    // Random edits, each arranged and now and then checked against a whole
+    // arrangement.
+    void EditAndCompare()
+    {
+        doc.UpdateLayout();
+        ExpectWholeArrangementAgrees();
+        for (int nStep = 0; nStep < 400; ++nStep) {
+            const auto edit = static_cast<Edit>(edits(random));
+            Step(edit);
+            ExpectNothingMarked();
+            // Now and then, so that kept boxes live through many edits.
+            if (!HasFailure() && Pick(6) == 0)
+                ExpectWholeArrangementAgrees();
+            if (HasFailure())
+                FAIL() << "after step " << nStep << " (edit " << static_cast<int>(edit) << ")";
+        }
+        ExpectWholeArrangementAgrees();
+        EXPECT_TRUE(asserts.Empty());
+    }
+
     // An edit on any node.
     void Step(Edit edit)
     {
@@ -100,20 +129,14 @@ TEST_P(RandomArrangement, ChangesArrangeAsTheWholeMapWould)
 {
     random.seed(GetParam());
     GrowMap(40 + Pick(200));
-    doc.UpdateLayout();
-    ExpectWholeArrangementAgrees();
-    for (int nStep = 0; nStep < 400; ++nStep) {
-        const auto edit = static_cast<Edit>(edits(random));
-        Step(edit);
-        ExpectNothingMarked();
-        // Now and then, so that kept boxes live through many edits.
-        if (!HasFailure() && Pick(6) == 0)
-            ExpectWholeArrangementAgrees();
-        if (HasFailure())
-            FAIL() << "after step " << nStep << " (edit " << static_cast<int>(edit) << ")";
-    }
-    ExpectWholeArrangementAgrees();
-    EXPECT_TRUE(asserts.Empty());
+    EditAndCompare();
+}
+
+TEST_P(RandomArrangement, ChangesOnLongBranchesArrangeAsTheWholeMapWould)
+{
+    random.seed(GetParam());
+    GrowChains(40 + Pick(200));
+    EditAndCompare();
 }
 
 INSTANTIATE_TEST_SUITE_P(FixedSeeds, RandomArrangement, ::testing::Range<std::mt19937::result_type>(1, 13));
@@ -141,14 +164,6 @@ protected:
         return vIds;
     }
 
-    std::vector<int> PathOf(Node* pNode)
-    {
-        std::vector<int> vIds;
-        for (; pNode; pNode = pNode->Parent())
-            vIds.insert(vIds.begin(), pNode->Id());
-        return vIds;
-    }
-
     Node* pLeft = nullptr;
     Node* pLeaf = nullptr;
     Node* pRight = nullptr;
@@ -159,30 +174,47 @@ TEST_F(ArrangementMarks, AnArrangedMapHasNothingMarked)
     EXPECT_TRUE(Marked().empty());
 }
 
-TEST_F(ArrangementMarks, AnEditMarksItsNodeAndTheWayToTheRootOnly)
+// No edit marks the way to the root: the arrangement goes up from the
+// marked nodes only as far as places change.
+TEST_F(ArrangementMarks, AnEditMarksOnlyTheNodesWhoseChildrenItMayMove)
 {
-    // Each edit answers the node the marks go up from.
+    Node* pMiddle = pLeaf->Parent();
+    Node* pNew = nullptr;
     const struct {
         const char* pszEdit;
-        std::function<Node*()> edit;
+        std::function<void()> edit;
+        std::function<std::vector<Node*>()> vMarked;
     } cases[] = {
-        {"typing", [&] { return doc.AppendText(pLeaf, u"x"), pLeaf; }},
-        {"a new child", [&] { return doc.NewNode(pLeaf); }},
-        {"a child removed",
+        {"typing", [&] { doc.AppendText(pLeaf, u"x"); }, [&] { return std::vector<Node*>{pLeaf}; }},
+        // The leaf now has children, which its parent places otherwise.
+        {"a first child", [&] { pNew = doc.NewNode(pLeaf); },
          [&] {
-             Node* pParent = pLeaf->Parent();
-             doc.DetachNode(pLeaf);
-             return pParent;
+             return std::vector<Node*>{pMiddle, pLeaf, pNew};
          }},
-        {"another side", [&] { return pLeft->SetSide(BranchSide::Left), pLeft; }},
-        {"line spacing", [&] { return pRight->SetLineSpacing(50), pRight; }},
+        {"a second child", [&] { pNew = doc.NewNode(pLeaf); },
+         [&] {
+             return std::vector<Node*>{pLeaf, pNew};
+         }},
+        {"a child removed", [&] { doc.DetachNode(pNew); }, [&] { return std::vector<Node*>{pLeaf}; }},
+        {"the last child removed", [&] { doc.DetachNode(pLeaf->FirstChild()); },
+         [&] {
+             return std::vector<Node*>{pMiddle, pLeaf};
+         }},
+        {"another side", [&] { pLeft->SetSide(BranchSide::Left); },
+         [&] {
+             return std::vector<Node*>{pRoot, pLeft};
+         }},
+        {"line spacing", [&] { pRight->SetLineSpacing(50); }, [&] { return std::vector<Node*>{pRight}; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pszEdit);
         doc.UpdateLayout();
         ASSERT_TRUE(Marked().empty());
-        Node* pFrom = c.edit();
-        EXPECT_EQ(Marked(), PathOf(pFrom));
+        c.edit();
+        std::vector<int> vExpected;
+        for (Node* pNode : c.vMarked())
+            vExpected.push_back(pNode->Id());
+        EXPECT_EQ(Marked(), vExpected);
     }
 }
 

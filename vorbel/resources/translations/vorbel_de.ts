@@ -626,11 +626,11 @@
         <translation>Ein-/&amp;Ausklappen</translation>
     </message>
     <message>
-        <source>Help</source>
+        <source>&amp;Help</source>
         <translation>&amp;Hilfe</translation>
     </message>
     <message>
-        <source>About</source>
+        <source>&amp;About</source>
         <translation>&amp;Über Vorbel</translation>
     </message>
     <message>
@@ -1105,6 +1105,10 @@ Möchten Sie die Änderungen speichern?</translation>
     <message>
         <source>Vorbel map</source>
         <translation>Vorbel-Map</translation>
+    </message>
+    <message>
+        <source>a version-control conflict marker: the file is a merge left half-done</source>
+        <translation>eine Konfliktmarkierung der Versionsverwaltung: die Datei ist eine halb fertige Zusammenführung</translation>
     </message>
 </context>
 </TS>
