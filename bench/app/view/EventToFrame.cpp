@@ -1,6 +1,6 @@
 // Event to finished frame in the main window under a real X server: a key
-// event sent to the widget that has the focus, timed until the view has
-// swapped the frame after it. Cases BM_EventToFrame/<event>/<nodes>: Insert,
+// event sent to the widget that has the focus, timed until the view's frame
+// after it went to the window system. Cases BM_EventToFrame/<event>/<nodes>: Insert,
 // Delete, typing a character, an arrow key, undo, redo, and folding or
 // unfolding a branch of about 10,000 nodes, on generated maps. The edited
 // node lies four levels deep, so that an edit moves most of the map; what a
@@ -67,7 +67,7 @@ public:
         window_->activateWindow();
         bActive_ = bActive_ && QTest::qWaitForWindowActive(window_.get());
         pView_ = window_->findChild<GLWidget*>();
-        QObject::connect(pView_, &QOpenGLWidget::frameSwapped, [this] { ++nFrames_; });
+        QObject::connect(pView_, &GLWidget::frameShown, [this] { ++nFrames_; });
         pView_->grabFramebuffer();
     }
 
@@ -85,7 +85,7 @@ public:
     std::size_t Nodes() const { return nNodes_; }
 
     // Opens the file as the window's Open does: the milliseconds until the
-    // map is read and until its first frame is swapped; false when it did
+    // map is read and until its first frame is shown; false when it did
     // not open.
     bool OpenToFrame(const QString& strFile, double& fReadMs, double& fFrameMs)
     {
@@ -146,7 +146,7 @@ public:
     }
 
     // Sends the key to the focused widget; the time until the next frame is
-    // swapped, in milliseconds. The processor time for it goes to LastCpuMs()
+    // shown, in milliseconds. The processor time for it goes to LastCpuMs()
     // (main thread) and LastProcessCpuMs().
     double KeyToFrame(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
