@@ -58,7 +58,7 @@ bool ArrangeChanges(std::vector<Node*>& vMarked)
         // A copy (an undo snapshot) holds the original's children without
         // being their parent: only the original places them.
         if (pNode->HasChildren() && pNode->FirstChild()->Parent() != pNode) {
-            pNode->SetArranged(pNode->ArrangedOuterRight());
+            pNode->SetArranged(pNode->ArrangedOuterRight(), pNode->ArrangedSteps());
             continue;
         }
         const bool bResized = pNode->IsResized();

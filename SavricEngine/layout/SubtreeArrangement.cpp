@@ -27,6 +27,13 @@ namespace {
 // place and the side its top's children go. So an unmarked subtree whose
 // side stays is not entered again: its kept box is read and it moves as a
 // whole to its new place.
+//
+// A folded node's children are not arranged: the node takes only its own
+// room, like a leaf. The hidden nodes keep their offsets and their marks
+// until the node is unfolded, which marks it, so its children are entered
+// again then. A subtree last arranged with other steps than today's (new
+// steps arrange every shown node, but not what a fold hid or an undo had
+// taken off the map) is arranged whole when it is entered.
 
 // What the standard steps of one composite do.
 struct StepPlan {
@@ -91,7 +98,8 @@ struct Entry {
     int nBoxLeft, nBoxBottom, nBoxRight, nBoxTop; // the subtree, before nMove
     bool bOuterRight;                             // the side this node's children go
     bool bKept;                                   // its subtree moves as a whole
-    bool bHasChildren;
+    bool bHasChildren;                            // shown ones
+    bool bWhole;                                  // every node of its subtree is arranged
 };
 
 class OnePassArrangement {
@@ -101,6 +109,7 @@ public:
         vEntries_.clear();
         vPlans_.clear();
         bChangesOnly_ = bChangesOnly;
+        nStepsRevision_ = CompositeGlyphTopologyImp::StepsRevision();
         StepPlan topPlan;
         if (!PlanOfComposite(&composite, topPlan))
             return false;
@@ -126,9 +135,10 @@ private:
     }
 
     // Whether the child's subtree is arranged again rather than moved.
-    bool Enters(const Node* pChild, bool bOuterRight) const
+    static bool Enters(const Entry& child)
     {
-        return !bChangesOnly_ || pChild->NeedsArrangement() || pChild->ArrangedOuterRight() != bOuterRight;
+        const Node* pChild = child.pNode;
+        return child.bWhole || pChild->NeedsArrangement() || pChild->ArrangedOuterRight() != child.bOuterRight;
     }
 
     // Breadth first: measures every entered node once and runs the
@@ -139,7 +149,8 @@ private:
         top.pNode = pTop;
         top.nParent = -1;
         top.bOuterRight = !pTop->Parent() || pTop->X() >= pTop->Parent()->X();
-        top.bHasChildren = pTop->HasChildren();
+        top.bHasChildren = pTop->ShowsChildren();
+        top.bWhole = !bChangesOnly_ || pTop->ArrangedSteps() != nStepsRevision_;
         pTop->GetBounds(top.nX, top.nY, top.nWidth, top.nHeight);
         vEntries_.push_back(top);
         for (std::size_t i = 0; i < vEntries_.size(); ++i) {
@@ -150,6 +161,8 @@ private:
             const int nWidth = vEntries_[i].nWidth;
             const bool bOuterRight = vEntries_[i].bOuterRight;
             const StepPlan plan = vPlans_[static_cast<std::size_t>(vEntries_[i].nPlan)].second;
+            if (!pNode->ShowsChildren())
+                continue;
 
             const Node::NodeList& vChildren = pNode->Children();
             vEntries_[i].nFirstChild = static_cast<int>(vEntries_.size());
@@ -161,11 +174,12 @@ private:
                 Entry child{};
                 child.pNode = pChild;
                 child.nParent = static_cast<int>(i);
-                child.bHasChildren = pChild->HasChildren();
+                child.bHasChildren = pChild->ShowsChildren();
+                child.bWhole = vEntries_[i].bWhole || pChild->ArrangedSteps() != nStepsRevision_;
                 const bool bRight = plan.bCross ? Placement::TakeRootSide(pChild, k) : bOuterRight;
                 // Only a resized child is measured again; the others keep the
                 // size they had when they were last arranged.
-                const bool bMeasure = !bChangesOnly_ || pChild->IsResized();
+                const bool bMeasure = child.bWhole || pChild->IsResized();
                 int nCurrentX = 0;
                 if (bMeasure)
                     pChild->GetBounds(nCurrentX, child.nY, child.nWidth, child.nHeight);
@@ -173,7 +187,7 @@ private:
                     child = KeptEntry(child, pChild);
                 child.nX = Placement::PlacedX(nX, nWidth, plan.nGap, bRight, child.nWidth);
                 child.bOuterRight = child.nX >= nX;
-                child.bKept = !Enters(pChild, child.bOuterRight);
+                child.bKept = !Enters(child);
                 if (child.bKept) {
                     KeepBox(child);
                 } else {
@@ -259,11 +273,12 @@ private:
                 pNode->SetOffset(entry.nX - parent.nX, entry.nY + entry.nMove - (parent.nY + parent.nMove));
             }
             if (!entry.bKept)
-                pNode->SetArranged(entry.bOuterRight);
+                pNode->SetArranged(entry.bOuterRight, nStepsRevision_);
         }
     }
 
     bool bChangesOnly_ = false;
+    std::uint32_t nStepsRevision_ = 0;
     std::vector<Entry> vEntries_;
     std::vector<std::pair<GlyphTopology*, StepPlan>> vPlans_;
 };

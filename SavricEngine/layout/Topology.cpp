@@ -44,7 +44,7 @@ bool StackSlots(Node* pGlyph, const std::vector<ChildSlot>& vSlots, unsigned nLe
             return false;
         int nCx = 0, nCy = 0, nCw = 0, nCh = 0;
         pChildGlyph->GetBounds(nCx, nCy, nCw, nCh);
-        pChildGlyph->Translate(0, stacker.Next(nX < slot.nX, slot.nHeight, pChildGlyph->HasChildren(), nCy, nCh));
+        pChildGlyph->Translate(0, stacker.Next(nX < slot.nX, slot.nHeight, pChildGlyph->ShowsChildren(), nCy, nCh));
     }
     return true;
 }
@@ -199,6 +199,11 @@ bool CompositeGlyphTopologyImp::Arrange(Node* pGlyph, Layout* pLayout)
         return false;
     if (ArrangeInOnePass(pGlyph, *this, false))
         return true;
+    // A folded node's children take no room and are left where they are.
+    if (pGlyph->IsFolded()) {
+        pGlyph->MarkForArrangement();
+        return true;
+    }
 
     // The steps' own results do not stop the arrangement.
     vTopologies_[0]->Arrange(pGlyph, pLayout);

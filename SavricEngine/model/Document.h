@@ -99,7 +99,8 @@ public:
     // The active node stays active (the root when none is).
     Node* ChangeBackgroundColor(Color color);
     // Folds (or unfolds) every selected node that has children, as one edit;
-    // null when none has.
+    // null when none has. Nodes a fold hides leave the selection; when the
+    // active node is among them, the folded node above it becomes active.
     Node* FoldSelected(bool bFold);
     // Gives the active node the link (empty: none); null when it has it already.
     Node* SetLink(const WString& strLink);

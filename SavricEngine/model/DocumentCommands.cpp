@@ -20,6 +20,8 @@
 #include "commands/TypingCommand.h"
 #include "model/GlyphContent.h"
 
+#include <unordered_set>
+
 namespace Quenmar::Savric {
 
 // A sibling after (or before) the active node; beside the root there is no
@@ -186,7 +188,31 @@ Node* Document::FoldSelected(bool bFold)
             vNodes.push_back(pNode);
     if (vNodes.empty())
         return nullptr;
-    return history_.Execute(std::make_unique<FoldCommand>(vNodes, bFold, ActiveNode()));
+    Node* pResult = ActiveNode();
+    if (bFold) {
+        // Hidden nodes keep stale places: none stays selected, to be hit,
+        // shown or moved there.
+        const std::unordered_set<const Node*> folding(vNodes.begin(), vNodes.end());
+        const auto OuterFoldAbove = [&](Node* pNode) {
+            Node* pOuter = nullptr;
+            for (Node* pAbove = pNode->Parent(); pAbove; pAbove = pAbove->Parent())
+                if (folding.count(pAbove) != 0)
+                    pOuter = pAbove;
+            return pOuter;
+        };
+        if (Node* pOuter = OuterFoldAbove(pResult))
+            pResult = pOuter;
+        NodeList vShown;
+        for (Node* pNode : selectedNodes_)
+            if (pNode != pResult && !OuterFoldAbove(pNode))
+                vShown.push_back(pNode);
+        vShown.push_back(pResult);
+        if (pResult != ActiveNode() || vShown.size() != selectedNodes_.size()) {
+            SetSelectedNodes(vShown);
+            pResult->SetActive(true);
+        }
+    }
+    return history_.Execute(std::make_unique<FoldCommand>(vNodes, bFold, pResult));
 }
 
 Node* Document::SetLink(const WString& strLink)

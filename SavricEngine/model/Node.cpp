@@ -251,7 +251,8 @@ ISelectable* Node::HitTest(int nX, int nY)
                     return WalkStep::Stop;
             }
         }
-        return WalkStep::Descend;
+        // Hidden nodes keep stale places.
+        return pNode->bFolded_ ? WalkStep::Skip : WalkStep::Descend;
     });
     return pHit;
 }
@@ -412,7 +413,7 @@ bool Node::AddChild(Node* pGlyph)
     children_.push_back(pGlyph);
     pGlyph->nPositionHint_ = children_.size() - 1;
     ++pGlyph->nListings_;
-    bFolded_ = false;
+    SetFolded(false);
     ForgetSubtreeBox();
     ChildrenChanged(pGlyph, children_.size() - 1);
     return true;
@@ -422,7 +423,7 @@ bool Node::InsertChild(Node* pInsertGlyph, Node* pPrevious)
 {
     if (!SAVRIC_CHECK(pInsertGlyph))
         return false;
-    bFolded_ = false;
+    SetFolded(false);
     pInsertGlyph->LinkTo(this);
     std::size_t nPosition = 0;
     if (pPrevious) {
@@ -561,6 +562,21 @@ void Node::MarkResized()
     MarkForArrangement();
 }
 
+// The children come onto the map or leave it: the node places them again,
+// and its parent places a node with shown children otherwise than a leaf.
+void Node::SetFolded(bool bFolded)
+{
+    if (bFolded == bFolded_)
+        return;
+    bFolded_ = bFolded;
+    ForgetSubtreeBox();
+    if (children_.empty())
+        return;
+    MarkForArrangement();
+    if (pParent_)
+        pParent_->MarkForArrangement();
+}
+
 // The side decides where the whole branch goes.
 void Node::SetSide(BranchSide side)
 {
@@ -594,30 +610,52 @@ void Node::SubtreeBounds(int& nX, int& nY, int& nWidth, int& nHeight)
     nHeight = nBoxTop_ - nBoxBottom_;
 }
 
-// Children before their parent; subtrees with a kept box are not entered.
-// Measuring a node here can only forget boxes that are not kept yet. Boxes
-// are kept from each node's own place, so no map place is needed.
+// Children before their parent; subtrees with a kept box are not entered,
+// nor are hidden ones. Measuring a node here can only forget boxes that are
+// not kept yet. Boxes are kept from each node's own place, so no map place is
+// needed.
 void Node::KeepSubtreeBoxes()
 {
     WalkTree(
-        this, [](Node* pNode, int) { return pNode->bBoxKept_ ? WalkStep::Skip : WalkStep::Descend; },
+        this, [](Node* pNode, int) { return pNode->bBoxKept_ || pNode->bFolded_ ? WalkStep::Skip : WalkStep::Descend; },
         [](Node* pNode, int) {
             if (pNode->bBoxKept_)
                 return;
             pNode->Measure();
             int nLeft = 0, nBottom = 0, nRight = pNode->nWidth_, nTop = pNode->nHeight_;
-            for (const Node* pChild : pNode->children_) {
-                nLeft = std::min(nLeft, pChild->nX_ + pChild->nBoxLeft_);
-                nBottom = std::min(nBottom, pChild->nY_ + pChild->nBoxBottom_);
-                nRight = std::max(nRight, pChild->nX_ + pChild->nBoxRight_);
-                nTop = std::max(nTop, pChild->nY_ + pChild->nBoxTop_);
-            }
+            if (!pNode->bFolded_)
+                for (const Node* pChild : pNode->children_) {
+                    nLeft = std::min(nLeft, pChild->nX_ + pChild->nBoxLeft_);
+                    nBottom = std::min(nBottom, pChild->nY_ + pChild->nBoxBottom_);
+                    nRight = std::max(nRight, pChild->nX_ + pChild->nBoxRight_);
+                    nTop = std::max(nTop, pChild->nY_ + pChild->nBoxTop_);
+                }
             pNode->nBoxLeft_ = nLeft;
             pNode->nBoxBottom_ = nBottom;
             pNode->nBoxRight_ = nRight;
             pNode->nBoxTop_ = nTop;
             pNode->bBoxKept_ = true;
+            if (pNode->bFolded_ && !pNode->children_.empty())
+                pNode->KeepFolderInBox();
         });
+}
+
+// The button stands out beside the node, where the hidden children would
+// be; without it in the box, culling and exported pictures would cut it off.
+// Only sideways: the button is centred on the node, and the box's height is
+// the room the node takes in its parent's column.
+void Node::KeepFolderInBox()
+{
+    if (!pParent_)
+        return;
+    for (GlyphDecorator* pDecorator : decorators_) {
+        int nX = 0, nY = 0, nW = 0, nH = 0;
+        if (!pDecorator->GetBounds(nX, nY, nW, nH, nullptr))
+            continue;
+        nX -= X();
+        nBoxLeft_ = std::min(nBoxLeft_, nX);
+        nBoxRight_ = std::max(nBoxRight_, nX + nW);
+    }
 }
 
 // Shown nodes only: what a folded branch hides is not caught. Subtrees whose

@@ -88,6 +88,9 @@ public:
     Node* FirstChild() const;
     Node* LastChild() const;
     bool HasChildren() const { return !children_.empty(); }
+    // Whether the children are on the map: a folded node's are not, and
+    // take no room there.
+    bool ShowsChildren() const { return !bFolded_ && !children_.empty(); }
     Node* PreviousSibling() const;
     Node* NextSibling() const;
     int ChildIndex() const;
@@ -104,9 +107,10 @@ public:
     bool Arrange(Layout* pLayout);
     // A rigid move of the subtree; costs the same at any size.
     void Translate(int nDx, int nDy) { SetOffset(nX_ + nDx, nY_ + nDy); }
-    // The box of the node and all its descendants, folded ones included. Kept
-    // between calls and worked out again only for the subtrees a move, a
-    // resize or a change of children touched since.
+    // The box of the node and all its shown descendants; a folded node's box
+    // also holds its folder button. Kept between calls and worked out again
+    // only for the subtrees a move, a resize, a fold or a change of children
+    // touched since.
     void SubtreeBounds(int& nX, int& nY, int& nWidth, int& nHeight);
     // Keeps vNodes in step with the rectangle: the subtree's shown nodes it
     // no longer touches leave the list, the ones it touches now join at the
@@ -142,13 +146,20 @@ public:
     bool IsResized() const { return bResized_; }
     // Whether the node's children went right at its last arrangement.
     bool ArrangedOuterRight() const { return bArrangedOuterRight_; }
-    // Records the node's arrangement and clears its marks.
-    void SetArranged(bool bOuterRight)
+    // Records the node's arrangement with the steps of the given revision
+    // and clears its marks.
+    void SetArranged(bool bOuterRight, std::uint32_t nStepsRevision)
     {
         bArrangedOuterRight_ = bOuterRight;
         bNeedsArrangement_ = false;
         bResized_ = false;
+        nArrangedSteps_ = nStepsRevision;
     }
+    // The revision of the steps the node was last arranged with (0: never).
+    // Nodes that new steps did not reach, as a fold hid them or they were
+    // off the map, are arranged whole when they come back: their marks do
+    // not tell what the new steps change.
+    std::uint32_t ArrangedSteps() const { return nArrangedSteps_; }
 
     // Flags and style.
     bool IsSelected() const { return bSelected_; }
@@ -156,7 +167,9 @@ public:
     bool IsActive() const { return bActive_; }
     void SetActive(bool bActive) { bActive_ = bActive; }
     bool IsFolded() const { return bFolded_; }
-    void SetFolded(bool bFolded) { bFolded_ = bFolded; }
+    // Folding changes the room the node's subtree takes on the map. Hidden
+    // nodes keep their places from before until they are shown again.
+    void SetFolded(bool bFolded);
     // Meaningful for first-level nodes only; deeper nodes follow their parent.
     BranchSide Side() const { return side_; }
     void SetSide(BranchSide side);
@@ -246,15 +259,17 @@ private:
     // Marks the node for arrangement and for measuring again.
     void MarkResized();
     // The kept boxes of this node and its ancestors are out of date. A kept
-    // box implies kept boxes in the whole subtree, so the walk up ends at the
-    // first node without one.
+    // box implies kept boxes in the whole shown subtree, so the walk up ends
+    // at the first node without one.
     void ForgetSubtreeBox()
     {
         for (Node* pNode = this; pNode && pNode->bBoxKept_; pNode = pNode->pParent_)
             pNode->bBoxKept_ = false;
     }
-    // Works out the boxes of the subtree's nodes that have none kept.
+    // Works out the boxes of the subtree's shown nodes that have none kept.
     void KeepSubtreeBoxes();
+    // Widens the folded node's kept box to its folder button.
+    void KeepFolderInBox();
     void InsertAtCaret(GlyphContent* pContent);
     // The room the icons take before the content and the marker after it.
     int IconsWidth() const;
@@ -313,6 +328,7 @@ private:
     bool bBoxKept_ = false;
     BranchSide side_ = BranchSide::Unset;
     std::uint32_t nStyleChanges_ = 0;
+    std::uint32_t nArrangedSteps_ = 0;
     ShapeStyle border_;
     FontSpec font_;
     Document* pDocument_ = nullptr;

@@ -43,15 +43,11 @@ std::size_t CountNodes(const Node* pNode)
     return n;
 }
 
-// Arg: the map's node count. Each iteration copies the root's first branch,
-// pastes it under the root's second child, undoes and redoes the paste; the
-// counters give each step's milliseconds.
-void BM_CopyPasteBranch(benchmark::State& state)
+// Each iteration copies the copied node's subtree, pastes it under the
+// target, undoes and redoes the paste; the counters give each step's
+// milliseconds.
+void CopyPaste(benchmark::State& state, Model& model, Node* pCopied, Node* pTarget)
 {
-    GeneratedMap map(std::size_t(state.range(0)));
-    Model& model = map.model;
-    Node* pBranch = model.Root()->Children()[0];
-    Node* pTarget = model.Root()->Children()[1];
     double fCopy = 0, fPaste = 0, fUndo = 0, fRedo = 0;
     QElapsedTimer timer;
     const auto step = [&timer](double& fMs, auto&& run) {
@@ -62,9 +58,9 @@ void BM_CopyPasteBranch(benchmark::State& state)
         return true;
     };
     for (auto _ : state) {
-        model.SetActiveNode(pBranch);
-        model.SetSelectedNodes({pBranch});
-        model.SetActiveNode(pBranch);
+        model.SetActiveNode(pCopied);
+        model.SetSelectedNodes({pCopied});
+        model.SetActiveNode(pCopied);
         const bool bDone = step(fCopy, [&] { return model.Copy(); }) && (model.SetActiveNode(pTarget), true) &&
                            step(fPaste, [&] { return model.Paste(false); }) &&
                            step(fUndo, [&] { return model.Undo(); }) && step(fRedo, [&] { return model.Redo(); }) &&
@@ -75,13 +71,35 @@ void BM_CopyPasteBranch(benchmark::State& state)
         }
     }
     const double fRuns = double(state.iterations());
-    state.counters["branch_nodes"] = double(CountNodes(pBranch));
+    state.counters["copied_nodes"] = double(CountNodes(pCopied));
     state.counters["copy_ms"] = fCopy / fRuns;
     state.counters["paste_ms"] = fPaste / fRuns;
     state.counters["undo_ms"] = fUndo / fRuns;
     state.counters["redo_ms"] = fRedo / fRuns;
 }
+
+// Arg: the map's node count. The root's first branch, pasted under its
+// second child.
+void BM_CopyPasteBranch(benchmark::State& state)
+{
+    GeneratedMap map(std::size_t(state.range(0)));
+    CopyPaste(state, map.model, map.model.Root()->Children()[0], map.model.Root()->Children()[1]);
+}
 BENCHMARK(BM_CopyPasteBranch)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Arg: the map's node count. The whole map, pasted under the root's first child.
+void BM_CopyPasteMap(benchmark::State& state)
+{
+    GeneratedMap map(std::size_t(state.range(0)));
+    CopyPaste(state, map.model, map.model.Root(), map.model.Root()->Children()[0]);
+}
+BENCHMARK(BM_CopyPasteMap)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Arg: the map's node count. A rectangle over the whole map catches every
 // node; the caught nodes are copied, deleted and the delete undone.

@@ -1,6 +1,7 @@
 // The recovery copy of a generated map: the snapshot taken on the GUI thread,
 // which is all the window waits for (target for 100,000 nodes: under 10 ms),
-// and the file made from it on the writer's thread.
+// and, on the writer's thread, the snapshot's parts joined and the file made
+// from it.
 
 #include "files/MapSnapshot.h"
 #include "files/XmlWriteVisitor.h"
@@ -22,6 +23,7 @@ void RecoverySnapshot(benchmark::State& state)
         snapshot.Retake(document.Get());
         benchmark::DoNotOptimize(snapshot.nodes.data());
     }
+    snapshot.Join();
     state.counters["nodes"] = static_cast<double>(nNodes);
     state.counters["text_MB"] = static_cast<double>(snapshot.strText.size() * sizeof(char16_t)) / (1024.0 * 1024.0);
 }
@@ -47,6 +49,22 @@ void RecoveryFirstSnapshot(benchmark::State& state)
     }
 }
 
+// The writer thread's first step: a snapshot of a large map, read in parts
+// on several threads, put together.
+void RecoveryJoin(benchmark::State& state)
+{
+    BenchDocument document;
+    GenerateMap(document.Get(), static_cast<std::size_t>(state.range(0)), 1);
+    MapSnapshot snapshot;
+    for (auto _ : state) {
+        state.PauseTiming();
+        snapshot.Retake(document.Get());
+        state.ResumeTiming();
+        snapshot.Join();
+        benchmark::DoNotOptimize(snapshot.nodes.data());
+    }
+}
+
 // The writer thread's part: the bytes of the copy made from a snapshot.
 void RecoveryFileFromSnapshot(benchmark::State& state)
 {
@@ -69,6 +87,7 @@ BENCHMARK(RecoveryFirstSnapshot)
     ->ArgsProduct({{10000, 100000}, {0, 1}})
     ->ArgNames({"nodes", "prepared"})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(RecoveryJoin)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(RecoveryFileFromSnapshot)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

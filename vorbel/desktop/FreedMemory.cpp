@@ -1,6 +1,7 @@
 #include "desktop/FreedMemory.h"
 
-#include <QOpenGLWidget>
+#include "view/GLWidget.h"
+
 #include <QTimer>
 
 // Any C library header says which C library this is.
@@ -25,9 +26,9 @@ void ReturnFreedMemory()
 #endif
 }
 
-FreedMemoryAfterFrame::FreedMemoryAfterFrame(QOpenGLWidget* pView) : QObject(pView), pView_(pView)
+FreedMemoryAfterFrame::FreedMemoryAfterFrame(GLWidget* pView) : QObject(pView), pView_(pView)
 {
-    connect(pView_, &QOpenGLWidget::frameSwapped, this, [this] {
+    connect(pView_, &GLWidget::frameShown, this, [this] {
         if (!bPending_)
             return;
         bPending_ = false;

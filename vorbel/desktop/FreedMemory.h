@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-class QOpenGLWidget;
+class GLWidget;
 
 // Gives the heap's free memory back to the system. After a map is replaced,
 // or once start-up is over, the process would otherwise keep the high-water
@@ -18,11 +18,11 @@ class FreedMemoryAfterFrame : public QObject {
 
 public:
     // Asks for it after the view's first frame too.
-    explicit FreedMemoryAfterFrame(QOpenGLWidget* pView);
+    explicit FreedMemoryAfterFrame(GLWidget* pView);
     // The map was replaced: return what goes with the old one after the next frame.
     void request();
 
 private:
-    QOpenGLWidget* pView_;
+    GLWidget* pView_;
     bool bPending_ = true;
 };

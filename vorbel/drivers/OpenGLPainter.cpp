@@ -2,6 +2,7 @@
 
 #include "base/Assert.h"
 #include "drivers/ElbowPath.h"
+#include "drivers/GLFrame.h"
 #include "drivers/QTPainter.h"
 #include "model/Connector.h"
 #include "model/Document.h"
@@ -12,7 +13,6 @@
 
 #include <QImage>
 #include <QOpenGLContext>
-#include <QOpenGLWidget>
 #include <QPixmap>
 
 #include <GL/glu.h>
@@ -201,10 +201,10 @@ ISelectable* OpenGLPainter::PickGlyph(int nX, int nY)
     if (!SAVRIC_CHECK(pModel_))
         return nullptr;
     // Picks from mouse handlers come outside a paint.
-    QOpenGLContext* pContext = pContextWidget_ ? pContextWidget_->context() : nullptr;
+    QOpenGLContext* pContext = pFrame_ ? pFrame_->Context() : nullptr;
     const bool bMakeCurrent = pContext && QOpenGLContext::currentContext() != pContext;
     if (bMakeCurrent)
-        pContextWidget_->makeCurrent();
+        pFrame_->MakeCurrent();
     if (!QOpenGLContext::currentContext())
         return nullptr;
 
@@ -220,7 +220,7 @@ ISelectable* OpenGLPainter::PickGlyph(int nX, int nY)
     glPushMatrix();
     glLoadIdentity();
     // The viewport counts device pixels, the view's events logical ones.
-    const double fRatio = pContextWidget_ ? pContextWidget_->devicePixelRatioF() : 1.0;
+    const double fRatio = pFrame_ ? pFrame_->DevicePixelRatio() : 1.0;
     gluPickMatrix(nX * fRatio, viewport[3] - nY * fRatio, fRatio, fRatio, viewport);
     gluPerspective(perspective_[0], perspective_[1], perspective_[2], perspective_[3]);
     glMatrixMode(GL_MODELVIEW);
@@ -263,7 +263,7 @@ ISelectable* OpenGLPainter::PickGlyph(int nX, int nY)
     }
     vPickNames_.clear();
     if (bMakeCurrent)
-        pContextWidget_->doneCurrent();
+        pFrame_->DoneCurrent();
     return pResult;
 }
 

@@ -13,7 +13,7 @@
 
 class Model;
 class QTPainter;
-class QOpenGLWidget;
+class GLFrame;
 
 // Draws the map in the view's OpenGL context. Node frames and text are
 // rendered by the node renderer into an image per node, kept as a texture and
@@ -34,8 +34,8 @@ public:
     OpenGLPainter& operator=(const OpenGLPainter&) = delete;
 
     bool Initialize();
-    // The widget whose context a pick outside a paint makes current.
-    void SetContextWidget(QOpenGLWidget* pWidget) { pContextWidget_ = pWidget; }
+    // The frame whose context a pick outside a paint makes current.
+    void SetFrame(GLFrame* pFrame) { pFrame_ = pFrame; }
     // Starts a paint: entries drawn from now on belong to it. Empties the
     // texture cache when the document's glyph store was replaced.
     void BeginFrame();
@@ -160,7 +160,7 @@ private:
 
     QTPainter* pPainter_;
     Model* pModel_;
-    QOpenGLWidget* pContextWidget_ = nullptr;
+    GLFrame* pFrame_ = nullptr;
     CacheData* pActiveCacheData_ = nullptr;
     TextureCache cache_;
     double fTextureScale_ = 1.0;

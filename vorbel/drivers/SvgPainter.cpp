@@ -16,6 +16,8 @@
 #include <QPainterPath>
 #include <QUrl>
 
+#include <cmath>
+
 using namespace Quenmar::Savric;
 
 namespace {
@@ -30,11 +32,6 @@ QString Escaped(const QString& qstrText)
         if (c.unicode() >= 0x20 || c == u'\t')
             qstrClean += c;
     return qstrClean.toHtmlEscaped();
-}
-
-QString Number(qreal rValue)
-{
-    return QString::number(rValue, 'g', 8);
 }
 
 // The dash pattern of a Qt pen style, in pen widths.
@@ -61,6 +58,29 @@ QString DashArray(int nPenStyle, int nWidth)
 }
 
 } // namespace
+
+QString SvgPainter::Number(qreal rValue)
+{
+    // Most values are whole or have a decimal or two: those are written
+    // from integers, without the general conversion, which takes several
+    // times longer (a large map writes millions of them).
+    const qreal rHundredths = rValue * 100;
+    if (std::abs(rValue) < 1e6 && rHundredths == std::trunc(rHundredths)) {
+        const qint64 nHundredths = qint64(std::abs(rHundredths));
+        QString qstrOut = QString::number(nHundredths / 100);
+        if (rValue < 0 && nHundredths != 0)
+            qstrOut.prepend(u'-');
+        const int nFraction = int(nHundredths % 100);
+        if (nFraction != 0) {
+            qstrOut += u'.';
+            qstrOut += QChar(u'0' + nFraction / 10);
+            if (nFraction % 10 != 0)
+                qstrOut += QChar(u'0' + nFraction % 10);
+        }
+        return qstrOut;
+    }
+    return QString::number(rValue, 'g', 8);
+}
 
 SvgPainter::SvgPainter(Model* pModel, const QRect& area, const QColor& background) : pModel_(pModel)
 {

@@ -35,6 +35,9 @@ public:
     QByteArray Finish();
     // Told of each node drawn (may be null).
     void SetProgress(DrawProgress* pProgress) { pProgress_ = pProgress; }
+    // A number as the picture's attributes hold it, with at most eight
+    // significant digits.
+    static QString Number(qreal rValue);
 
     Node* PickNode(int nX, int nY, Node* pNode) override;
     ISelectable* PickGlyph(int nX, int nY) override;

@@ -5,6 +5,8 @@
 #include "model/GlyphVisitor.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 using namespace Quenmar::Savric;
 
@@ -106,18 +108,25 @@ MapSnapshot MapSnapshot::Take(Document& document, const std::vector<Node*>& vTop
 {
     MapSnapshot snapshot;
     snapshot.Fill(document, vTops);
+    snapshot.Join();
     return snapshot;
 }
 
 void MapSnapshot::Retake(Document& document)
 {
+    Clear();
+    Fill(document, document.Roots());
+}
+
+void MapSnapshot::Clear()
+{
+    vCuts_.clear();
     nodes.clear();
     pieces.clear();
     icons.clear();
     pictures.clear();
     families.clear();
     strText.clear();
-    Fill(document, document.Roots());
 }
 
 std::size_t MapSnapshot::NodesAbout(const Document& document)
@@ -127,6 +136,25 @@ std::size_t MapSnapshot::NodesAbout(const Document& document)
     const GlyphFactory* pFactory = document.Factory();
     return pFactory ? pFactory->GlyphCount() / 2 + 1 : 0;
 }
+
+namespace {
+
+// Below this many nodes a map is read on one thread; above, on one thread
+// for each that many more, up to a few.
+constexpr std::size_t kNodesPerThread = 16384;
+constexpr std::size_t kMostThreads = 4;
+// The parts the waiting nodes are cut into, for each thread, and how many
+// nodes wait for each part before they are cut.
+constexpr std::size_t kPartsPerThread = 8;
+constexpr std::size_t kTopsPerPart = 16;
+
+std::size_t ThreadsFor(std::size_t nNodes)
+{
+    const std::size_t nCores = std::max(1u, std::thread::hardware_concurrency());
+    return std::min({kMostThreads, nCores, std::max<std::size_t>(1, nNodes / kNodesPerThread)});
+}
+
+} // namespace
 
 void MapSnapshot::MakeRoom(std::size_t nNodes)
 {
@@ -180,8 +208,22 @@ void MapSnapshot::Fill(Document& document, const std::vector<Node*>& vTops)
     nodes.reserve(nNodes);
     pieces.reserve(nNodes);
     strText.reserve(nNodes * kTextPerNode);
+    const std::size_t nThreads = ThreadsFor(nNodes);
     ContentGatherer gatherer(document, *this);
-    for (std::size_t i = 0; i < vWide_.size(); ++i) {
+    // The tops and their children here: the side of a root's child is
+    // worked out from its place, which caches what it finds.
+    std::size_t nRead = Read(0, nTops, SIZE_MAX, gatherer);
+    nRead = Read(nRead, vWide_.size(), SIZE_MAX, gatherer);
+    nRead = Read(nRead, SIZE_MAX, nThreads > 1 ? nThreads * kPartsPerThread * kTopsPerPart : SIZE_MAX, gatherer);
+    if (nRead < vWide_.size())
+        Share(document, nRead, nThreads);
+    vWide_.clear();
+}
+
+std::size_t MapSnapshot::Read(std::size_t nFrom, std::size_t nUpTo, std::size_t nShareAt, ContentGatherer& gatherer)
+{
+    std::size_t i = nFrom;
+    for (; i < std::min(nUpTo, vWide_.size()) && vWide_.size() - i < nShareAt; ++i) {
         const std::size_t nKnown = vWide_.size();
         if (i + kNodeAhead < nKnown) {
             const Node* pNode = vWide_[i + kNodeAhead];
@@ -210,7 +252,133 @@ void MapSnapshot::Fill(Document& document, const std::vector<Node*>& vTops)
         nodes.back().nChildren = static_cast<std::uint32_t>(children.size());
         vWide_.insert(vWide_.end(), children.begin(), children.end());
     }
-    vWide_.clear();
+    return i;
+}
+
+// Where a part's records, pieces, icons, pictures and texts go in the whole.
+struct MapSnapshot::PartBase {
+    std::size_t nNode = 0, nPiece = 0, nIcon = 0, nPicture = 0, nText = 0;
+};
+
+// The waiting nodes are the children of the last records read, one
+// record's children after the other's. They are cut into parts of whole
+// families, so that each record's children stay next to each other, and the
+// threads take the parts one by one, the quicker ones more. The document is
+// only read meanwhile: the window waits for the snapshot.
+void MapSnapshot::Share(Document& document, std::size_t nFrom, std::size_t nThreads)
+{
+    const std::size_t nWaiting = vWide_.size() - nFrom;
+    const std::size_t nParts = nThreads * kPartsPerThread;
+    nJoinFrom_ = nFrom;
+    vCuts_.assign(1, nFrom);
+    for (const NodeRecord& record : nodes) {
+        const std::size_t nEnd = std::size_t{record.nFirstChild} + record.nChildren;
+        if (record.nChildren == 0 || record.nFirstChild < nFrom || vCuts_.size() == nParts)
+            continue;
+        if ((nEnd - nFrom) * nParts >= vCuts_.size() * nWaiting && nEnd < vWide_.size())
+            vCuts_.push_back(nEnd);
+    }
+    vCuts_.push_back(vWide_.size());
+    const std::size_t nCount = vCuts_.size() - 1;
+    vParts_.resize(std::max(vParts_.size(), nCount));
+    std::atomic<std::size_t> nToRead{0};
+    const auto Work = [&] {
+        for (std::size_t nPart; (nPart = nToRead.fetch_add(1)) < nCount;)
+            ReadPart(document, vCuts_[nPart], vCuts_[nPart + 1], vParts_[nPart]);
+    };
+    std::vector<std::thread> vThreads;
+    for (std::size_t i = 1; i < nThreads; ++i)
+        vThreads.emplace_back(Work);
+    Work();
+    for (std::thread& thread : vThreads)
+        thread.join();
+}
+
+void MapSnapshot::Join()
+{
+    if (vCuts_.empty())
+        return;
+    std::vector<PartBase> vBases(vCuts_.size() - 1);
+    PlaceParts(nJoinFrom_, vCuts_, vBases);
+    for (std::size_t nPart = 0; nPart < vBases.size(); ++nPart)
+        CopyPart(vParts_[nPart], vBases[nPart]);
+    vCuts_.clear();
+}
+
+void MapSnapshot::ReadPart(Document& document, std::size_t nBegin, std::size_t nEnd, MapSnapshot& part) const
+{
+    part.Clear();
+    part.vWide_.assign(vWide_.begin() + static_cast<std::ptrdiff_t>(nBegin),
+                       vWide_.begin() + static_cast<std::ptrdiff_t>(nEnd));
+    part.nTops = part.vWide_.size();
+    ContentGatherer gatherer(document, part);
+    part.Read(0, SIZE_MAX, SIZE_MAX, gatherer);
+    part.vWide_.clear();
+}
+
+// Each part's records follow those before it, its tops first; the records
+// read before the parts have their waiting children there.
+void MapSnapshot::PlaceParts(std::size_t nFrom, const std::vector<std::size_t>& vCuts, std::vector<PartBase>& vBases)
+{
+    PartBase next{nodes.size(), pieces.size(), icons.size(), pictures.size(), strText.size()};
+    for (std::size_t nPart = 0; nPart < vBases.size(); ++nPart) {
+        const MapSnapshot& part = vParts_[nPart];
+        vBases[nPart] = next;
+        next.nNode += part.nodes.size();
+        next.nPiece += part.pieces.size();
+        next.nIcon += part.icons.size();
+        next.nPicture += part.pictures.size();
+        next.nText += part.strText.size();
+        if (families.size() < part.families.size())
+            families.resize(part.families.size());
+        for (std::size_t i = 0; i < part.families.size(); ++i)
+            if (families[i].empty())
+                families[i] = part.families[i];
+    }
+    for (NodeRecord& record : nodes) {
+        if (record.nChildren == 0 || record.nFirstChild < nFrom)
+            continue;
+        const auto nPart = static_cast<std::size_t>(
+            std::upper_bound(vCuts.begin(), vCuts.end(), std::size_t{record.nFirstChild}) - vCuts.begin() - 1);
+        record.nFirstChild = static_cast<std::uint32_t>(vBases[nPart].nNode + record.nFirstChild - vCuts[nPart]);
+    }
+    nodes.resize(next.nNode);
+    pieces.resize(next.nPiece);
+    icons.resize(next.nIcon);
+    pictures.resize(next.nPicture);
+    strText.resize(next.nText);
+}
+
+void MapSnapshot::CopyPart(MapSnapshot& part, const PartBase& base)
+{
+    const auto nText = static_cast<std::uint32_t>(base.nText);
+    auto pRecord = nodes.begin() + static_cast<std::ptrdiff_t>(base.nNode);
+    for (NodeRecord record : part.nodes) {
+        record.nFirstChild += static_cast<std::uint32_t>(base.nNode);
+        record.nFirstPiece += static_cast<std::uint32_t>(base.nPiece);
+        record.nFirstIcon += static_cast<std::uint32_t>(base.nIcon);
+        record.link.nStart += nText;
+        record.note.nStart += nText;
+        *pRecord++ = record;
+    }
+    auto pPiece = pieces.begin() + static_cast<std::ptrdiff_t>(base.nPiece);
+    for (Piece piece : part.pieces) {
+        piece.text.nStart += nText;
+        if (piece.nImage >= 0)
+            piece.nImage += static_cast<std::int32_t>(base.nPicture);
+        *pPiece++ = piece;
+    }
+    auto pIcon = icons.begin() + static_cast<std::ptrdiff_t>(base.nIcon);
+    for (const Span icon : part.icons)
+        *pIcon++ = Span{icon.nStart + nText, icon.nLength};
+    auto pPicture = pictures.begin() + static_cast<std::ptrdiff_t>(base.nPicture);
+    for (Picture& picture : part.pictures) {
+        picture.path.nStart += nText;
+        *pPicture++ = std::move(picture);
+    }
+    std::copy(part.strText.begin(), part.strText.end(), strText.begin() + static_cast<std::ptrdiff_t>(base.nText));
+    // Lets go of the pictures shared with the map.
+    part.pictures.clear();
 }
 
 void MapSnapshot::Gather(Node* pNode, ContentGatherer& gatherer)

@@ -6,6 +6,7 @@
 
 #include <QStringView>
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -67,8 +68,16 @@ struct MapSnapshot {
     // The whole map.
     static MapSnapshot Take(Quenmar::Savric::Document& document);
     // Takes the whole map again into this snapshot, in the room the one
-    // before took: what a writer taking copies often does.
+    // before took: what a writer taking copies often does. A large map is
+    // read in parts on several threads, which Join then puts together: the
+    // window waits for the reading only, the thread that writes the copy
+    // joins.
     void Retake(Quenmar::Savric::Document& document);
+    // Puts the parts Retake read into the arrays; nothing to do for a
+    // snapshot read whole or joined already. Only a joined snapshot can be
+    // written.
+    void Join();
+    bool IsJoined() const { return vCuts_.empty(); }
     // About how many nodes the document holds (read on the GUI thread).
     static std::size_t NodesAbout(const Quenmar::Savric::Document& document);
     // Makes the room a snapshot of that many nodes takes, written to once so
@@ -102,8 +111,27 @@ private:
     class ContentGatherer;
 
     void Fill(Quenmar::Savric::Document& document, const std::vector<Quenmar::Savric::Node*>& vTops);
+    // Reads the nodes of vWide_ from nFrom on (their children join it), up
+    // to nUpTo and as long as fewer than nShareAt wait; answers where it
+    // stopped.
+    std::size_t Read(std::size_t nFrom, std::size_t nUpTo, std::size_t nShareAt, ContentGatherer& gatherer);
     void Gather(Quenmar::Savric::Node* pNode, ContentGatherer& gatherer);
+    // Reads the subtrees of the nodes waiting in vWide_ from nFrom on into
+    // parts, on several threads, for Join.
+    struct PartBase;
+    void Share(Quenmar::Savric::Document& document, std::size_t nFrom, std::size_t nThreads);
+    void ReadPart(Quenmar::Savric::Document& document, std::size_t nBegin, std::size_t nEnd, MapSnapshot& part) const;
+    void PlaceParts(std::size_t nFrom, const std::vector<std::size_t>& vCuts, std::vector<PartBase>& vBases);
+    void CopyPart(MapSnapshot& part, const PartBase& base);
+    void Clear();
 
     // The nodes read, in the order of the records; kept for its room.
     std::vector<Quenmar::Savric::Node*> vWide_;
+    // Large maps are read in parts; kept for their room.
+    std::vector<MapSnapshot> vParts_;
+    // Where the parts start among the nodes waiting in vWide_, and the end,
+    // while they wait to be joined (empty once joined); the records from
+    // nJoinFrom_ on have their children in the parts.
+    std::vector<std::size_t> vCuts_;
+    std::size_t nJoinFrom_ = 0;
 };

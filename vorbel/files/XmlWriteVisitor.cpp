@@ -60,6 +60,8 @@ QByteArray XmlWriteVisitor::ToBytes(const MapSnapshot& snapshot)
 
 bool XmlWriteVisitor::Write(QIODevice& out, const MapSnapshot& snapshot, IProgress* pProgress)
 {
+    if (!SAVRIC_CHECK(snapshot.IsJoined()))
+        return false;
     const auto nNodes = static_cast<qint64>(snapshot.nodes.size());
     const std::vector<MapSnapshot::Placed> vOrder = snapshot.WritingOrder();
     xml_.clear();

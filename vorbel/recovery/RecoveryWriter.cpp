@@ -123,6 +123,7 @@ void RecoveryWriter::writeCopy()
     // The destructor waits for the disk, so the writer outlives the job;
     // a queued call to a writer deleted since is dropped.
     disk_.start([this, slot, pSnapshot = std::move(pSnapshot), info]() mutable {
+        pSnapshot->Join();
         const QByteArray map = XmlWriteVisitor::ToBytes(*pSnapshot);
         // Lets go of the pictures shared with the map: one the map no longer
         // shows is freed now, not at the next copy.

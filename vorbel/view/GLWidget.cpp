@@ -1,6 +1,7 @@
 #include "view/GLWidget.h"
 
 #include "base/Assert.h"
+#include "drivers/GLFrame.h"
 #include "drivers/MapPicture.h"
 #include "drivers/OpenGLPainter.h"
 #include "drivers/QTPainter.h"
@@ -11,6 +12,8 @@
 #include "view/Model.h"
 
 #include <QOpenGLContext>
+#include <QPainter>
+#include <QResizeEvent>
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -34,21 +37,22 @@ constexpr double kFarPlane = 100000.0;
 
 SceneState* GLWidget::pSceneState_ = EditingSceneState::Instance();
 
-GLWidget::GLWidget(QWidget* pParent, Preferences* pPreferences, Template* pTemplate) : QOpenGLWidget(pParent)
+GLWidget::GLWidget(QWidget* pParent, Preferences* pPreferences, Template* pTemplate)
+    : QWidget(pParent), pFrame_(std::make_unique<GLFrame>(surfaceFormat()))
 {
-    setFormat(surfaceFormat());
     SAVRIC_CHECK(pPreferences);
     SAVRIC_CHECK(pTemplate);
     setAttribute(Qt::WA_InputMethodEnabled);
     // The view covers every pixel it has: the window need not paint its
     // background under the view before every frame.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
     setAcceptDrops(true);
 
     pModel_ = std::make_unique<Model>(pPreferences, pTemplate);
     pQTPainter_ = std::make_unique<QTPainter>(pModel_.get(), &image_);
     pOpenGLPainter_ = std::make_unique<OpenGLPainter>(pQTPainter_.get(), pModel_.get());
-    pOpenGLPainter_->SetContextWidget(this);
+    pOpenGLPainter_->SetFrame(pFrame_.get());
     textureScaleTimer_.setSingleShot(true);
     textureScaleTimer_.setInterval(kZoomRestMilliseconds);
     connect(&textureScaleTimer_, &QTimer::timeout, this, [this] {
@@ -67,7 +71,6 @@ GLWidget::GLWidget(QWidget* pParent, Preferences* pPreferences, Template* pTempl
 
 GLWidget::~GLWidget()
 {
-    disconnect(contextConnection_);
     // Textures are freed in the view's context.
     makeCurrent();
     // The map outlives the painters by a moment: it must not report to them.
@@ -77,6 +80,7 @@ GLWidget::~GLWidget()
     pModel_.reset();
     pMouseInputStrategy_.reset();
     doneCurrent();
+    pFrame_.reset();
 }
 
 QSurfaceFormat GLWidget::surfaceFormat()
@@ -94,6 +98,35 @@ QSurfaceFormat GLWidget::surfaceFormat()
 void GLWidget::Update()
 {
     update();
+}
+
+QOpenGLContext* GLWidget::context() const
+{
+    return pFrame_ ? pFrame_->Context() : nullptr;
+}
+
+bool GLWidget::isValid() const
+{
+    return pFrame_ && pFrame_->IsValid();
+}
+
+void GLWidget::makeCurrent()
+{
+    if (pFrame_)
+        pFrame_->MakeCurrent();
+}
+
+void GLWidget::doneCurrent()
+{
+    if (pFrame_)
+        pFrame_->DoneCurrent();
+}
+
+QImage GLWidget::grabFramebuffer()
+{
+    if (!renderFrame())
+        return {};
+    return pFrame_->LastFrame();
 }
 
 Model* GLWidget::document() const
@@ -282,22 +315,71 @@ bool GLWidget::runOnModel(bool (Model::*pOperation)(), Repaint repaint)
     return bDone;
 }
 
-void GLWidget::releaseTextures()
+bool GLWidget::initialize()
 {
-    if (!pOpenGLPainter_)
+    if (pFrame_->IsValid())
+        return true;
+    if (!pFrame_->Create() || !pFrame_->MakeCurrent())
+        return false;
+    initializeGL();
+    fitFrame();
+    return true;
+}
+
+void GLWidget::fitFrame()
+{
+    const qreal fRatio = devicePixelRatioF();
+    const QSize pixels = size() * fRatio;
+    pFrame_->SetDevicePixelRatio(fRatio);
+    if (pixels == pFrame_->Size() && width() == nViewWidth_ && height() == nViewHeight_)
         return;
-    makeCurrent();
-    pOpenGLPainter_->Cache().ReleaseTextures();
-    doneCurrent();
+    if (pFrame_->Resize(pixels))
+        resizeGL(width(), height());
+}
+
+bool GLWidget::renderFrame()
+{
+    if (!initialize() || !pFrame_->MakeCurrent())
+        return false;
+    fitFrame();
+    const QSize pixels = pFrame_->Size();
+    glViewport(0, 0, pixels.width(), pixels.height());
+    paintGL();
+    pFrame_->Read();
+    return true;
+}
+
+void GLWidget::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!size().isEmpty())
+        initialize();
+}
+
+void GLWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (isHidden() || !initialize() || !pFrame_->MakeCurrent())
+        return;
+    fitFrame();
+}
+
+void GLWidget::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    if (renderFrame())
+        painter.drawImage(QPointF(0, 0), pFrame_->LastFrame());
+    else
+        painter.fillRect(rect(), Qt::white);
+    // Behind the flush of the window's backing store, which follows this
+    // paint in the same event.
+    QMetaObject::invokeMethod(this, &GLWidget::frameShown, Qt::QueuedConnection);
 }
 
 void GLWidget::initializeGL()
 {
     if (!SAVRIC_CHECK(pModel_) || !SAVRIC_CHECK(pOpenGLPainter_))
         return;
-    disconnect(contextConnection_);
-    contextConnection_ =
-        connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &GLWidget::releaseTextures, Qt::DirectConnection);
     const Document* pDocument = pModel_->GetDocument();
     OpenGLPainter::SetClearColor(pDocument ? pDocument->BackgroundColor() : 0xFFFFFFFF);
     glEnable(GL_BLEND);
@@ -307,9 +389,6 @@ void GLWidget::initializeGL()
     glShadeModel(GL_SMOOTH);
     glClearStencil(1);
     pOpenGLPainter_->Initialize();
-    if (bMapStarted_)
-        return;
-    bMapStarted_ = true;
     if (!bMapGiven_)
         pModel_->NewMap();
     setSceneState(pSceneState_, pModel_.get());
@@ -328,7 +407,8 @@ void GLWidget::resizeGL(int w, int h)
     nViewHeight_ = h;
     if (bShowPending_)
         showMap();
-    glViewport(0, 0, w, h);
+    // The viewport counts device pixels; picks outside a paint use it too.
+    glViewport(0, 0, pFrame_->Size().width(), pFrame_->Size().height());
     if (pOpenGLPainter_)
         pOpenGLPainter_->SetOrtho(0, w, 0, h, -1, 1);
     // Also when the window moved to a screen of another scale.

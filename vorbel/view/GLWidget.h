@@ -4,15 +4,16 @@
 #include "view/Camera.h"
 
 #include <QImage>
-#include <QOpenGLWidget>
 #include <QRgb>
 #include <QSurfaceFormat>
 #include <QTimer>
 #include <QTransform>
+#include <QWidget>
 
 #include <memory>
 #include <vector>
 
+class GLFrame;
 class IProgress;
 class Model;
 class OpenGLPainter;
@@ -20,6 +21,7 @@ class QTPainter;
 class SceneState;
 class MouseInputStrategy;
 class MapPicture;
+class QOpenGLContext;
 class QPaintDevice;
 class QTextCharFormat;
 class QTimer;
@@ -31,11 +33,12 @@ class Preferences;
 class Template;
 } // namespace Quenmar::Savric
 
-// The one view of the map: an OpenGL widget with a perspective camera looking
-// down at the map plane. Turns mouse, wheel, key, input-method and drag-and-drop
-// events into operations on the Model; keys and text go to the current scene
-// state, drags to a mouse input strategy.
-class GLWidget : public QOpenGLWidget, public Quenmar::Savric::IView {
+// The one view of the map: a perspective camera looking down at the map
+// plane, drawn with OpenGL off screen (GLFrame) and shown as a raster image.
+// Turns mouse, wheel, key, input-method and drag-and-drop events into
+// operations on the Model; keys and text go to the current scene state, drags
+// to a mouse input strategy.
+class GLWidget : public QWidget, public Quenmar::Savric::IView {
     Q_OBJECT
 
 public:
@@ -67,11 +70,21 @@ public:
     // Camera distance for a zoom step 0..99 (step 50 is 1200).
     static float zoomDistance(int nStep);
     OpenGLPainter* openGLPainter() const { return pOpenGLPainter_.get(); }
-    // The format the view needs: compatibility profile 2.1, 8 stencil bits,
-    // 4 samples. Make it the default before the QApplication exists.
+    // The format the view needs: compatibility profile 2.1, 8 stencil bits.
     static QSurfaceFormat surfaceFormat();
+    // What the view draws into; its context is null until the view was first shown.
+    GLFrame* frame() const { return pFrame_.get(); }
+    QOpenGLContext* context() const;
+    bool isValid() const;
+    // For GL calls outside a paint (texture deletion, picking).
+    void makeCurrent();
+    void doneCurrent();
+    // Draws a frame now and returns it.
+    QImage grabFramebuffer();
 
 signals:
+    // A frame went to the window system (queued behind the window's flush).
+    void frameShown();
     void zoomChanged(int nZoom);
     // The user clicked the node's link marker, or Control-clicked a node
     // with a link: the window follows it.
@@ -129,13 +142,14 @@ protected:
     // The cursor rectangle is the caret of the edited node, or the active
     // node: input-method windows and the keyboard's context menu open there.
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
-    void initializeGL() override;
-    void resizeGL(int w, int h) override;
-    void paintGL() override;
-
-private slots:
-    // The context is about to go (the widget moved to another window).
-    void releaseTextures();
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    // With the context current: once after it is made, at a new size, and
+    // for each frame (into the frame's framebuffer).
+    void initializeGL();
+    void resizeGL(int w, int h);
+    void paintGL();
 
 private:
     enum class Repaint { Never, WhenDone, Always };
@@ -170,6 +184,12 @@ private:
     // drag carries none.
     bool takeUrlDrag(QDropEvent* event, bool bDrop);
     void drawDropMarkers();
+    // Makes the context on first use; false when the system gives none.
+    bool initialize();
+    // Fits the framebuffer to the view's device pixels (context current).
+    void fitFrame();
+    // Draws and reads back a frame; false when there is no context.
+    bool renderFrame();
     // Renders node textures at the pixels a map unit takes on screen now
     // (display scaling times zoom); true when that changed the scale.
     bool updateTextureScale();
@@ -200,6 +220,7 @@ private:
     int nPressX_ = 0;
     int nPressY_ = 0;
     qint16 nZoom_ = 50;
+    std::unique_ptr<GLFrame> pFrame_;
     std::unique_ptr<Model> pModel_;
     std::unique_ptr<OpenGLPainter> pOpenGLPainter_;
     std::unique_ptr<QTPainter> pQTPainter_;
@@ -210,13 +231,8 @@ private:
     QImage image_;
     // While zooming, textures keep their scale; it follows once the zoom rests.
     QTimer textureScaleTimer_;
-    // The map is started by the first initializeGL only: a context made
-    // again later (reparenting) must not replace the user's map.
-    bool bMapStarted_ = false;
     // A map was opened or started before the first context: it is kept.
     bool bMapGiven_ = false;
-    // To the context's aboutToBeDestroyed; cut before the widget goes.
-    QMetaObject::Connection contextConnection_;
     // Matrices and viewport of the last paint, for mapFromView.
     double modelView_[16] = {};
     double projection_[16] = {};

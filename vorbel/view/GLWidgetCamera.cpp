@@ -244,7 +244,7 @@ bool GLWidget::event(QEvent* event)
             return true;
         }
     }
-    return QOpenGLWidget::event(event);
+    return QWidget::event(event);
 }
 
 void GLWidget::beginPan(QPointF pos)

@@ -46,13 +46,13 @@ void GLWidget::restartCaret()
 
 void GLWidget::focusInEvent(QFocusEvent* event)
 {
-    QOpenGLWidget::focusInEvent(event);
+    QWidget::focusInEvent(event);
     restartCaret();
 }
 
 void GLWidget::focusOutEvent(QFocusEvent* event)
 {
-    QOpenGLWidget::focusOutEvent(event);
+    QWidget::focusOutEvent(event);
     restartCaret();
 }
 
@@ -121,7 +121,7 @@ QVariant GLWidget::inputMethodQuery(Qt::InputMethodQuery query) const
 {
     Node* pActive = pModel_ ? pModel_->ActiveNode() : nullptr;
     if (query != Qt::ImCursorRectangle || !pActive)
-        return QOpenGLWidget::inputMethodQuery(query);
+        return QWidget::inputMethodQuery(query);
     QRectF box;
     if (pSceneState_ == EditingSceneState::Instance()) {
         const CaretGeometry::Line caret = CaretGeometry::CaretLine(pActive, pActive->SelectionEnd());

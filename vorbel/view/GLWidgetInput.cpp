@@ -179,7 +179,7 @@ void GLWidget::keyPressEvent(QKeyEvent* event)
         return;
     pSceneState_->KeyPress(event, pModel_.get());
     restartCaret();
-    QOpenGLWidget::keyPressEvent(event);
+    QWidget::keyPressEvent(event);
 }
 
 void GLWidget::inputMethodEvent(QInputMethodEvent* event)

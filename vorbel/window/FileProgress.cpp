@@ -36,6 +36,7 @@ void FileProgress::Start()
     bBusy_ = true;
     started_.start();
     lastEvents_.invalidate();
+    lastMoved_.invalidate();
     if (pBar_)
         pBar_->setValue(0);
 }
@@ -44,11 +45,14 @@ void FileProgress::Advance(qint64 nDone, qint64 nTotal)
 {
     if (!bBusy_ || !pBar_ || started_.elapsed() < nDelayMs_)
         return;
-    if (nTotal > 0)
-        pBar_->setValue(static_cast<int>(std::clamp<qint64>(nDone, 0, nTotal) * kSteps / nTotal));
-    pBar_->show();
     if (lastEvents_.isValid() && lastEvents_.elapsed() < kEventsEveryMs)
         return;
+    if (!lastMoved_.isValid() || lastMoved_.elapsed() >= kBarEveryMs) {
+        if (nTotal > 0)
+            pBar_->setValue(static_cast<int>(std::clamp<qint64>(nDone, 0, nTotal) * kSteps / nTotal));
+        pBar_->show();
+        lastMoved_.start();
+    }
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     lastEvents_.start();
 }

@@ -16,6 +16,10 @@ class FileProgress : public IProgress {
 public:
     // Work shorter than this shows nothing.
     static constexpr int kDelayMs = 500;
+    // The bar moves at most this often: each new value draws the whole
+    // window again, the map view's surface composed in, which far more
+    // often costs the work itself noticeable time.
+    static constexpr int kBarEveryMs = 100;
 
     explicit FileProgress(QStatusBar* pStatusBar, int nDelayMs = kDelayMs);
     ~FileProgress() override;
@@ -33,6 +37,7 @@ private:
     QPointer<QProgressBar> pBar_; // a child of the status bar
     QElapsedTimer started_;
     QElapsedTimer lastEvents_; // since events were last handled
+    QElapsedTimer lastMoved_;  // since the bar last took a value
     int nDelayMs_;
     bool bBusy_ = false;
 };

@@ -1,6 +1,6 @@
 // Event to finished frame in the main window under a real X server: a key
-// event sent to the widget that has the focus, timed until the view has
-// swapped the frame after it. Cases BM_EventToFrame/<event>/<nodes>: Insert,
+// event sent to the widget that has the focus, timed until the view's frame
+// after it went to the window system. Cases BM_EventToFrame/<event>/<nodes>: Insert,
 // Delete, typing a character, an arrow key, undo, redo, and folding or
 // unfolding a branch of about 10,000 nodes, on generated maps. The edited
 // node lies four levels deep, so that an edit moves most of the map; what a
@@ -16,7 +16,7 @@
 //
 // BM_SaveInWindow/<nodes>: File > Save of a generated map in the window (the
 // key until the save returned), beside saving the same map straight through
-// the model as the converter does.
+// the model as the converter does, with the processor time of each.
 //
 // BM_OpenWideMap/<siblings>: a FreeMind map whose root has that many
 // children opened through the window, as File > Open does, until its first
@@ -67,7 +67,7 @@ public:
         window_->activateWindow();
         bActive_ = bActive_ && QTest::qWaitForWindowActive(window_.get());
         pView_ = window_->findChild<GLWidget*>();
-        QObject::connect(pView_, &QOpenGLWidget::frameSwapped, [this] { ++nFrames_; });
+        QObject::connect(pView_, &GLWidget::frameShown, [this] { ++nFrames_; });
         pView_->grabFramebuffer();
     }
 
@@ -85,7 +85,7 @@ public:
     std::size_t Nodes() const { return nNodes_; }
 
     // Opens the file as the window's Open does: the milliseconds until the
-    // map is read and until its first frame is swapped; false when it did
+    // map is read and until its first frame is shown; false when it did
     // not open.
     bool OpenToFrame(const QString& strFile, double& fReadMs, double& fFrameMs)
     {
@@ -146,7 +146,7 @@ public:
     }
 
     // Sends the key to the focused widget; the time until the next frame is
-    // swapped, in milliseconds. The processor time for it goes to LastCpuMs()
+    // shown, in milliseconds. The processor time for it goes to LastCpuMs()
     // (main thread) and LastProcessCpuMs().
     double KeyToFrame(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
@@ -368,18 +368,22 @@ void SaveInWindow(benchmark::State& state)
         return;
     }
     window.Select(window.Map().Root());
-    double fWindowMs = 0, fModelMs = 0;
+    double fWindowMs = 0, fModelMs = 0, fWindowCpuMs = 0, fModelCpuMs = 0;
     int nSaves = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
+        double fCpuBefore = Bench::CpuMs(CLOCK_PROCESS_CPUTIME_ID);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, kCommand);
         fWindowMs += timer.nsecsElapsed() / 1e6;
+        fWindowCpuMs += Bench::CpuMs(CLOCK_PROCESS_CPUTIME_ID) - fCpuBefore;
         state.PauseTiming();
         timer.restart();
+        fCpuBefore = Bench::CpuMs(CLOCK_PROCESS_CPUTIME_ID);
         if (!window.Map().Save(strDirect))
             state.SkipWithError("the model did not save");
         fModelMs += timer.nsecsElapsed() / 1e6;
+        fModelCpuMs += Bench::CpuMs(CLOCK_PROCESS_CPUTIME_ID) - fCpuBefore;
         ++nSaves;
         state.ResumeTiming();
     }
@@ -388,6 +392,9 @@ void SaveInWindow(benchmark::State& state)
     state.counters["nodes"] = double(nNodes);
     state.counters["window_ms"] = nSaves ? fWindowMs / nSaves : 0;
     state.counters["model_ms"] = nSaves ? fModelMs / nSaves : 0;
+    // The whole process's processor time, the GL driver's threads included.
+    state.counters["window_cpu_ms"] = nSaves ? fWindowCpuMs / nSaves : 0;
+    state.counters["model_cpu_ms"] = nSaves ? fModelCpuMs / nSaves : 0;
     state.counters["file_MiB"] = QFileInfo(strFile).size() / (1024.0 * 1024.0);
 }
 

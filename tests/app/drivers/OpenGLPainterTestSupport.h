@@ -49,7 +49,7 @@ protected:
         if (!pRenderer_)
             pRenderer_ = std::make_unique<CountingQTPainter>(&Map(), &image_);
         pPainter_ = std::make_unique<OpenGLPainter>(pRenderer_.get(), &Map(), nBudget);
-        pPainter_->SetContextWidget(pWidget_.get());
+        pPainter_->SetFrame(pWidget_->frame());
         SetCamera(0, 0, 1200);
     }
     void SetUp() override

@@ -95,3 +95,80 @@ TEST(MapSnapshots, TakenIntoRoomMadeBeforeHoldTheMap)
         EXPECT_EQ(XmlWriteVisitor::ToBytes(snapshot), Saved(document.Get())) << nNodes;
     }
 }
+
+// A map large enough to be read on several threads: every node's record
+// holds the node, its content, marks and note, with its children after it in
+// the map's order, and read back the file gives the same tree.
+TEST(MapSnapshots, OfALargeMapReadInPartsHoldEveryNode)
+{
+    MapDocument document;
+    std::vector<Node*> vNodes{document.Root()};
+    std::uint32_t nSeed = 7;
+    const auto Pick = [&nSeed](std::size_t nCount) {
+        nSeed = nSeed * 1103515245u + 12345u;
+        return static_cast<std::size_t>((nSeed >> 8) % nCount);
+    };
+    for (int i = 1; i < 40000; ++i) {
+        // Mostly under a recent node, so that branches grow deep as well as wide.
+        Node* pParent = vNodes[vNodes.size() - 1 - Pick(std::min<std::size_t>(vNodes.size(), Pick(4) ? 30 : 40000))];
+        Node* pNode = document.Add(pParent, u"n" + WString(1 + Pick(20), static_cast<char16_t>(u'a' + Pick(26))));
+        if (Pick(50) == 0)
+            pNode->SetMarks(NodeMarks{u"#ID_" + WString(1, u'1'), {u"star"}});
+        if (Pick(70) == 0)
+            pNode->SetNote(u"<p>note " + WString(1 + Pick(5), u'x') + u"</p>");
+        if (Pick(90) == 0)
+            document->AddContent(pNode, document->NewImage(pNode, u"/p/sun.png", kPixels, sizeof(kPixels), 2, 2));
+        vNodes.push_back(pNode);
+    }
+    const MapSnapshot snapshot = MapSnapshot::Take(*document.Get());
+    ASSERT_EQ(snapshot.nodes.size(), vNodes.size());
+    // The records in writing order against a walk of the map.
+    std::vector<Node*> vWalk;
+    std::vector<Node*> vStack{document.Root()};
+    while (!vStack.empty()) {
+        Node* pNode = vStack.back();
+        vStack.pop_back();
+        vWalk.push_back(pNode);
+        for (auto it = pNode->Children().rbegin(); it != pNode->Children().rend(); ++it)
+            vStack.push_back(*it);
+    }
+    const std::vector<MapSnapshot::Placed> vOrder = snapshot.WritingOrder();
+    ASSERT_EQ(vOrder.size(), vWalk.size());
+    for (std::size_t i = 0; i < vWalk.size(); ++i) {
+        const MapSnapshot::NodeRecord& record = snapshot.nodes[vOrder[i].first];
+        Node* pNode = vWalk[i];
+        QString qstrText;
+        std::size_t nPictures = 0;
+        for (std::uint32_t nPiece = record.nFirstPiece; nPiece < record.nFirstPiece + record.nPieces; ++nPiece) {
+            const MapSnapshot::Piece& piece = snapshot.pieces[nPiece];
+            if (piece.nImage >= 0)
+                nPictures += snapshot.Text(snapshot.pictures.at(static_cast<std::size_t>(piece.nImage)).path) ==
+                             QStringLiteral("/p/sun.png");
+            else
+                qstrText += snapshot.Text(piece.text).toString();
+        }
+        QStringList icons;
+        for (std::uint32_t nIcon = record.nFirstIcon; nIcon < record.nFirstIcon + record.nIcons; ++nIcon)
+            icons += snapshot.Text(snapshot.icons[nIcon]).toString();
+        ASSERT_EQ(record.nId, static_cast<std::uint32_t>(pNode->Id())) << i;
+        ASSERT_EQ(record.nChildren, pNode->Children().size()) << i;
+        ASSERT_EQ(qstrText, Text(pNode)) << i;
+        ASSERT_EQ(nPictures, pNode->ContentCount() > 0 ? pNode->ContentCount() - 1 : 0) << i;
+        ASSERT_EQ(snapshot.Text(record.link).toString(), QString::fromStdU16String(pNode->Link())) << i;
+        ASSERT_EQ(icons.join(u','), pNode->Icons().empty() ? QString() : QStringLiteral("star")) << i;
+        ASSERT_EQ(record.bHasNote ? snapshot.Text(record.note).toString() : QString(),
+                  QString::fromStdU16String(pNode->Note()))
+            << i;
+    }
+    MapDocument read;
+    const QByteArray bytes = XmlWriteVisitor::ToBytes(snapshot);
+    ASSERT_TRUE(Loaded(bytes, read));
+    EXPECT_EQ(Outline(read.Root()), Outline(document.Root()));
+    // Taken again, twice into the same room, and joined where it is written.
+    MapSnapshot again;
+    for (int i = 0; i < 2; ++i) {
+        again.Retake(*document.Get());
+        again.Join();
+        EXPECT_EQ(XmlWriteVisitor::ToBytes(again), bytes) << i;
+    }
+}

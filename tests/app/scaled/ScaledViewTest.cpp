@@ -2,6 +2,7 @@
 // names another factor, as the second run with 1.5 does; a HiDPI screen):
 // node text is as sharp as Qt draws text, stays sharp when zoomed in, and the
 // view's own coordinates still find the node under the mouse.
+#include "app/window/ScreenGrab.h"
 #include "app/window/WindowTestSupport.h"
 #include "model/GlyphContent.h"
 
@@ -202,6 +203,21 @@ TEST_F(Scaled, AClickSelectsTheNodeUnderTheMouse)
     ASSERT_EQ(Active(), Root());
     QTest::mouseClick(View(), Qt::LeftButton, Qt::NoModifier, PixelOf(View(), pChild));
     EXPECT_EQ(Active(), pChild);
+}
+
+// The frame has a pixel for each of the screen's: shown unscaled, so what the
+// screen shows is the frame itself.
+TEST_F(Scaled, TheScreenShowsTheFrameAtItsDevicePixels)
+{
+    Type("Hamburg Wolle");
+    Key(Qt::Key_Escape);
+    QTest::qWait(400);
+    const QImage frame = View()->grabFramebuffer();
+    const QImage shown = OnScreen(View());
+    EXPECT_EQ(shown.size(), frame.size());
+    // At a fractional scale the view's edge may fall inside a screen pixel.
+    const int nEdge = 2 * (frame.width() + frame.height());
+    EXPECT_LE(DifferingPixels(shown, frame), nEdge);
 }
 
 } // namespace

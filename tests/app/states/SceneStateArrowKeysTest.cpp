@@ -149,6 +149,12 @@ TEST_F(ArrowKeys, FoldedNodesHideTheirLevelAndUnfoldWhenEntered)
     Press(Qt::Key_Right);
     EXPECT_EQ(Active(), a_);
     EXPECT_FALSE(r1_->IsFolded());
+    // The children shown again stand where they are drawn, above R2's.
+    EXPECT_EQ(TopDown({c_, b_, a_}), (std::vector<Node*>{a_, b_, c_}));
+    Press(Qt::Key_Down);
+    EXPECT_EQ(Active(), b_);
+    Press(Qt::Key_Down);
+    EXPECT_EQ(Active(), c_);
 }
 
 // Alt+Up/Down pass the sibling drawn there; outwards demotes under the

@@ -6,6 +6,7 @@
 #include "drivers/CaretGeometry.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPushButton>
 
 using namespace Quenmar::Savric;
@@ -110,7 +111,7 @@ protected:
         nFlashTime_ = QApplication::cursorFlashTime();
         QApplication::setCursorFlashTime(100);
         EditingLookTest::SetUp();
-        QObject::connect(&View(), &QOpenGLWidget::frameSwapped, [this] { ++nFrames_; });
+        QObject::connect(&View(), &GLWidget::frameShown, [this] { ++nFrames_; });
     }
     void TearDown() override
     {
@@ -119,7 +120,14 @@ protected:
     }
     int FramesOver(int nMs)
     {
-        QTest::qWait(300); // what a key or zoom asked for is drawn first
+        // What a key or zoom asked for is drawn first; while the caret
+        // blinks, frames keep coming.
+        QElapsedTimer settling;
+        settling.start();
+        for (int nLast = -1; nLast != nFrames_ && settling.elapsed() < 1000;) {
+            nLast = nFrames_;
+            QTest::qWait(250);
+        }
         const int nBefore = nFrames_;
         QTest::qWait(nMs);
         return nFrames_ - nBefore;

@@ -163,4 +163,54 @@ TEST_F(ViewPaintTest, ElbowConnectorIsItsPenWideWithFadingEdges)
     EXPECT_NEAR(nDarkest, 0x78, 6);
 }
 
+// A folded branch between two siblings takes only its own room: the view
+// shows exactly what it shows for a leaf there, but for the folder button.
+TEST_F(ViewPaintTest, FoldedBranchLeavesNoGapBetweenItsSiblings)
+{
+    std::vector<Node*> vBranches;
+    for (const char* pszText : {"Above", "Middle", "Below"}) {
+        vBranches.push_back(AddChild(Root(), pszText));
+        vBranches.back()->SetSide(BranchSide::Right);
+    }
+    Node* pMiddle = vBranches[1];
+    GLWidget::setSceneState(SelectionSceneState::Instance(), &Map());
+    Map().SetActiveNode(Root());
+    Map().UpdateLayout();
+    const Box root = BoundsOf(Root());
+    const Box middle = BoundsOf(pMiddle);
+    PanTo(middle.x, middle.y);
+    const QImage leaf = Frame();
+
+    for (int i = 0; i < 12; ++i)
+        AddChild(i < 6 ? pMiddle : pMiddle->FirstChild(), QStringLiteral("Hidden %1").arg(i));
+    Map().SetActiveNode(pMiddle);
+    ASSERT_TRUE(Map().ToggleFolding());
+    ASSERT_TRUE(pMiddle->IsFolded());
+    Map().SetActiveNode(Root());
+    Map().UpdateLayout();
+    PanTo(middle.x, middle.y);
+    const QImage folded = Frame();
+
+    ASSERT_EQ(BoundsOf(Root()).y, root.y);
+    ASSERT_EQ(BoundsOf(pMiddle).y, middle.y);
+    const Box button = BoundsOf(FolderOf(pMiddle));
+    const QPoint corner1 = ToView(button.x, button.y + button.h);
+    const QPoint corner2 = ToView(button.x + button.w, button.y);
+    const QRect around = QRect(corner1, corner2).adjusted(-2, -2, 2, 2);
+    ASSERT_EQ(leaf.size(), folded.size());
+    int nDiffering = 0;
+    QPoint first;
+    for (int y = 0; y < leaf.height(); ++y)
+        for (int x = 0; x < leaf.width(); ++x)
+            if (!around.contains(x, y) && leaf.pixel(x, y) != folded.pixel(x, y) && nDiffering++ == 0)
+                first = QPoint(x, y);
+    EXPECT_EQ(nDiffering, 0) << "first at " << first.x() << ", " << first.y();
+    // The button is drawn.
+    int nInk = 0;
+    for (int y = around.top(); y <= around.bottom(); ++y)
+        for (int x = around.left(); x <= around.right(); ++x)
+            nInk += folded.pixel(x, y) != leaf.pixel(x, y);
+    EXPECT_GT(nInk, 20);
+}
+
 } // namespace

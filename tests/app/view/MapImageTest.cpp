@@ -5,6 +5,7 @@
 #include "drivers/MapImage.h"
 #include "drivers/MapPicture.h"
 #include "drivers/QTPainter.h"
+#include "drivers/SvgPainter.h"
 #include "model/NodeMarks.h"
 
 #include <QBuffer>
@@ -161,6 +162,32 @@ TEST_F(MapImageTest, PngThatCannotBeWrittenSaysWhy)
     EXPECT_FALSE(strReason.isEmpty());
 }
 
+// Coordinates and sizes in the SVG read back as the values drawn, to eight
+// significant digits, whether written the quick way or the general one.
+TEST(SvgNumberTest, NumbersReadBackAsTheValuesDrawn)
+{
+    const std::vector<std::pair<double, const char*>> cases = {
+        {0, "0"},
+        {-0.0, "0"},
+        {7, "7"},
+        {-42, "-42"},
+        {12.5, "12.5"},
+        {-3.05, "-3.05"},
+        {-0.25, "-0.25"},
+        {0.07, "0.07"},
+        {999999.99, "999999.99"},
+        {1e7, "10000000"},
+        {1.0 / 3, "0.33333333"},
+        {123456.789, "123456.79"},
+        {-2.5e-5, "-2.5e-05"},
+        {3e9, "3e+09"},
+    };
+    for (const auto& [rValue, pszText] : cases) {
+        EXPECT_EQ(SvgPainter::Number(rValue), QString::fromLatin1(pszText)) << rValue;
+        EXPECT_NEAR(SvgPainter::Number(rValue).toDouble(), rValue, std::abs(rValue) * 1e-7);
+    }
+}
+
 TEST_F(MapImageTest, SvgHoldsAGroupPerNodeWithItsTextAndPathsForConnectors)
 {
     const QString strFile = Write("map.svg", MapSvg(Map(), false));
@@ -216,6 +243,41 @@ TEST_F(MapImageTest, SvgRendersLikeThePng)
     for (std::size_t i = 0; i < a.size(); ++i)
         nDiffering += std::abs(a[i] - b[i]) > 40 ? 1 : 0;
     EXPECT_LT(nDiffering, static_cast<int>(a.size() / 50)) << nDiffering << " of " << a.size();
+}
+
+// Pictures of a map with a folded branch have no gap where the branch
+// hides its nodes: the PNG is the one of the map with a leaf there (printed
+// maps show no folder buttons), and rsvg-convert draws the SVG at its size.
+TEST_F(MapImageTest, FoldedBranchTakesOnlyItsOwnRoomInPictures)
+{
+    Node* pBranch = AddChild(Root(), "Folded");
+    Map().SetActiveNode(Root());
+    Map().UpdateLayout();
+    const QImage leaf = Png({1.0, false});
+    const QRect leafBounds = PaperBounds();
+
+    for (int i = 0; i < 20; ++i)
+        AddChild(i < 10 ? pBranch : pBranch->FirstChild(), QStringLiteral("Hidden node %1").arg(i));
+    Map().SetActiveNode(pBranch);
+    ASSERT_TRUE(Map().ToggleFolding());
+    Map().SetActiveNode(Root());
+    Map().UpdateLayout();
+    ASSERT_EQ(PaperBounds(), leafBounds);
+    const QImage folded = Png({1.0, false});
+    ASSERT_EQ(folded.size(), leaf.size());
+    int nDiffering = 0;
+    for (int y = 0; y < leaf.height(); ++y)
+        for (int x = 0; x < leaf.width(); ++x)
+            nDiffering += leaf.pixel(x, y) != folded.pixel(x, y);
+    EXPECT_EQ(nDiffering, 0);
+
+    const QString strSvg = Write("folded.svg", MapSvg(Map(), false));
+    const QString strPng = dir_.filePath("folded-svg.png");
+    int nExit = -1;
+    Run("rsvg-convert", {"-o", strPng, strSvg}, &nExit);
+    ASSERT_EQ(nExit, 0);
+    EXPECT_EQ(QImage(strPng).size(), leaf.size());
+    EXPECT_FALSE(Run("xmllint", {"--xpath", "string(/*)", strSvg}).contains("Hidden node"));
 }
 
 // A node's picture travels inside the SVG and shows where the PNG shows it.

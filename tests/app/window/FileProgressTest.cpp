@@ -2,6 +2,7 @@
 #include "support/AppTestSupport.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTest>
@@ -59,7 +60,7 @@ TEST_F(FileProgressTest, LongWorkShowsHowFarItCameAndKeepsHandlingEvents)
     ASSERT_NE(Bar(), nullptr);
     EXPECT_TRUE(Bar()->isVisible());
     EXPECT_EQ(Bar()->value() * 4, Bar()->maximum());
-    QTest::qWait(20); // events are handled at most once a frame
+    QTest::qWait(FileProgress::kBarEveryMs + 10); // the bar moves a few times a second
     EXPECT_TRUE(EventsHandledBy(progress, 1000, 1000));
     EXPECT_EQ(Bar()->value(), Bar()->maximum());
     progress.Finish();
@@ -70,6 +71,29 @@ TEST_F(FileProgressTest, LongWorkShowsHowFarItCameAndKeepsHandlingEvents)
     // The next work starts from nothing.
     progress.Start();
     EXPECT_EQ(Bar()->value(), 0);
+    progress.Finish();
+}
+
+// Each value the bar takes draws the window again: work reporting all the
+// time moves it a few times a second, while events go on being handled
+// about once a frame.
+TEST_F(FileProgressTest, TheBarMovesAFewTimesASecondWhileEventsAreHandledEachFrame)
+{
+    FileProgress progress(pStatusBar_.get(), 0);
+    progress.Start();
+    ASSERT_NE(Bar(), nullptr);
+    int nValues = 0;
+    QObject::connect(Bar(), &QProgressBar::valueChanged, [&nValues] { ++nValues; });
+    int nHandled = 0;
+    QElapsedTimer timer;
+    timer.start();
+    for (qint64 nDone = 1; timer.elapsed() < 5 * FileProgress::kBarEveryMs; ++nDone) {
+        nHandled += EventsHandledBy(progress, nDone, 1000) ? 1 : 0;
+        QTest::qSleep(1);
+    }
+    EXPECT_GE(nValues, 3);
+    EXPECT_LE(nValues, 6);
+    EXPECT_GE(nHandled, 4 * nValues);
     progress.Finish();
 }
 

@@ -83,6 +83,11 @@ TEST_F(FindTest, FindsAcrossFoldedBranchesAsYouType)
     EXPECT_EQ(Active(), pCafe_);
     EXPECT_FALSE(pPlans_->IsFolded());
     EXPECT_EQ(GLWidget::sceneState(), SelectionSceneState::Instance());
+    // It was hidden before it was ever arranged: now it stands beside Plans.
+    int nPx = 0, nPy = 0, nPw = 0, nPh = 0, nCx = 0, nCy = 0, nCw = 0, nCh = 0;
+    pPlans_->GetBounds(nPx, nPy, nPw, nPh);
+    pCafe_->GetBounds(nCx, nCy, nCw, nCh);
+    EXPECT_GT(nCx, nPx + nPw);
 
     Press(Qt::Key_F3);
     EXPECT_EQ(Counter(), "2 of 2");

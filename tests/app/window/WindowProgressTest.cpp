@@ -50,7 +50,7 @@ TEST_F(Progress, OpeningABigMapShowsItsProgressWhileTheWindowRepaints)
     bool bNamed = false;
     bool bRefused = false;
     watch.onBar = [&](Vorbel& window) {
-        QObject::connect(window.view(), &QOpenGLWidget::frameSwapped, &watch, [&nFrames] { ++nFrames; });
+        QObject::connect(window.view(), &GLWidget::frameShown, &watch, [&nFrames] { ++nFrames; });
         window.resize(window.size() + QSize(40, 30));
         emit window.view()->mapFileDropped(strOther);
     };

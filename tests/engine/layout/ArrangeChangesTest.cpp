@@ -17,6 +17,17 @@ namespace {
 using Place = std::array<int, 4>;
 using Support::Reachable;
 
+// The nodes on the map: what folds hide left out.
+std::vector<Node*> Shown(Node* pRoot)
+{
+    std::vector<Node*> vNodes;
+    WalkTree(pRoot, [&](Node* pNode, int) {
+        vNodes.push_back(pNode);
+        return pNode->IsFolded() ? WalkStep::Skip : WalkStep::Descend;
+    });
+    return vNodes;
+}
+
 std::vector<Place> Places(Node* pRoot)
 {
     std::vector<Place> vPlaces;
@@ -78,13 +89,17 @@ protected:
         for (int nStep = 0; nStep < 400; ++nStep) {
             const auto edit = static_cast<Edit>(edits(random));
             Step(edit);
-            ExpectNothingMarked();
+            ExpectNothingShownMarked();
             // Now and then, so that kept boxes live through many edits.
             if (!HasFailure() && Pick(6) == 0)
                 ExpectWholeArrangementAgrees();
             if (HasFailure())
                 FAIL() << "after step " << nStep << " (edit " << static_cast<int>(edit) << ")";
         }
+        ExpectWholeArrangementAgrees();
+        // Hidden nodes shown again stand where a whole arrangement puts them.
+        UnfoldAll();
+        ExpectNothingShownMarked();
         ExpectWholeArrangementAgrees();
         EXPECT_TRUE(asserts.Empty());
     }
@@ -96,11 +111,19 @@ protected:
         editor.Run(edit);
     }
 
-    // What was arranged is no longer marked.
-    void ExpectNothingMarked()
+    // What was arranged is no longer marked; what a fold hides may be.
+    void ExpectNothingShownMarked()
+    {
+        for (Node* pNode : Shown(pRoot))
+            ASSERT_FALSE(pNode->NeedsArrangement()) << "node " << pNode->Id() << " left marked";
+    }
+
+    // Shows every hidden node and arranges what that changed.
+    void UnfoldAll()
     {
         for (Node* pNode : Reachable(pRoot))
-            ASSERT_FALSE(pNode->NeedsArrangement()) << "node " << pNode->Id() << " left marked";
+            pNode->SetFolded(false);
+        doc.UpdateLayout();
     }
 
     // The places after the arrangement of changes against those of a whole
@@ -122,7 +145,7 @@ protected:
     Support::RandomEditor editor{doc, random};
     // How often each edit comes, in the order of Edit; a caret move alone
     // moves no node.
-    std::discrete_distribution<int> edits{4, 3, 4, 2, 1, 3, 2, 4, 1, 2, 0, 1, 1, 1, 3, 2, 2, 1, 1, 1};
+    std::discrete_distribution<int> edits{4, 3, 4, 2, 1, 3, 2, 4, 1, 2, 0, 1, 1, 1, 3, 2, 4, 1, 1, 1};
 };
 
 TEST_P(RandomArrangement, ChangesArrangeAsTheWholeMapWould)
@@ -205,6 +228,24 @@ TEST_F(ArrangementMarks, AnEditMarksOnlyTheNodesWhoseChildrenItMayMove)
              return std::vector<Node*>{pRoot, pLeft};
          }},
         {"line spacing", [&] { pRight->SetLineSpacing(50); }, [&] { return std::vector<Node*>{pRight}; }},
+        // Folding changes the room of the node's subtree and how its parent
+        // places it; unfolding also places its children again.
+        {"folding",
+         [&] {
+             doc.SetSelectedNodes({pRight});
+             doc.FoldSelected(true);
+         },
+         [&] {
+             return std::vector<Node*>{pRoot, pRight};
+         }},
+        {"unfolding",
+         [&] {
+             doc.SetSelectedNodes({pRight});
+             doc.FoldSelected(false);
+         },
+         [&] {
+             return std::vector<Node*>{pRoot, pRight};
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pszEdit);
@@ -218,12 +259,91 @@ TEST_F(ArrangementMarks, AnEditMarksOnlyTheNodesWhoseChildrenItMayMove)
     }
 }
 
-TEST_F(ArrangementMarks, FoldingOrSelectingMarksNothing)
+TEST_F(ArrangementMarks, SelectingMarksNothing)
 {
     doc.SetActiveNode(pLeaf);
-    doc.SetSelectedNodes({pRight});
-    ASSERT_NE(doc.FoldSelected(true), nullptr);
+    doc.SetSelectedNodes({pRight, pLeft});
     EXPECT_TRUE(Marked().empty());
+}
+
+// Edits in a folded branch move nothing on the map; shown again, the
+// branch stands where a whole arrangement puts it.
+TEST_F(ArrangementMarks, EditsInAFoldedBranchShowWhenItOpens)
+{
+    doc.SetSelectedNodes({pLeft});
+    ASSERT_NE(doc.FoldSelected(true), nullptr);
+    doc.UpdateLayout();
+    const auto ShownPlaces = [&] {
+        std::vector<std::string> vPlaces;
+        for (Node* pNode : Shown(pRoot))
+            vPlaces.push_back(Describe(Place{pNode->X(), pNode->Y(), pNode->Width(), pNode->Height()}));
+        return vPlaces;
+    };
+    const std::vector<std::string> vFolded = ShownPlaces();
+    const int nLeafY = pLeaf->Y();
+    doc.AppendText(pLeaf, u"\nmore\nlines");
+    doc.NewNode(pLeaf);
+    doc.UpdateLayout();
+    EXPECT_EQ(ShownPlaces(), vFolded);
+
+    doc.SetSelectedNodes({pLeft});
+    ASSERT_NE(doc.FoldSelected(false), nullptr);
+    doc.UpdateLayout();
+    EXPECT_TRUE(Marked().empty());
+    const Place shown{pLeaf->X(), pLeaf->Y(), pLeaf->Width(), pLeaf->Height()};
+    EXPECT_NE(shown[1], nLeafY);
+    pRoot->Arrange(nullptr);
+    EXPECT_EQ(Describe(shown), Describe(Place{pLeaf->X(), pLeaf->Y(), pLeaf->Width(), pLeaf->Height()}));
+}
+
+// New steps arrange every shown node. A branch they did not reach, as a fold
+// hid it or an undo had taken it off the map, is arranged with them when it
+// comes back, though nothing in it is marked.
+TEST_F(ArrangementMarks, ABranchTheNewFlowMissedTakesItWhenItComesBack)
+{
+    Node* pBranch = pRight->Children()[2];
+    Child(pBranch, "second");
+    Child(Child(pBranch->FirstChild(), "deeper"), "deepest");
+    Child(pBranch->FirstChild(), "next to deeper");
+    const struct {
+        const char* pszWay;
+        std::function<void()> away;
+        std::function<void()> back;
+    } ways[] = {
+        {"folded",
+         [&] {
+             doc.SetSelectedNodes({pBranch});
+             doc.FoldSelected(true);
+         },
+         [&] {
+             doc.SetSelectedNodes({pBranch});
+             doc.FoldSelected(false);
+         }},
+        {"deleted",
+         [&] {
+             doc.SetActiveNode(pBranch);
+             doc.DeleteNode();
+         },
+         [&] { doc.Undo(); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.pszWay);
+        doc.UpdateLayout();
+        way.away();
+        doc.UpdateLayout();
+        doc.Theme()->ToggleFlowDirection();
+        doc.UpdateLayout();
+        way.back();
+        doc.UpdateLayout();
+        const std::vector<Place> vBack = Places(pRoot);
+        pRoot->Arrange(nullptr);
+        const std::vector<Place> vWhole = Places(pRoot);
+        for (std::size_t i = 0; i < vWhole.size(); ++i)
+            if (vBack[i] != vWhole[i]) {
+                ADD_FAILURE() << "node " << i << " at " << Describe(vBack[i]) << ", not " << Describe(vWhole[i]);
+                break;
+            }
+    }
 }
 
 TEST_F(ArrangementMarks, TheSameSideAgainMarksNothing)

@@ -71,29 +71,25 @@ TEST(TopologyArrange, RootChildrenAlternateSidesAndEachColumnIsCentred)
 
 // Root (0, 0, 100, 40) -> A (51x21) -> A1 (31x11), A2 (31x13). A child with
 // children is centred in its slot, with every halving truncated: A's subtree is
-// 34 high, so A goes to 42 - 34/2 - 21/2 = 15. Folding A changes nothing.
-TEST(TopologyArrange, ChildWithChildrenIsCentredInItsSlotFoldedOrNot)
+// 34 high, so A goes to 42 - 34/2 - 21/2 = 15.
+TEST(TopologyArrange, ChildWithChildrenIsCentredInItsSlot)
 {
     struct Case {
         bool bTopDown;
-        bool bFolded;
         Position a, a1, a2;
     };
     const Case cases[] = {
-        {true, false, {180, 15}, {311, 36}, {311, 13}},
-        {true, true, {180, 15}, {311, 36}, {311, 13}},
-        {false, false, {180, 5}, {311, -7}, {311, 14}},
-        {false, true, {180, 5}, {311, -7}, {311, 14}},
+        {true, {180, 15}, {311, 36}, {311, 13}},
+        {false, {180, 5}, {311, -7}, {311, 14}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.bTopDown ? "top-down" : "bottom-up") + (c.bFolded ? ", folded" : ""));
+        SCOPED_TRACE(c.bTopDown ? "top-down" : "bottom-up");
         Topologies topologies(c.bTopDown);
         TreeBuilder tree(&topologies.star, &topologies.hierarchy);
         Node* pRoot = tree.Root(100, 40);
         Node* pA = tree.Child(pRoot, 51, 21);
         Node* pA1 = tree.Child(pA, 31, 11);
         Node* pA2 = tree.Child(pA, 31, 13);
-        pA->SetFolded(c.bFolded);
         EXPECT_TRUE(pRoot->Arrange(nullptr));
         EXPECT_EQ(PositionOf(pA), c.a);
         EXPECT_EQ(PositionOf(pA1), c.a1);
@@ -202,6 +198,60 @@ TEST(TopologyArrange, OnePassArrangementPlacesLikeTheStepByStepOne)
                     maps.ExpectSamePositions();
                 }
             }
+        }
+    }
+}
+
+// A folded node takes the room of a leaf of its size, whatever it hides: a
+// folded branch between two siblings leaves no gap. Its hidden children
+// stay where they were beside it, and unfolding puts everything back.
+TEST(TopologyArrange, FoldedChildTakesTheRoomOfALeaf)
+{
+    for (bool bTopDown : {true, false}) {
+        for (bool bStepByStep : {false, true}) {
+            SCOPED_TRACE(std::string(bTopDown ? "top-down" : "bottom-up") + (bStepByStep ? ", step by step" : ""));
+            Topologies fast(bTopDown);
+            StepByStepTopologies literal(bTopDown);
+            GlyphTopology* pStar = bStepByStep ? static_cast<GlyphTopology*>(&literal.star) : &fast.star;
+            GlyphTopology* pHierarchy = bStepByStep ? static_cast<GlyphTopology*>(&literal.hierarchy) : &fast.hierarchy;
+            // The same map twice, the middle branch a leaf in the second.
+            TreeBuilder tree(pStar, pHierarchy);
+            TreeBuilder leafTree(pStar, pHierarchy);
+            Node* pRoot = tree.Root(100, 40);
+            Node* pLeafRoot = leafTree.Root(100, 40);
+            std::vector<Node*> vBranches, vLeafBranches;
+            for (int i = 0; i < 6; ++i) {
+                vBranches.push_back(tree.Child(pRoot, 51 + i, 21 + i));
+                vLeafBranches.push_back(leafTree.Child(pLeafRoot, 51 + i, 21 + i));
+            }
+            Node* pFolded = vBranches[2];
+            std::vector<Node*> vHidden;
+            for (int i = 0; i < 8; ++i)
+                vHidden.push_back(tree.Child(i < 4 ? pFolded : vHidden[0], 30 + i, 16 + i));
+            EXPECT_TRUE(pRoot->Arrange(nullptr));
+            const Position unfolded = PositionOf(vBranches[4]);
+            std::vector<Position> vOffsets;
+            for (Node* pNode : vHidden)
+                vOffsets.push_back(Position{pNode->X() - pFolded->X(), pNode->Y() - pFolded->Y()});
+
+            pFolded->SetFolded(true);
+            EXPECT_TRUE(pRoot->Arrange(nullptr));
+            EXPECT_TRUE(pLeafRoot->Arrange(nullptr));
+            for (std::size_t i = 0; i < vBranches.size(); ++i)
+                EXPECT_EQ(PositionOf(vBranches[i]), PositionOf(vLeafBranches[i])) << "branch " << i;
+            int nX = 0, nY = 0, nW = 0, nH = 0;
+            pRoot->SubtreeBounds(nX, nY, nW, nH);
+            int nLeafX = 0, nLeafY = 0, nLeafW = 0, nLeafH = 0;
+            pLeafRoot->SubtreeBounds(nLeafX, nLeafY, nLeafW, nLeafH);
+            EXPECT_EQ(nH, nLeafH);
+            for (std::size_t i = 0; i < vHidden.size(); ++i)
+                EXPECT_EQ(PositionOf(vHidden[i]),
+                          (Position{pFolded->X() + vOffsets[i].nX, pFolded->Y() + vOffsets[i].nY}))
+                    << "hidden " << i;
+
+            pFolded->SetFolded(false);
+            EXPECT_TRUE(pRoot->Arrange(nullptr));
+            EXPECT_EQ(PositionOf(vBranches[4]), unfolded);
         }
     }
 }

@@ -1,6 +1,8 @@
 // The document's node primitives and the drag and drop decisions.
 #include "engine/model/DocumentTestSupport.h"
 
+#include <algorithm>
+
 namespace Quenmar::Savric {
 namespace {
 
@@ -75,6 +77,39 @@ TEST_F(DocumentTreeTest, DetachUnlinksOnlyNodesWithAParent)
     EXPECT_FALSE(doc.DetachNode(pRoot));
     EXPECT_FALSE(doc.DetachNode(nullptr));
     EXPECT_EQ(asserts.Expressions(), std::vector<std::string>{"pGlyph"});
+}
+
+// What a fold hides keeps a stale place on the map, so it leaves the
+// selection; an active node it hides hands over to the folded node above it.
+TEST_F(DocumentTreeTest, FoldingDropsTheNodesItHidesFromTheSelection)
+{
+    Node* pDeep = Child(pA1, "deep");
+    const struct {
+        const char* pszCase;
+        Document::NodeList vSelected; // the last is active
+        Document::NodeList vAfter;
+    } cases[] = {
+        {"the active node hidden", {pB, pA, pDeep}, {pB, pA}},
+        {"a hidden node selected", {pDeep, pA1, pB}, {pA1, pB}},
+        {"the outer fold takes over", {pA, pA1, pDeep}, {pA}},
+        {"nothing hidden", {pA1, pB}, {pA1, pB}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszCase);
+        doc.SetSelectedNodes(c.vSelected);
+        c.vSelected.back()->SetActive(true);
+        Node* pResult = doc.FoldSelected(true);
+        ASSERT_NE(pResult, nullptr);
+        EXPECT_EQ(doc.SelectedNodes(), c.vAfter);
+        EXPECT_EQ(pResult, c.vAfter.back());
+        EXPECT_TRUE(pResult->IsActive());
+        for (Node* pNode : {pRoot, pA, pA1, pA2, pB, pDeep})
+            EXPECT_EQ(pNode->IsSelected(), std::count(c.vAfter.begin(), c.vAfter.end(), pNode) == 1)
+                << Support::TextOf(pNode);
+        doc.Undo();
+        EXPECT_FALSE(pA->IsFolded());
+        EXPECT_FALSE(pA1->IsFolded());
+    }
 }
 
 TEST_F(DocumentTreeTest, CanMoveRefusesMovesThatBreakTheMapOrChangeNothing)

@@ -327,13 +327,15 @@ TEST(NodeHitTest, EdgesBelongToTheNode)
         EXPECT_EQ(pNode->HitTest(nX, nY), bHit ? pNode : nullptr) << nX << "," << nY;
 }
 
-TEST_F(SmallTree, HitTestFindsDescendantsAndFoldersEvenWhenFolded)
+// What a fold hides keeps a stale place, so it is never hit; the folder is.
+TEST_F(SmallTree, HitTestFindsShownDescendantsAndFolders)
 {
     pA->SetPosition(100, 0);
     pA1->SetPosition(200, 0);
     pB->SetPosition(100, -100);
-    pA->SetFolded(true);
     EXPECT_EQ(pRoot->HitTest(205, 5), pA1);
+    pA->SetFolded(true);
+    EXPECT_EQ(pRoot->HitTest(205, 5), nullptr);
     EXPECT_EQ(pRoot->HitTest(105, -95), pB);
     EXPECT_EQ(pRoot->HitTest(500, 500), nullptr);
     // pA's folder: right of pA (its parent lies left), gap 4, vertically centred.
@@ -472,12 +474,11 @@ TEST_F(SmallTree, ConnectorsVisitThemselves)
 
 // Geometry
 
-TEST_F(SmallTree, TranslateAndSubtreeBoundsIncludeFoldedDescendants)
+TEST_F(SmallTree, TranslateMovesTheSubtreeAndItsBoundsShown)
 {
     pA->SetPosition(100, 0);
     pA1->SetPosition(200, 50);
     pB->SetPosition(100, -100);
-    pA->SetFolded(true);
     EXPECT_EQ(SubtreeOf(pRoot), (Box{0, -100, 220, 170}));
     EXPECT_EQ(SubtreeOf(pA), (Box{100, 0, 120, 70}));
     EXPECT_EQ(SubtreeOf(pA1), (Box{200, 50, 20, 20}));
@@ -486,6 +487,16 @@ TEST_F(SmallTree, TranslateAndSubtreeBoundsIncludeFoldedDescendants)
     EXPECT_EQ(pRoot->X(), 5);
     EXPECT_EQ(pA1->X(), 205);
     EXPECT_EQ(pA1->Y(), 45);
+    EXPECT_EQ(SubtreeOf(pRoot), (Box{5, -105, 220, 170}));
+
+    // Folded, pA holds itself and its folder button (gap 4, then the button).
+    pA->SetFolded(true);
+    int nX = 0, nY = 0, nW = 0, nH = 0;
+    ASSERT_TRUE(pA->Decorators()[0]->GetBounds(nX, nY, nW, nH, nullptr));
+    EXPECT_EQ(nX, 105 + 20 + 4);
+    EXPECT_EQ(SubtreeOf(pA), (Box{105, -5, 20 + 4 + nW, 20}));
+    EXPECT_EQ(SubtreeOf(pRoot), (Box{5, -105, 120 + 4 + nW, 120}));
+    pA->SetFolded(false);
     EXPECT_EQ(SubtreeOf(pRoot), (Box{5, -105, 220, 170}));
 }
 

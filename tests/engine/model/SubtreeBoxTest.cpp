@@ -95,12 +95,31 @@ TEST_F(SubtreeBox, FollowsEveryKindOfChangeUpToTheRoot)
     }
 }
 
-TEST_F(SubtreeBox, HoldsFoldedDescendantsAsTheArrangementCountsThem)
+// A folded node's box is its own, widened to its folder button, which stands
+// out on its outer side; what it hides counts nowhere, wherever it is.
+TEST_F(SubtreeBox, OfAFoldedNodeIsItsOwnBoxWithItsFolderButton)
 {
-    pA->SetFolded(true);
-    pA11->SetY(pA11->Y() + 9000);
-    EXPECT_EQ(Kept(pA), Walked(pA));
-    EXPECT_GE(Kept(pRoot)[1] + Kept(pRoot)[3], pA11->Y());
+    for (Node* pFolded : {pA, pB}) {
+        pRoot->Children().back()->SetSide(BranchSide::Left);
+        doc.UpdateLayout();
+        SCOPED_TRACE(pFolded == pA ? "right side" : "left side");
+        pFolded->SetFolded(true);
+        pFolded->FirstChild()->Translate(-9000, 9000);
+        ASSERT_EQ(pFolded->Decorators().size(), 1u);
+        int nX = 0, nY = 0, nW = 0, nH = 0;
+        pFolded->GetBounds(nX, nY, nW, nH);
+        int nFx = 0, nFy = 0, nFw = 0, nFh = 0;
+        ASSERT_TRUE(pFolded->Decorators()[0]->GetBounds(nFx, nFy, nFw, nFh, nullptr));
+        ASSERT_TRUE(nFx + nFw < nX || nFx > nX + nW) << "the button stands beside the node";
+        const int nLeft = std::min(nX, nFx);
+        const int nRight = std::max(nX + nW, nFx + nFw);
+        EXPECT_EQ(Kept(pFolded), (Box{nLeft, nY, nRight - nLeft, nH}));
+        EXPECT_LT(Kept(pRoot)[1] + Kept(pRoot)[3], 9000);
+
+        pFolded->SetFolded(false);
+        EXPECT_EQ(Mismatches(pRoot), "");
+        pFolded->FirstChild()->Translate(9000, -9000);
+    }
 }
 
 TEST_F(SubtreeBox, OfAMovedNodeMovesWithItsWholeSubtree)
