@@ -446,7 +446,7 @@ bool ImportParsed(const TiXmlDocument& xml, Document* pDocument, ICharacterConve
             ReadLink(pElement, pNode, pConverter, vNodeLinks);
             return pNode;
         },
-        progress);
+        progress, textsAhead.XmlNodes());
     for (Node* pNode : vFolded)
         pNode->SetFolded(true);
     RelinkNodes(vNodeLinks, vIds);
@@ -465,6 +465,11 @@ constexpr KeptAttributes kKept{"node", kNodeAttributesRead};
 bool FreemindExportImport::Import(std::istream& in, Document* pDocument, ImportProblem* pProblem)
 {
     return ImportXmlStream(in, pDocument, ImportParsed, pProblem, &kKept, progress_);
+}
+
+bool FreemindExportImport::ImportBytes(std::string_view bytes, Document* pDocument, ImportProblem* pProblem)
+{
+    return ImportXml(bytes, pDocument, ImportParsed, pProblem, &kKept, progress_);
 }
 
 bool FreemindExportImport::ImportFile(const char* pszFile, Document* pDocument, ImportProblem* pProblem)

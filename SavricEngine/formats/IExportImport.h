@@ -5,6 +5,7 @@
 #include <istream>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 namespace Quenmar::Savric {
 
@@ -28,6 +29,8 @@ class IExportImport {
 public:
     virtual ~IExportImport() = default;
     virtual bool Import(std::istream& in, Document* pDocument, ImportProblem* pProblem = nullptr) = 0;
+    // The same with a file's bytes at hand, which are read where they are.
+    virtual bool ImportBytes(std::string_view bytes, Document* pDocument, ImportProblem* pProblem = nullptr) = 0;
     virtual bool ImportFile(const char* pszFile, Document* pDocument, ImportProblem* pProblem = nullptr) = 0;
     virtual bool Export(std::ostream& out, Document* pDocument) = 0;
     virtual bool ExportSubtree(std::ostream& out, Document* pDocument, Node* pGlyph) = 0;

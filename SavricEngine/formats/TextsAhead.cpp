@@ -39,6 +39,7 @@ TextsAhead::TextsAhead(const TiXmlNode& top, IBounds* pBounds, ElementText eleme
     while (!pending.empty()) {
         const auto [pXml, nLevel] = pending.back();
         pending.pop_back();
+        ++nXmlNodes_;
         const bool bNode = IsNodeElement(pXml);
         if (bNode)
             elements_.emplace_back(pXml->ToElement(), nLevel);

@@ -34,6 +34,9 @@ public:
 
     // A node was made for the next node element, with the font of its level.
     void Made(const Node* pNode);
+    // How many XML nodes lie below the top, when they were looked through
+    // (for a measurer that wants texts ahead); else 0.
+    std::size_t XmlNodes() const { return nXmlNodes_; }
     // The text pElement gives its node (false for none): kept from handing it
     // ahead when pElement is the element of the node made last, else read now.
     bool Text(const TiXmlElement* pElement, WString& strText);
@@ -57,6 +60,7 @@ private:
     std::vector<std::pair<const TiXmlElement*, std::size_t>> elements_; // with their levels
     std::vector<FontSpec> levelFonts_;                                  // by level, once a node got one
     std::vector<bool> levelKnown_;
+    std::size_t nXmlNodes_ = 0;
     std::size_t nMade_ = 0;
     std::size_t nHandedTo_ = 0;  // the elements before it were handed
     std::size_t nHandNext_ = 0;  // the next batch goes once this many nodes are made

@@ -229,6 +229,11 @@ bool VorbelExportImport::Import(std::istream& in, Document* pDocument, ImportPro
     return ImportXmlStream(in, pDocument, ImportParsed, pProblem, nullptr, progress_);
 }
 
+bool VorbelExportImport::ImportBytes(std::string_view bytes, Document* pDocument, ImportProblem* pProblem)
+{
+    return ImportXml(bytes, pDocument, ImportParsed, pProblem, nullptr, progress_);
+}
+
 bool VorbelExportImport::ImportFile(const char* pszFile, Document* pDocument, ImportProblem* pProblem)
 {
     return ImportXmlFile(pszFile, pDocument, ImportParsed, pProblem);

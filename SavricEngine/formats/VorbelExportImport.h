@@ -11,6 +11,7 @@ namespace Quenmar::Savric {
 class VorbelExportImport : public IExportImport {
 public:
     bool Import(std::istream& in, Document* pDocument, ImportProblem* pProblem = nullptr) override;
+    bool ImportBytes(std::string_view bytes, Document* pDocument, ImportProblem* pProblem = nullptr) override;
     bool ImportFile(const char* pszFile, Document* pDocument, ImportProblem* pProblem = nullptr) override;
     bool Export(std::ostream& out, Document* pDocument) override;
     bool ExportSubtree(std::ostream& out, Document* pDocument, Node* pGlyph) override;

@@ -77,12 +77,13 @@ inline const char* DeclarationEncoding(const TiXmlNode* pXml)
 // another encoding. visit(pElement, pParent) handles the elements; every other
 // XML node hands its parent on to its children. progress (may be empty) hears
 // of the XML nodes walked; parsing, done before, counts as the first half.
+// nXmlNodes is how many XML nodes the map holds when the caller knows it
+// already (0: counted here, with a walk of its own).
 template <class Visit>
 void WalkMapElements(const TiXmlDocument& xml, ICharacterConverter* pConverter, Visit visit,
-                     const ImportProgress& progress)
+                     const ImportProgress& progress, std::size_t nXmlNodes = 0)
 {
-    std::size_t nXmlNodes = 0;
-    if (progress)
+    if (progress && nXmlNodes == 0)
         WalkXml(&xml, nullptr, [&](const TiXmlNode*, Node*) -> Node* {
             ++nXmlNodes;
             return nullptr;

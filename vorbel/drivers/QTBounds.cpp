@@ -12,6 +12,8 @@
 #include <private/qtextengine_p.h>
 
 #include <algorithm>
+#include <memory>
+#include <thread>
 
 using namespace Quenmar::Savric;
 
@@ -27,19 +29,19 @@ void QTBounds::Measure(Character* pChar, const WString& strFamily)
     if (pChar->Text().empty())
         return;
     SizedFont& font = Font(strFamily, pChar->FontHeight(), pChar->Style());
-    Size* pKept = Kept(font, pChar->Text());
-    if (pKept && pKept->bPending) {
-        FinishAhead();
-    } else if (!pKept) {
+    KeptSize* pKept = Kept(font, pChar->Text());
+    if (!pKept) {
         const Size size = MeasureText(font.font, QString::fromStdU16String(pChar->Text()));
         MakeRoom(1);
-        pKept = &font.sizes.emplace(pChar->Text(), size).first->second;
+        pKept = &font.sizes.try_emplace(pChar->Text(), size).first->second;
         ++nTexts_;
+    } else if (pKept->state.load(std::memory_order_acquire) != State::Ready) {
+        Settle(*pKept, font.font, pChar->Text());
     }
-    pChar->SetBounds(0, 0, pKept->nWidth, pKept->nHeight);
+    pChar->SetBounds(0, 0, pKept->size.nWidth, pKept->size.nHeight);
 }
 
-QTBounds::Size* QTBounds::Kept(SizedFont& font, const WString& strText)
+QTBounds::KeptSize* QTBounds::Kept(SizedFont& font, const WString& strText)
 {
     if (const auto kept = font.sizes.find(strText); kept != font.sizes.end())
         return &kept->second;
@@ -47,10 +49,11 @@ QTBounds::Size* QTBounds::Kept(SizedFont& font, const WString& strText)
     if (older == font.older.end())
         return nullptr;
     // Still in use: into the newer generation, so that it outlives the older.
-    const Size size = older->second;
+    // Every older size is ready: making room waits for the measuring threads.
+    const Size size = older->second.size;
     MakeRoom(1);
     ++nTexts_;
-    return &font.sizes.emplace(strText, size).first->second;
+    return &font.sizes.try_emplace(strText, size).first->second;
 }
 
 // The figures of QFontMetrics::horizontalAdvance and QFontMetrics::boundingRect,
@@ -88,53 +91,68 @@ QTBounds::QTBounds(std::size_t nKeptTexts)
 QTBounds::~QTBounds()
 {
     FinishAhead();
+    // A part may still be returning from its last step; none touches the
+    // measurer after this.
+    pool_.waitForDone();
 }
 
 void QTBounds::MeasureAhead(const std::vector<TextInFont>& texts)
 {
-    FinishAhead();
     MakeRoom(std::min(texts.size(), nGeneration_));
     // Each text not kept yet once, with the font it is kept under; the sizes
     // go into the kept ones (their places stay put as the table grows).
+    auto pJobs = std::make_shared<std::vector<Job>>();
     for (const TextInFont& text : texts) {
         if (nTexts_ >= nGeneration_)
             break; // no room to keep more
         if (text.text.empty())
             continue;
         SizedFont& font = Font(text.family, text.nHeight, text.nStyle);
-        const auto [kept, bNew] = font.sizes.try_emplace(text.text, Size{0, 0, true});
+        const auto [kept, bNew] = font.sizes.try_emplace(text.text, Size{0, 0}, State::Pending);
         if (!bNew)
             continue;
         ++nTexts_;
-        if (const auto older = font.older.find(text.text); older != font.older.end())
-            kept->second = older->second;
-        else
-            jobs_.push_back({&font, &*kept});
+        if (const auto older = font.older.find(text.text); older != font.older.end()) {
+            kept->second.size = older->second.size;
+            kept->second.state.store(State::Ready, std::memory_order_relaxed);
+        } else {
+            pJobs->push_back({&font, &*kept});
+        }
     }
-    if (jobs_.empty())
-        return;
-    const std::size_t nParts = std::min<std::size_t>(kAheadThreads, 1 + jobs_.size() / kTextsPerThread);
-    const std::size_t nPerPart = (jobs_.size() + nParts - 1) / nParts;
-    for (std::size_t nPart = 0; nPart < nParts; ++nPart)
-        pool_.start([this, nPart, nPerPart] {
-            MeasureJobs(std::min(jobs_.size(), nPart * nPerPart), std::min(jobs_.size(), (nPart + 1) * nPerPart));
+    const std::size_t nTasks =
+        std::min<std::size_t>(kAheadThreads, (pJobs->size() + kTextsPerThread - 1) / kTextsPerThread);
+    for (std::size_t nTask = 0; nTask < nTasks; ++nTask) {
+        ++nPartsRunning_;
+        pool_.start([this, pJobs, nTask, nTasks] {
+            MeasureJobs(*pJobs, nTask, nTasks);
             partsDone_.release();
         });
-    nPartsRunning_ = static_cast<int>(nParts);
+    }
 }
 
-void QTBounds::MeasureJobs(std::size_t nFrom, std::size_t nTo) const
+void QTBounds::Settle(KeptSize& kept, const QFont& font, const WString& strText)
+{
+    State expected = State::Pending;
+    if (kept.state.compare_exchange_strong(expected, State::Taken, std::memory_order_acquire)) {
+        kept.size = MeasureText(font, QString::fromStdU16String(strText));
+        kept.state.store(State::Ready, std::memory_order_release);
+        return;
+    }
+    // Another thread is shaping this one text.
+    while (kept.state.load(std::memory_order_acquire) != State::Ready)
+        std::this_thread::yield();
+}
+
+void QTBounds::MeasureJobs(const std::vector<Job>& jobs, std::size_t nTask, std::size_t nTasks)
 {
     // A font is used by one thread only: its engine belongs to the thread.
     std::unordered_map<const SizedFont*, QFont> fonts;
-    for (std::size_t i = nFrom; i < nTo; ++i) {
-        const SizedFont* pFont = jobs_[i].pFont;
+    for (std::size_t i = nTask; i < jobs.size(); i += nTasks) {
+        const SizedFont* pFont = jobs[i].pFont;
         auto it = fonts.find(pFont);
         if (it == fonts.end())
             it = fonts.emplace(pFont, CharacterFont(*pFont->pstrFamily, pFont->nHeight, pFont->nStyle)).first;
-        const Size size = MeasureText(it->second, QString::fromStdU16String(jobs_[i].pKept->first));
-        jobs_[i].pKept->second.nWidth = size.nWidth;
-        jobs_[i].pKept->second.nHeight = size.nHeight;
+        Settle(jobs[i].pKept->second, it->second, jobs[i].pKept->first);
     }
 }
 
@@ -146,9 +164,6 @@ void QTBounds::FinishAhead()
     // threads and their fonts.
     partsDone_.acquire(nPartsRunning_);
     nPartsRunning_ = 0;
-    for (const Job& job : jobs_)
-        job.pKept->second.bPending = false;
-    jobs_.clear();
 }
 
 QFont QTBounds::CharacterFont(const WString& strFamily, Int16 nHeight, Int16 nStyle)
@@ -200,6 +215,8 @@ void QTBounds::MakeRoom(std::size_t nMore)
         for (SizedFont& font : family.second) {
             font.older = std::move(font.sizes);
             font.sizes.clear();
+            // The next generation holds about as many: no growing step by step.
+            font.sizes.reserve(font.older.size());
         }
     nOlder_ = nTexts_;
     nTexts_ = 0;

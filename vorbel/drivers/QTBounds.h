@@ -7,7 +7,9 @@
 #include <QSemaphore>
 #include <QThreadPool>
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <unordered_map>
 #include <vector>
@@ -26,6 +28,10 @@ enum TextStyleBit : Quenmar::Savric::Int16 { StyleBold = 1, StyleItalic = 2, Sty
 // measures the same. At most nKeptTexts sizes are kept, in two generations:
 // when the newer one holds half of them, the older one is dropped and the
 // newer one becomes the older, so that the texts just handed ahead stay.
+//
+// Texts announced ahead are measured on a few threads while the caller goes
+// on; a text the caller reaches before its thread does is measured by the
+// caller, so it never waits for more than the one text a thread is shaping.
 class QTBounds : public Quenmar::Savric::IBounds {
 public:
     static constexpr std::size_t kKeptTexts = std::size_t(1) << 17;
@@ -37,8 +43,7 @@ public:
 
     void Measure(Quenmar::Savric::Character* pChar, const Quenmar::Savric::WString& strFamily) override;
     // Starts measuring the texts not kept yet on a few threads and returns:
-    // the caller goes on reading while they are shaped. Measuring one of them
-    // before they are all done waits for them, and so does the next call.
+    // the caller goes on reading while they are shaped.
     void MeasureAhead(const std::vector<Quenmar::Savric::TextInFont>& texts) override;
     bool WantsTextsAhead() const override { return true; }
 
@@ -58,11 +63,16 @@ private:
     struct Size {
         int nWidth;
         int nHeight;
-        // Still being measured ahead; only the caller's thread reads and
-        // writes this, the measuring threads only the figures.
-        bool bPending = false;
     };
-    using Sizes = std::unordered_map<Quenmar::Savric::WString, Size>;
+    // A kept size, or one still to be measured ahead: the thread that moves
+    // it from Pending to Taken measures it and makes it Ready.
+    enum class State : std::uint8_t { Pending, Taken, Ready };
+    struct KeptSize {
+        explicit KeptSize(Size figures = {0, 0}, State initial = State::Ready) : size(figures), state(initial) {}
+        Size size;
+        std::atomic<State> state;
+    };
+    using Sizes = std::unordered_map<Quenmar::Savric::WString, KeptSize>;
     // One size and style of a family, with the sizes of the texts measured in
     // it: the newer generation and the older.
     struct SizedFont {
@@ -76,16 +86,21 @@ private:
     // A text measured ahead and where its size goes.
     struct Job {
         const SizedFont* pFont;
-        std::pair<const Quenmar::Savric::WString, Size>* pKept;
+        std::pair<const Quenmar::Savric::WString, KeptSize>* pKept;
     };
 
     SizedFont& Font(const Quenmar::Savric::WString& strFamily, Quenmar::Savric::Int16 nHeight,
                     Quenmar::Savric::Int16 nStyle);
     // The kept size of the text in the font, taken over from the older
     // generation when only that has it; null when neither has it.
-    Size* Kept(SizedFont& font, const Quenmar::Savric::WString& strText);
+    KeptSize* Kept(SizedFont& font, const Quenmar::Savric::WString& strText);
     static Size MeasureText(const QFont& font, const QString& qstrText);
-    void MeasureJobs(std::size_t nFrom, std::size_t nTo) const;
+    // Measures a text announced ahead now unless another thread does; then
+    // its size is ready.
+    static void Settle(KeptSize& kept, const QFont& font, const Quenmar::Savric::WString& strText);
+    // The jobs of one task of nTasks: every nTasks-th from the nTask-th on,
+    // so that all of them work where the caller reads next.
+    static void MeasureJobs(const std::vector<Job>& jobs, std::size_t nTask, std::size_t nTasks);
     // Waits for the texts being measured ahead.
     void FinishAhead();
     // Makes room for nMore sizes in the newer generation.
@@ -97,8 +112,7 @@ private:
     std::size_t nGeneration_; // the most sizes a generation holds
     std::size_t nTexts_ = 0;  // in the newer generation
     std::size_t nOlder_ = 0;
-    // The texts being measured ahead, and the parts started and not waited for.
-    std::vector<Job> jobs_;
+    // Measuring tasks started and not waited for.
     QSemaphore partsDone_;
     int nPartsRunning_ = 0;
     // Keyed by family: lookups take the family as the character gives it, without a copy.

@@ -35,9 +35,9 @@ FormatResult ExchangeFormat::Import(const Reader& read, const QByteArray& bytes,
 {
     // The engine gets the file's own bytes: decoding them first would turn
     // a map in another encoding into replacement characters.
-    std::istringstream stream(std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     ImportProblem problem;
-    if (!read || !read(stream, &document, problem, pProgress))
+    if (!read || !read(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), &document, problem,
+                       pProgress))
         return FormatResult::Failure(QString::fromStdString(problem.strReason), problem.nLine);
     document.UpdateLayout();
     return FormatResult::Success();

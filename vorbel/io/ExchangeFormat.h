@@ -6,6 +6,7 @@
 #include <functional>
 #include <istream>
 #include <ostream>
+#include <string_view>
 
 namespace Quenmar::Savric {
 class Document;
@@ -15,10 +16,10 @@ class Document;
 // map format, the outlines), described for the list of formats.
 class ExchangeFormat : public IMapFormat {
 public:
-    // The engine's reading of a stream into a document; null for a format
-    // that is only written.
+    // The engine's reading of a file's bytes into a document; null for a
+    // format that is only written.
     // It tells pProgress (may be null) how far it has come.
-    using Reader = std::function<bool(std::istream& in, Quenmar::Savric::Document* pDocument,
+    using Reader = std::function<bool(std::string_view bytes, Quenmar::Savric::Document* pDocument,
                                       Quenmar::Savric::ImportProblem& problem, IProgress* pProgress)>;
     // The engine's writing of a document to a stream, telling pProgress (may
     // be null) how far it has come.

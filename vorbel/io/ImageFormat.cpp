@@ -1,10 +1,32 @@
 #include "io/ImageFormat.h"
 
 #include "drivers/MapImage.h"
+#include "drivers/MapPdf.h"
 #include "view/Model.h"
 
 #include <QCoreApplication>
 #include <QIODevice>
+
+namespace {
+
+// What each kind of picture is called, in the order of the kinds.
+struct KindNames {
+    const char* pszId; // also the file suffix
+    const char* pszName;
+    const char* pszMimeType;
+};
+constexpr KindNames kKinds[] = {
+    {"png", QT_TRANSLATE_NOOP("MapFormats", "PNG image"), "image/png"},
+    {"svg", QT_TRANSLATE_NOOP("MapFormats", "SVG image"), "image/svg+xml"},
+    {"pdf", QT_TRANSLATE_NOOP("MapFormats", "PDF document"), "application/pdf"},
+};
+
+const KindNames& NamesOf(ImageFormat::Kind kind)
+{
+    return kKinds[static_cast<int>(kind)];
+}
+
+} // namespace
 
 ImageFormat::ImageFormat(Kind kind, double rScale, bool bTransparent)
     : kind_(kind), rScale_(rScale), bTransparent_(bTransparent)
@@ -13,13 +35,12 @@ ImageFormat::ImageFormat(Kind kind, double rScale, bool bTransparent)
 
 QString ImageFormat::Id() const
 {
-    return kind_ == Kind::Png ? QStringLiteral("png") : QStringLiteral("svg");
+    return QLatin1String(NamesOf(kind_).pszId);
 }
 
 QString ImageFormat::Name() const
 {
-    return kind_ == Kind::Png ? QCoreApplication::translate("MapFormats", "PNG image")
-                              : QCoreApplication::translate("MapFormats", "SVG image");
+    return QCoreApplication::translate("MapFormats", NamesOf(kind_).pszName);
 }
 
 QStringList ImageFormat::Suffixes() const
@@ -29,7 +50,7 @@ QStringList ImageFormat::Suffixes() const
 
 QString ImageFormat::MimeType() const
 {
-    return kind_ == Kind::Png ? QStringLiteral("image/png") : QStringLiteral("image/svg+xml");
+    return QLatin1String(NamesOf(kind_).pszMimeType);
 }
 
 FormatResult ImageFormat::Read(const QByteArray&, const QString&, Quenmar::Savric::Document&, IProgress*) const
@@ -39,6 +60,10 @@ FormatResult ImageFormat::Read(const QByteArray&, const QString&, Quenmar::Savri
 
 FormatResult ImageFormat::Write(QIODevice& out, Model& model, IProgress* pProgress) const
 {
+    if (kind_ == Kind::Pdf) {
+        WriteMapPdf(model, out, pProgress);
+        return FormatResult::Success();
+    }
     if (kind_ == Kind::Svg) {
         const QByteArray svg = MapSvg(model, bTransparent_, pProgress);
         if (out.write(svg) != svg.size())

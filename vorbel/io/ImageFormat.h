@@ -3,10 +3,10 @@
 #include "io/IMapFormat.h"
 
 // Pictures of the map as printed, written only: PNG at a scale, with or
-// without its background, and SVG vectors.
+// without its background, SVG vectors, and a PDF page sized to the map.
 class ImageFormat : public IMapFormat {
 public:
-    enum class Kind { Png, Svg };
+    enum class Kind { Png, Svg, Pdf };
 
     explicit ImageFormat(Kind kind, double rScale = 1.0, bool bTransparent = false);
 

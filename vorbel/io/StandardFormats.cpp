@@ -12,27 +12,32 @@
 
 #include <QCoreApplication>
 
+#include <sstream>
+#include <string>
+#include <string_view>
+
 using namespace Quenmar::Savric;
 
 namespace {
 
-// An engine map format with Import(in, document, problem), its progress
-// and Export.
+// An engine map format with ImportBytes(bytes, document, problem), its
+// progress and Export.
 template <class Engine> ExchangeFormat::Reader MapReader()
 {
-    return [](std::istream& in, Document* pDocument, ImportProblem& problem, IProgress* pProgress) {
+    return [](std::string_view bytes, Document* pDocument, ImportProblem& problem, IProgress* pProgress) {
         Engine engine;
         engine.SetProgress(ExchangeFormat::ProgressFor(pProgress));
-        return engine.Import(in, pDocument, &problem);
+        return engine.ImportBytes(bytes, pDocument, &problem);
     };
 }
 
 // An outline format that tells why an import failed by ErrorString().
 template <class Engine> ExchangeFormat::Reader OutlineReader()
 {
-    return [](std::istream& in, Document* pDocument, ImportProblem& problem, IProgress* pProgress) {
+    return [](std::string_view bytes, Document* pDocument, ImportProblem& problem, IProgress* pProgress) {
         Engine engine;
         engine.SetProgress(ExchangeFormat::ProgressFor(pProgress));
+        std::istringstream in{std::string(bytes)};
         if (engine.Import(in, pDocument))
             return true;
         problem.strReason = engine.ErrorString();
@@ -91,6 +96,7 @@ MapFormats MakeStandard()
                 nullptr, EngineWriter<HtmlOutlineFormat>());
     formats.Add(std::make_unique<ImageFormat>(ImageFormat::Kind::Png));
     formats.Add(std::make_unique<ImageFormat>(ImageFormat::Kind::Svg));
+    formats.Add(std::make_unique<ImageFormat>(ImageFormat::Kind::Pdf));
     return formats;
 }
 

@@ -43,10 +43,10 @@ FormatResult VrbFormat::Read(const QByteArray& bytes, const QString& qstrFileNam
         return result;
     // The reader stops at the version, before touching the document.
     return ExchangeFormat::Import(
-        [](std::istream& in, Document* pDocument, ImportProblem& problem, IProgress* pLegacyProgress) {
+        [](std::string_view legacyBytes, Document* pDocument, ImportProblem& problem, IProgress* pLegacyProgress) {
             VorbelExportImport legacy;
             legacy.SetProgress(ExchangeFormat::ProgressFor(pLegacyProgress));
-            return legacy.Import(in, pDocument, &problem);
+            return legacy.ImportBytes(legacyBytes, pDocument, &problem);
         },
         bytes, document, pProgress);
 }

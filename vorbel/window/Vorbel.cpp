@@ -195,7 +195,7 @@ void Vorbel::setupFileActions()
     pMenu->addSeparator();
 
     NewAction(this, "fileprint.png", tr("&Print..."), QKeySequence::Print, this, &Vorbel::filePrint, both);
-    NewAction(this, "fileprint.png", tr("Print Preview..."), QKeySequence(), this, &Vorbel::filePrintPreview, {pMenu});
+    NewAction(this, "fileprint.png", tr("Print Pre&view..."), QKeySequence(), this, &Vorbel::filePrintPreview, {pMenu});
     NewAction(this, "exportpdf.png", tr("&Export PDF..."), Qt::CTRL | Qt::Key_D, this, &Vorbel::filePrintPdf, both);
     pMenu->addSeparator();
     NewAction(this, nullptr, tr("&Close"), QKeySequence::Close, this, &QWidget::close, {pMenu})
@@ -236,7 +236,7 @@ void Vorbel::setupViewActions()
     pMenu->setObjectName(QStringLiteral("viewMenu"));
     setupNavigationActions(pMenu);
     pMenu->addSeparator();
-    actionFullscreen = NewAction(this, "monitor.png", tr("&Fullscreen"), QKeySequence::FullScreen, this,
+    actionFullscreen = NewAction(this, "monitor.png", tr("F&ullscreen"), QKeySequence::FullScreen, this,
                                  &Vorbel::fullscreen, {pMenu, pViewToolBar_});
     actionFullscreen->setCheckable(true);
     setupWrapAction(pMenu);
@@ -268,7 +268,7 @@ void Vorbel::setupTextActions()
     colorChanged(textColor);
     pMenu->addSeparator();
     pFormatToolBar_->addSeparator();
-    actionImage = NewAction(this, "picture.png", tr("&Image"), Qt::CTRL | Qt::Key_M, this, &Vorbel::openImage, both);
+    actionImage = NewAction(this, "picture.png", tr("I&mage"), Qt::CTRL | Qt::Key_M, this, &Vorbel::openImage, both);
     pMenu->addSeparator();
     pFormatToolBar_->addSeparator();
     actionBackgroundColor = NewAction(this, nullptr, tr("Back&ground Color..."), QKeySequence(), this,

@@ -170,9 +170,9 @@ private:
     // Asks what the format lets the user choose (a picture's scale); pChosen
     // is then the format so set up, else stays empty. False when cancelled.
     bool askExportOptions(const IMapFormat& format, std::unique_ptr<IMapFormat>& pChosen);
-    // Prints the map flowing downwards: with bOwnPage onto a page sized to the
-    // map, else onto the printer's pages at the chosen print scale.
-    void printMap(QPrinter* pPrinter, bool bOwnPage);
+    // Prints the map flowing downwards onto the printer's pages at the chosen
+    // print scale.
+    void printMap(QPrinter* pPrinter);
     QComboBox* printScaleBox(QWidget* pParent);
     static void preparePrinter(QPrinter& printer);
 

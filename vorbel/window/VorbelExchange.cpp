@@ -41,10 +41,20 @@ bool AskPngOptions(QWidget* pParent, double& rScale, bool& bTransparent)
     return true;
 }
 
-// A menu entry's text for a format: its name with a mnemonic on the first letter.
-QString MenuText(const IMapFormat& format)
+// A menu entry's text for a format: its name with a mnemonic on its first
+// letter that no entry before it in the menu took (none when all are taken).
+QString MenuText(const IMapFormat& format, QString& strTaken)
 {
-    return QLatin1Char('&') + QString(format.Name()).replace(QLatin1Char('&'), QLatin1String("&&"));
+    const QString strName = format.Name();
+    qsizetype nAt = 0;
+    while (nAt < strName.size() && (!strName[nAt].isLetterOrNumber() || strTaken.contains(strName[nAt].toLower())))
+        ++nAt;
+    QString strText = QString(strName).replace(QLatin1Char('&'), QLatin1String("&&"));
+    if (nAt < strName.size()) {
+        strTaken += strName[nAt].toLower();
+        strText.insert(nAt + strName.left(nAt).count(QLatin1Char('&')), QLatin1Char('&'));
+    }
+    return strText;
 }
 
 } // namespace
@@ -52,12 +62,14 @@ QString MenuText(const IMapFormat& format)
 void Vorbel::setupExchangeActions(QMenu* pFileMenu)
 {
     const MapFormats& formats = MapFormats::Standard();
-    QMenu* pImportMenu = pFileMenu->addMenu(tr("Import..."));
+    QMenu* pImportMenu = pFileMenu->addMenu(tr("&Import..."));
+    QString strTaken;
     for (const IMapFormat* pFormat : formats.Foreign(IMapFormat::CanRead))
-        pImportMenu->addAction(MenuText(*pFormat), this, [this, pFormat] { importMap(*pFormat); });
-    QMenu* pExportMenu = pFileMenu->addMenu(tr("Export..."));
+        pImportMenu->addAction(MenuText(*pFormat, strTaken), this, [this, pFormat] { importMap(*pFormat); });
+    QMenu* pExportMenu = pFileMenu->addMenu(tr("E&xport..."));
+    strTaken.clear();
     for (const IMapFormat* pFormat : formats.Foreign(IMapFormat::CanWrite))
-        pExportMenu->addAction(MenuText(*pFormat), this, [this, pFormat] { exportMap(*pFormat); });
+        pExportMenu->addAction(MenuText(*pFormat, strTaken), this, [this, pFormat] { exportMap(*pFormat); });
 }
 
 bool Vorbel::askExportOptions(const IMapFormat& format, std::unique_ptr<IMapFormat>& pChosen)

@@ -28,47 +28,12 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QStatusBar>
-#include <QTemporaryFile>
 #include <QToolBar>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <memory>
 
 namespace {
-
-// The PDF writer reports no write errors; a file cut short by a full disk
-// lacks the end-of-file marker it writes last.
-bool IsCompletePdf(const QString& strFileName)
-{
-    QFile file(strFileName);
-    if (!file.open(QIODevice::ReadOnly) || file.size() < 16)
-        return false;
-    file.seek(file.size() - 16);
-    return file.read(16).contains("%%EOF");
-}
-
-// Moves the finished temporary file over the target in one step, with the
-// permissions the target had (or the usual ones for a new file).
-bool ReplaceWith(QTemporaryFile& temp, const QString& strTarget, QString& strReason)
-{
-    const QFileInfo target(strTarget);
-    if (target.isDir()) {
-        strReason = QCoreApplication::translate("Vorbel", "it is a folder, not a file");
-        return false;
-    }
-    temp.setPermissions(target.exists() ? target.permissions()
-                                        : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                                              QFileDevice::ReadOther);
-    if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(strTarget).constData()) != 0) {
-        strReason = QString::fromLocal8Bit(std::strerror(errno));
-        return false;
-    }
-    temp.setAutoRemove(false);
-    return true;
-}
 
 // Says in the status bar which file long work is reading or writing, as
 // long as it runs (a message shown meanwhile stays).
@@ -284,12 +249,12 @@ void Vorbel::exportMap(const IMapFormat& format)
         warnFailure(tr("export"), strName, pModel->LastError());
 }
 
-void Vorbel::printMap(QPrinter* pPrinter, bool bOwnPage)
+void Vorbel::printMap(QPrinter* pPrinter)
 {
     if (!SAVRIC_CHECK(pPrinter))
         return;
     const ProgressSpan span(pFileProgress_.get());
-    PrintMap(*widget_, *pPrinter, bOwnPage, rPrintScale_, pFileProgress_.get());
+    PrintMap(*widget_, *pPrinter, rPrintScale_, pFileProgress_.get());
 }
 
 // How large the map is printed: fitted onto one page, or at a share of its
@@ -327,7 +292,7 @@ void Vorbel::filePrint()
     pLayout->addRow(tr("Scale:"), printScaleBox(pScaleTab));
     dialog.setOptionTabs({pScaleTab});
     if (dialog.exec() == QDialog::Accepted)
-        printMap(&printer, false);
+        printMap(&printer);
 }
 
 void Vorbel::filePrintPreview()
@@ -349,38 +314,13 @@ void Vorbel::filePrintPreview()
 
 void Vorbel::printPreview(QPrinter* pPrinter)
 {
-    printMap(pPrinter, false);
+    printMap(pPrinter);
 }
 
+// The PDF is one of the formats: written whole into a file that replaces
+// the previous one only once complete.
 void Vorbel::filePrintPdf()
 {
-    QString strName = AskSaveFileName(this, QStringLiteral("pdf"), tr("Export PDF"), QStringLiteral("*.pdf"));
-    if (strName.isEmpty())
-        return;
-    strName = WithSuffix(strName, QStringLiteral(".pdf"));
-    // The PDF is drawn into a temporary file beside the target, which replaces
-    // the previous PDF only once it is complete: a full disk or a failed
-    // printer leaves the old file as it was.
-    QTemporaryFile temp(QFileInfo(strName).absolutePath() + QStringLiteral("/.vorbel-XXXXXX.pdf"));
-    if (!temp.open()) {
-        warnFailure(tr("export"), strName, temp.errorString());
-        return;
-    }
-    temp.close();
-
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(temp.fileName());
-    printer.setResolution(96);
-    {
-        const WorkMessage message(statusBar(), tr("Exporting %1...").arg(ShownName(strName)));
-        printMap(&printer, true);
-    }
-    if (printer.printerState() == QPrinter::Error || !IsCompletePdf(temp.fileName())) {
-        warnFailure(tr("export"), strName, tr("The PDF could not be written completely (is the disk full?)"));
-        return;
-    }
-    QString strReason;
-    if (!ReplaceWith(temp, strName, strReason))
-        warnFailure(tr("export"), strName, strReason);
+    if (const IMapFormat* pPdf = MapFormats::Standard().ById(QStringLiteral("pdf")); SAVRIC_CHECK(pPdf))
+        exportMap(*pPdf);
 }

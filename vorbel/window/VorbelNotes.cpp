@@ -21,7 +21,7 @@ void Vorbel::setupNotes(QMenu* pViewMenu, QMenu* pNodeMenu)
     pViewMenu->addAction(pToggle);
 
     pNodeMenu->addSeparator();
-    QAction* pEdit = pNodeMenu->addAction(tr("Edit &Note"));
+    QAction* pEdit = pNodeMenu->addAction(tr("Edit No&te"));
     pEdit->setObjectName(QStringLiteral("editNote"));
     pEdit->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N));
     connect(pEdit, &QAction::triggered, this, [this] {

@@ -32,7 +32,7 @@ void Vorbel::setupRecovery(QMenu* pFileMenu)
         statusBar()->showMessage(tr("No recovery copy could be written: %1").arg(strReason), kStatusMs);
     });
 
-    actionRevert = pFileMenu->addAction(tr("&Revert to Saved"), this, &Vorbel::fileRevert);
+    actionRevert = pFileMenu->addAction(tr("Revert &to Saved"), this, &Vorbel::fileRevert);
     actionRevert->setStatusTip(tr("Go back to the version of the map saved on disk"));
     pFileMenu->addAction(tr("Open &Backup..."), this, &Vorbel::fileOpenBackup)
         ->setStatusTip(tr("Open an earlier version of a map, kept before it was saved over"));

@@ -93,6 +93,28 @@ TEST_F(Converter, ConvertsBetweenFormatsBySuffixWithoutADisplay)
     EXPECT_TRUE(Read(Path("old.vrb")).contains("version=\"0.5\""));
 }
 
+// The PDF is the page the window's export writes, read by poppler's tools.
+TEST_F(Converter, WritesAPdfPageWithTheMapsTexts)
+{
+    const QString qstrIn = Write("plan.mm", "<map version=\"1.0.1\"><node TEXT=\"Plan\"><node TEXT=\"Work &amp; more\">"
+                                            "<node TEXT=\"Mail\"/></node><node TEXT=\"Home\"/></node></map>");
+    const Outcome run = Vorbel({QStringLiteral("--convert"), qstrIn, Path("plan.pdf")});
+    EXPECT_EQ(run.nExit, 0) << run.qstrErr.toStdString();
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {Path("plan.pdf")});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    const QString qstrInfo = QString::fromUtf8(info.readAllStandardOutput());
+    EXPECT_TRUE(qstrInfo.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\n")))) << qstrInfo.toStdString();
+    EXPECT_TRUE(qstrInfo.contains(QRegularExpression(QStringLiteral("Page size:\\s+1024 x 1024 pts"))))
+        << qstrInfo.toStdString();
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {Path("plan.pdf"), QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString qstrText = QString::fromUtf8(text.readAllStandardOutput());
+    for (const char* pszText : {"Plan", "Work & more", "Mail", "Home"})
+        EXPECT_TRUE(qstrText.contains(QLatin1String(pszText))) << pszText << " in " << qstrText.toStdString();
+}
+
 TEST_F(Converter, FailuresNameTheFileAndLineAndLeaveTheTargetAlone)
 {
     const QString qstrBroken = Write("broken.vrb", "<?xml version=\"1.0\"?>\n<map version=\"0.8\">\n<node text=\"A\">\n"

@@ -48,7 +48,7 @@ TEST_F(Title, AnImportedMapIsShownModified)
 {
     ModalAnswers answers;
     answers.File(QStringLiteral(VORBEL_INTEROP_DIR "/freemind/freemind-1.0.0_testmap_small.mm"));
-    Trigger({"&File", "Import...", "&FreeMind map"});
+    Trigger({"&File", "&Import...", "&FreeMind map"});
     ASSERT_TRUE(answers.Done());
     EXPECT_EQ(Shown(), "untitled.vrb* - vorbel");
 }

@@ -22,19 +22,6 @@ protected:
         pTranslations_.reset();
     }
 
-    // The mnemonic letters of a menu's entries, lower case ('\0' for none).
-    static QList<QChar> Mnemonics(const QList<QAction*>& actions)
-    {
-        QList<QChar> letters;
-        for (const QAction* pAction : actions) {
-            const QString strText = QString(pAction->text()).replace("&&", "");
-            const qsizetype nAt = strText.indexOf('&');
-            if (!pAction->isSeparator() && nAt >= 0 && nAt + 1 < strText.size())
-                letters << strText[nAt + 1].toLower();
-        }
-        return letters;
-    }
-
     std::unique_ptr<Translations> pTranslations_;
 };
 

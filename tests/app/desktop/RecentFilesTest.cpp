@@ -121,7 +121,7 @@ TEST_F(Remember, FileDialogsStartInTheFolderLastUsedForTheirKind)
     {
         ModalAnswers exported;
         exported.File(Path("other/a"));
-        Trigger({"&File", "Export...", "&FreeMind map"});
+        Trigger({"&File", "E&xport...", "&FreeMind map"});
         ASSERT_TRUE(exported.Done());
     }
     QStringList folders;
@@ -132,7 +132,7 @@ TEST_F(Remember, FileDialogsStartInTheFolderLastUsedForTheirKind)
     };
     answers.Then(folderOf).Then(folderOf);
     Trigger({"&File", "&Open..."});
-    Trigger({"&File", "Export...", "&FreeMind map"});
+    Trigger({"&File", "E&xport...", "&FreeMind map"});
     ASSERT_TRUE(answers.Done());
     EXPECT_EQ(folders, QStringList({Path("maps"), Path("other")}));
 }

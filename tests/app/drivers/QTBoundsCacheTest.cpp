@@ -170,4 +170,33 @@ TEST_F(QTBoundsCacheTest, TextsStillBeingMeasuredAheadDoNotOutliveTheirStore)
     EXPECT_LE(bounds.KeptTexts(), 100u);
 }
 
+// Texts are measured ahead while the caller goes on: measuring them at once,
+// announcing more before the threads are done, and a full table dropped
+// while they still measure all give the sizes fresh metrics give.
+TEST_F(QTBoundsCacheTest, MeasuringWhileTextsAreMeasuredAheadGivesFreshSizes)
+{
+    QTBounds bounds(1000);
+    std::vector<std::pair<Font, WString>> all;
+    for (int nRound = 0; nRound < 4; ++nRound) {
+        std::vector<TextInFont> texts;
+        for (std::size_t i = 0; i < 600; ++i) {
+            const Font& font = kFonts[i % kFonts.size()];
+            const WString strText =
+                kTexts[i % kTexts.size()] + QString::number(nRound * 1000 + int(i)).toStdU16String();
+            texts.push_back({strText, font.strFamily, font.nHeight, font.nStyle});
+            all.emplace_back(font, strText);
+        }
+        bounds.MeasureAhead(texts);
+        // The first texts of the round at once, where the threads start too.
+        for (std::size_t i = 0; i < 600; i += 3) {
+            const Font font{texts[i].family, texts[i].nHeight, texts[i].nStyle};
+            EXPECT_EQ(MeasuredBy(bounds, font, texts[i].text), Fresh(font, texts[i].text))
+                << Describe(font, texts[i].text);
+        }
+        EXPECT_LE(bounds.KeptTexts(), 1000u);
+    }
+    for (const auto& [font, strText] : all)
+        EXPECT_EQ(MeasuredBy(bounds, font, strText), Fresh(font, strText)) << Describe(font, strText);
+}
+
 } // namespace

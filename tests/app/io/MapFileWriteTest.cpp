@@ -80,14 +80,19 @@ TEST_F(VrbSafeSaving, AReadOnlyFolderKeepsThePreviousFile)
 // A file size limit makes writing fail, as a full disk does, whoever runs the
 // test: both for a map larger than the file's write buffer and for one whose
 // last piece fails only when the buffer is flushed.
+// A full disk, as a file size limit: the map and its PDF (whose writer
+// reports no failed write) both keep the previous file.
 TEST_F(VrbSafeSaving, AWriteFailingHalfwayKeepsThePreviousFile)
 {
     struct Case {
+        const char* pszFormat;
         std::size_t nTextLength;
         rlim_t nLimit;
-    } cases[] = {{100000, 4096}, {1000, 500}};
+    } cases[] = {{"vrb", 100000, 4096}, {"vrb", 1000, 500}, {"pdf", 1000, 4096}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.nTextLength);
+        SCOPED_TRACE(std::string(c.pszFormat) + " " + std::to_string(c.nTextLength));
+        const IMapFormat* pFormat = MapFormats::Standard().ById(QLatin1String(c.pszFormat));
+        ASSERT_NE(pFormat, nullptr);
         GetDocument()->ReplaceText(Root(), WString(c.nTextLength, u'x'));
         rlimit previous{};
         ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
@@ -95,7 +100,7 @@ TEST_F(VrbSafeSaving, AWriteFailingHalfwayKeepsThePreviousFile)
         limited.rlim_cur = c.nLimit;
         const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-        const bool bWritten = bool(Save(qstrTarget_));
+        const bool bWritten = bool(MapFile::Write(*pFormat, qstrTarget_, model()));
         setrlimit(RLIMIT_FSIZE, &previous);
         std::signal(SIGXFSZ, previousHandler);
 

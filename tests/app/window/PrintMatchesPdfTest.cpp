@@ -51,7 +51,7 @@ protected:
         printer.setResolution(nResolution);
         printer.setPageSize(QPageSize(QPageSize::A4));
         printer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
-        PrintMap(*Window()->view(), printer, false, rScale);
+        PrintMap(*Window()->view(), printer, rScale);
         return strFile;
     }
 

@@ -385,7 +385,7 @@ TEST_F(Editing, ActiveNodeShowsItsFormatInTheToolBar)
     // No active node: the format controls rest.
     ModelOf()->SetActiveNode(nullptr);
     EXPECT_FALSE(pSize->isEnabled());
-    EXPECT_FALSE(MenuAction({"F&ormat", "&Image"})->isEnabled());
+    EXPECT_FALSE(MenuAction({"F&ormat", "I&mage"})->isEnabled());
     EXPECT_TRUE(MenuAction({"F&ormat", "Back&ground Color..."})->isEnabled());
 }
 
@@ -415,7 +415,7 @@ TEST_F(Editing, ZoomKeysMoveTheCameraAndTheSlider)
 
 TEST_F(Editing, FullScreenShowsOnlyTheMapAndEscapeLeaves)
 {
-    QAction* pFull = MenuAction({"&View", "&Fullscreen"});
+    QAction* pFull = MenuAction({"&View", "F&ullscreen"});
     pFull->trigger();
     EXPECT_TRUE(Window()->isFullScreen());
     EXPECT_TRUE(pFull->isChecked());

@@ -36,7 +36,7 @@ TEST_F(Exchange, OutlinesWrittenFromTheMenuImportBack)
         SCOPED_TRACE(outline.pszFile);
         ModalAnswers answers;
         answers.File(Path(QString::fromLatin1(outline.pszFile).section(u'.', 0, 0)));
-        Trigger({"&File", "Export...", outline.pszMenu});
+        Trigger({"&File", "E&xport...", outline.pszMenu});
         ASSERT_TRUE(answers.Done());
         ASSERT_TRUE(QFile::exists(Path(outline.pszFile)));
 
@@ -46,13 +46,13 @@ TEST_F(Exchange, OutlinesWrittenFromTheMenuImportBack)
         ASSERT_TRUE(discarding.Done());
         ModalAnswers importing;
         importing.File(Path(outline.pszFile));
-        Trigger({"&File", "Import...", outline.pszMenu});
+        Trigger({"&File", "&Import...", outline.pszMenu});
         ASSERT_TRUE(importing.Done());
         EXPECT_EQ(Tree(Root()), Plan());
     }
     ModalAnswers answers;
     answers.File(Path("plan"));
-    Trigger({"&File", "Export...", "&HTML page"});
+    Trigger({"&File", "E&xport...", "&HTML page"});
     ASSERT_TRUE(answers.Done());
     QFile html(Path("plan.html"));
     ASSERT_TRUE(html.open(QIODevice::ReadOnly));
@@ -67,7 +67,7 @@ TEST_F(Exchange, PicturesTakeTheChosenScaleAndBackground)
         pWidget->findChild<QCheckBox*>(QStringLiteral("transparent"))->setChecked(true);
         static_cast<QDialog*>(pWidget)->accept();
     });
-    Trigger({"&File", "Export...", "&PNG image"});
+    Trigger({"&File", "E&xport...", "&PNG image"});
     ASSERT_TRUE(answers.Done());
     const QImage image(Path("plan.png"));
     ASSERT_FALSE(image.isNull());
@@ -76,7 +76,7 @@ TEST_F(Exchange, PicturesTakeTheChosenScaleAndBackground)
 
     ModalAnswers svg;
     svg.File(Path("plan"));
-    Trigger({"&File", "Export...", "&SVG image"});
+    Trigger({"&File", "E&xport...", "&SVG image"});
     ASSERT_TRUE(svg.Done());
     QFile file(Path("plan.svg"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -211,7 +211,7 @@ TEST_F(Files, ImportingAFreeMindMapAsksFirstAndLeavesItUntitled)
     Type(QStringLiteral("x"));
     ModalAnswers answers;
     answers.Button(QMessageBox::Discard).File(Interop("freemind-1.0.0_testmap_small.mm"));
-    Trigger({"&File", "Import...", "&FreeMind map"});
+    Trigger({"&File", "&Import...", "&FreeMind map"});
     ASSERT_TRUE(answers.Done());
     EXPECT_EQ(answers.Titles(), (QStringList{"vorbel", "Import FreeMind map"}));
     EXPECT_NE(Text(Root()), QStringLiteral("Root Node"));
@@ -232,8 +232,8 @@ TEST_F(Files, ExportsWriteTheMapAndImportBringsItBack)
     BuildPlan();
     ModalAnswers answers;
     answers.File(Path("plan")).File(Path("legacy"));
-    Trigger({"&File", "Export...", "&FreeMind map"});
-    Trigger({"&File", "Export...", "&Vorbel 0.5 map"});
+    Trigger({"&File", "E&xport...", "&FreeMind map"});
+    Trigger({"&File", "E&xport...", "&Vorbel 0.5 map"});
     ASSERT_TRUE(answers.Done());
     EXPECT_EQ(answers.Titles(), (QStringList{"Export FreeMind map", "Export Vorbel 0.5 map"}));
     ASSERT_TRUE(QFile::exists(Path("plan.mm")));
@@ -248,7 +248,7 @@ TEST_F(Files, ExportsWriteTheMapAndImportBringsItBack)
         ModalAnswers import;
         import.File(Path(QString::fromLatin1(pszFile)));
         Key(Qt::Key_N, Qt::ControlModifier);
-        Trigger({"&File", "Import...", pszMenu});
+        Trigger({"&File", "&Import...", pszMenu});
         ASSERT_TRUE(import.Done());
         EXPECT_EQ(Tree(Root()), Plan());
     }
@@ -303,8 +303,8 @@ TEST_F(Files, FailedOperationsWarnNameTheFileAndChangeNothingElse)
         QStringList menu;
         const char* pszNamed;
     } failing[] = {{{"&File", "Save &As..."}, "taken.vrb"},
-                   {{"&File", "Export...", "&FreeMind map"}, "taken.mm"},
-                   {{"&File", "Export...", "&Vorbel 0.5 map"}, "taken.vrb"},
+                   {{"&File", "E&xport...", "&FreeMind map"}, "taken.mm"},
+                   {{"&File", "E&xport...", "&Vorbel 0.5 map"}, "taken.vrb"},
                    {{"&File", "&Export PDF..."}, "taken.pdf"}};
     for (const auto& c : failing) {
         SCOPED_TRACE(c.menu.join(QLatin1Char('/')).toStdString());
@@ -322,7 +322,7 @@ TEST_F(Files, FailedOperationsWarnNameTheFileAndChangeNothingElse)
     ModelOf()->SetModified(false);
     ModalAnswers answers;
     answers.File(Path("junk.vrb")).Button(QMessageBox::Ok);
-    Trigger({"&File", "Import...", "&Vorbel 0.5 map"});
+    Trigger({"&File", "&Import...", "&Vorbel 0.5 map"});
     ASSERT_TRUE(answers.Done());
     EXPECT_TRUE(answers.Texts().value(0).contains(QStringLiteral("junk.vrb")));
     EXPECT_EQ(Tree(Root()), QStringLiteral("Plan\n\tWork\n\t\tMail"));
@@ -339,7 +339,7 @@ TEST_F(Files, PdfOfASmallMapIsOneSquarePageAndTheMapStaysPut)
     answers.File(Path("plan"));
     Key(Qt::Key_D, Qt::ControlModifier);
     ASSERT_TRUE(answers.Done());
-    EXPECT_EQ(answers.Titles(), QStringList{"Export PDF"});
+    EXPECT_EQ(answers.Titles(), QStringList{"Export PDF document"});
     ASSERT_TRUE(QFile::exists(Path("plan.pdf")));
     EXPECT_EQ(PdfPageSize(Path("plan.pdf")), QSizeF(1024, 1024));
     EXPECT_GT(InkedPixels(Path("plan.pdf"), Path("page")), 0);
@@ -414,7 +414,7 @@ TEST_F(Files, PrintPreviewShowsTheMapAndPrintAsksFirst)
         EXPECT_EQ(pWidget->windowTitle(), QStringLiteral("Print Document"));
         static_cast<QDialog*>(pWidget)->reject();
     });
-    Trigger({"&File", "Print Preview..."});
+    Trigger({"&File", "Print Pre&view..."});
     Trigger({"&File", "&Print..."});
     ASSERT_TRUE(answers.Done());
     EXPECT_EQ(nPages, 1);

@@ -59,7 +59,7 @@ TEST_F(MenusTest, ANodesMenuSelectsItAndOffersTheNodeCommands)
     const QStringList entries = MenuAt(PixelOf(pChild));
     EXPECT_EQ(entries, (QStringList{"&Edit Text", "&Node", "Node &before", "&Child node", "-", "Cu&t", "&Copy",
                                     "&Paste", "&Delete node", "-", "&Bold", "&Italic", "&Underline", "&Color...",
-                                    "&Image", "-", "&Folding", "-", "&Link", "&Icons"}));
+                                    "I&mage", "-", "&Folding", "-", "&Link", "&Icons"}));
     EXPECT_EQ(Active(), pChild);
     EXPECT_EQ(GLWidget::sceneState(), SelectionSceneState::Instance());
     EXPECT_TRUE(MenuAction({"&Node", "&Delete node"})->isEnabled());

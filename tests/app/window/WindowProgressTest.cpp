@@ -107,7 +107,7 @@ TEST_F(Progress, APictureOfABigMapShowsItsProgressAndIsDrawnOnce)
     const QString strSvg = Path(QStringLiteral("big.svg"));
     ModalAnswers answers;
     answers.File(strSvg);
-    Trigger({"&File", "Export...", "&SVG image"});
+    Trigger({"&File", "E&xport...", "&SVG image"});
     EXPECT_TRUE(answers.Done());
 
     ExpectPaintedAdvancing(watch);
@@ -157,7 +157,7 @@ TEST_F(Progress, PrintedPagesTellTheirProgressInOrder)
     printer.setPageSize(QPageSize(QPageSize::A4));
     RecordingProgress progress;
     progress.Start();
-    PrintMap(*View(), printer, false, 1.0, &progress);
+    PrintMap(*View(), printer, 1.0, &progress);
     progress.Finish();
 
     QProcess info;

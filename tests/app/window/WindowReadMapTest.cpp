@@ -57,7 +57,7 @@ TEST_F(ReadMap, EveryWayOfReadingStartsWithTheRootSelected)
          [this] {
              ModalAnswers answers;
              answers.File(Path("plan.mm"));
-             Trigger({"&File", "Import...", "&FreeMind map"});
+             Trigger({"&File", "&Import...", "&FreeMind map"});
              ASSERT_TRUE(answers.Wait());
          }},
         {"a map named at start or dropped", [this] { ASSERT_TRUE(Window()->load(Path("plan.vrb"))); }},

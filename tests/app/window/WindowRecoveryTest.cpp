@@ -180,7 +180,7 @@ TEST_F(WindowRecovery, ABackupThatDoesNotOpenLeavesTheOpenMapAsItWas)
 
 TEST_F(WindowRecovery, RevertToSavedAsksAndGoesBackToTheFile)
 {
-    const QString strRevert = QStringLiteral("&Revert to Saved");
+    const QString strRevert = QStringLiteral("Revert &to Saved");
     EXPECT_FALSE(MenuAction({"&File", strRevert})->isEnabled());
     Type(QStringLiteral("Saved"));
     SaveAs(QStringLiteral("revert.vrb"));

@@ -39,16 +39,16 @@ TEST_F(MainWindow, MenusHoldEveryCommandInOrder)
         QStringList entries;
     } menus[] = {
         {"&File",
-         {"&New", "&Open...", "Open &Recent", "-", "&Save", "Save &As...", "&Revert to Saved", "Open &Backup...", "-",
-          "Import...", "Export...", "-", "&Print...", "Print Preview...", "&Export PDF...", "-", "&Close", "&Quit"}},
+         {"&New", "&Open...", "Open &Recent", "-", "&Save", "Save &As...", "Revert &to Saved", "Open &Backup...", "-",
+          "&Import...", "E&xport...", "-", "&Print...", "Print Pre&view...", "&Export PDF...", "-", "&Close", "&Quit"}},
         {"&Edit", {"&Undo", "&Redo", "-", "Cu&t", "&Copy", "&Paste", "-", "&Find...", "Find &Next", "Find Pre&vious"}},
         {"&View",
          {"Zoom &In", "Zoom &Out", "Zoom to &Fit", "Zoom to &Selection", "&Actual Size", "&Centre on Node", "-",
-          "&Fullscreen", "-", "&Wrap Width...", "-", "&Note Panel"}},
-        {"F&ormat", {"&Bold", "&Italic", "&Underline", "-", "&Color...", "-", "&Image", "-", "Back&ground Color..."}},
+          "F&ullscreen", "-", "&Wrap Width...", "-", "&Note Panel"}},
+        {"F&ormat", {"&Bold", "&Italic", "&Underline", "-", "&Color...", "-", "I&mage", "-", "Back&ground Color..."}},
         {"&Node",
          {"&Node", "Node &before", "-", "&Child node", "-", "&Delete node", "-", "&Folding", "-", "&Arrow Keys", "-",
-          "Edit &Note", "-", "&Link", "&Icons"}},
+          "Edit No&te", "-", "&Link", "&Icons"}},
         {"&Help", {"&Keyboard Shortcuts", "&About"}},
     };
     QStringList menuTitles;
@@ -61,11 +61,11 @@ TEST_F(MainWindow, MenusHoldEveryCommandInOrder)
         ASSERT_TRUE(pMenu && pMenu->menu());
         EXPECT_EQ(Texts(pMenu->menu()->actions()), menu.entries);
     }
-    EXPECT_EQ(Texts(MenuAction({"&File", "Import..."})->menu()->actions()),
+    EXPECT_EQ(Texts(MenuAction({"&File", "&Import..."})->menu()->actions()),
               (QStringList{"&FreeMind map", "&Vorbel 0.5 map", "&Markdown", "&OPML outline"}));
-    EXPECT_EQ(Texts(MenuAction({"&File", "Export..."})->menu()->actions()),
+    EXPECT_EQ(Texts(MenuAction({"&File", "E&xport..."})->menu()->actions()),
               (QStringList{"&FreeMind map", "&Vorbel 0.5 map", "&Markdown", "&OPML outline", "&HTML page", "&PNG image",
-                           "&SVG image"}));
+                           "&SVG image", "P&DF document"}));
 }
 
 TEST_F(MainWindow, ActionsCarryTheirShortcutsTipsAndChecks)
@@ -99,11 +99,11 @@ TEST_F(MainWindow, ActionsCarryTheirShortcutsTipsAndChecks)
         {{"&View", "Zoom to &Selection"}, QKeySequence(Qt::CTRL | Qt::Key_9), "", false},
         {{"&View", "&Actual Size"}, QKeySequence(Qt::CTRL | Qt::Key_1), "", false},
         {{"&View", "&Centre on Node"}, QKeySequence(Qt::CTRL | Qt::Key_Period), "", false},
-        {{"&View", "&Fullscreen"}, Standard(QKeySequence::FullScreen, Qt::Key_F11), "", true},
+        {{"&View", "F&ullscreen"}, Standard(QKeySequence::FullScreen, Qt::Key_F11), "", true},
         {{"F&ormat", "&Bold"}, QKeySequence(Qt::CTRL | Qt::Key_B), "", true},
         {{"F&ormat", "&Italic"}, QKeySequence(Qt::CTRL | Qt::Key_I), "", true},
         {{"F&ormat", "&Underline"}, QKeySequence(Qt::CTRL | Qt::Key_U), "", true},
-        {{"F&ormat", "&Image"}, QKeySequence(Qt::CTRL | Qt::Key_M), "", false},
+        {{"F&ormat", "I&mage"}, QKeySequence(Qt::CTRL | Qt::Key_M), "", false},
         {{"&Node", "&Node"}, QKeySequence(Qt::Key_Return), "", false},
         {{"&Node", "Node &before"}, QKeySequence(Qt::SHIFT | Qt::Key_Return), "", false},
         {{"&Node", "&Child node"}, QKeySequence(Qt::Key_Insert), "", false},
@@ -137,9 +137,9 @@ TEST_F(MainWindow, ToolBarsAndTheirActions)
     ASSERT_EQ(contents.size(), 6);
     EXPECT_EQ(contents[0], (QStringList{"&New", "&Open...", "&Save", "&Print...", "&Export PDF..."}));
     EXPECT_EQ(contents[1], (QStringList{"&Undo", "&Redo", "Cu&t", "&Copy", "&Paste"}));
-    EXPECT_EQ(contents[2], (QStringList{"&Fullscreen"}));
+    EXPECT_EQ(contents[2], (QStringList{"F&ullscreen"}));
     EXPECT_EQ(contents[3],
-              (QStringList{"&Bold", "&Italic", "&Underline", "&Color...", "-", "&Image", "-", "Back&ground Color..."}));
+              (QStringList{"&Bold", "&Italic", "&Underline", "&Color...", "-", "I&mage", "-", "Back&ground Color..."}));
     // The icon button is a widget: an entry without text.
     EXPECT_EQ(contents[5], (QStringList{"&Node", "&Child node", "-", "&Delete node", "-", "", "Remove &Last Icon"}));
 
@@ -256,6 +256,33 @@ TEST_F(MainWindow, ACancelledCloseWritesNothing)
     EXPECT_TRUE(answers.Done());
     EXPECT_TRUE(Window()->isVisible());
     EXPECT_FALSE(QFile::exists(ProgramSettings().fileName()));
+}
+
+// Every menu entry is reached with Alt and letters: each has a mnemonic of
+// its own in its menu (the lists of recent maps and of icons aside).
+TEST_F(MainWindow, EveryMenuEntryHasAMnemonicOfItsOwn)
+{
+    const QList<QAction*> titles = Window()->menuBar()->actions();
+    EXPECT_EQ(Mnemonics(titles).size(), titles.size());
+    QList<QMenu*> menus;
+    for (QAction* pAction : titles)
+        menus << pAction->menu();
+    for (int i = 0; i < menus.size(); ++i) {
+        SCOPED_TRACE(menus[i]->title().toStdString());
+        QList<QAction*> entries;
+        for (QAction* pAction : menus[i]->actions()) {
+            if (pAction->isSeparator())
+                continue;
+            entries << pAction;
+            if (pAction->menu() && pAction->text() != QLatin1String("Open &Recent") &&
+                pAction->text() != QLatin1String("&Icons"))
+                menus << pAction->menu();
+        }
+        const QList<QChar> letters = Mnemonics(entries);
+        EXPECT_EQ(letters.size(), entries.size()) << Texts(entries).join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(QSet<QChar>(letters.begin(), letters.end()).size(), letters.size())
+            << Texts(entries).join(QLatin1Char('|')).toStdString();
+    }
 }
 
 } // namespace

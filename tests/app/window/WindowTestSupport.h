@@ -222,7 +222,7 @@ protected:
     Node* Root() { return ModelOf()->Root(); }
     Node* Active() { return ModelOf()->ActiveNode(); }
 
-    // The action reached through the menu bar by its texts, e.g. {"&File", "Import...", "&FreeMind map"}.
+    // The action reached through the menu bar by its texts, e.g. {"&File", "&Import...", "&FreeMind map"}.
     QAction* MenuAction(const QStringList& path)
     {
         QList<QAction*> actions = pWindow_->menuBar()->actions();
@@ -272,6 +272,19 @@ protected:
         Key(Qt::Key_Return);
         Type(QStringLiteral("Two"));
         Key(Qt::Key_Escape);
+    }
+
+    // The mnemonic letters of menu entries, lower case; an entry without one gives none.
+    static QList<QChar> Mnemonics(const QList<QAction*>& actions)
+    {
+        QList<QChar> letters;
+        for (const QAction* pAction : actions) {
+            const QString strText = QString(pAction->text()).replace(QLatin1String("&&"), QString());
+            const qsizetype nAt = strText.indexOf(QLatin1Char('&'));
+            if (!pAction->isSeparator() && nAt >= 0 && nAt + 1 < strText.size())
+                letters << strText[nAt + 1].toLower();
+        }
+        return letters;
     }
 
     static QString Text(const Node* pNode) { return NodeText(pNode); }

@@ -170,6 +170,10 @@
         <translation>PNG-Bild</translation>
     </message>
     <message>
+        <source>PDF document</source>
+        <translation>PDF-Dokument</translation>
+    </message>
+    <message>
         <source>SVG image</source>
         <translation>SVG-Bild</translation>
     </message>
@@ -454,7 +458,7 @@
         <translation>&amp;Notizfeld</translation>
     </message>
     <message>
-        <source>Edit &amp;Note</source>
+        <source>Edit No&amp;te</source>
         <translation>&amp;Notiz bearbeiten</translation>
     </message>
     <message>
@@ -498,20 +502,20 @@
         <translation>Die Map unter einem neuen Namen speichern</translation>
     </message>
     <message>
-        <source>Import...</source>
-        <translation>Importieren</translation>
+        <source>&amp;Import...</source>
+        <translation>I&amp;mportieren</translation>
     </message>
     <message>
-        <source>Export...</source>
-        <translation>Exportieren</translation>
+        <source>E&amp;xport...</source>
+        <translation>Expor&amp;tieren</translation>
     </message>
     <message>
         <source>&amp;Print...</source>
         <translation>&amp;Drucken …</translation>
     </message>
     <message>
-        <source>Print Preview...</source>
-        <translation>Druckvorschau …</translation>
+        <source>Print Pre&amp;view...</source>
+        <translation>Druck&amp;vorschau …</translation>
     </message>
     <message>
         <source>&amp;Export PDF...</source>
@@ -566,7 +570,7 @@
         <translation>Ver&amp;kleinern</translation>
     </message>
     <message>
-        <source>&amp;Fullscreen</source>
+        <source>F&amp;ullscreen</source>
         <translation>&amp;Vollbild</translation>
     </message>
     <message>
@@ -594,7 +598,7 @@
         <translation>F&amp;arbe …</translation>
     </message>
     <message>
-        <source>&amp;Image</source>
+        <source>I&amp;mage</source>
         <translation>&amp;Bild</translation>
     </message>
     <message>
@@ -884,7 +888,7 @@ Möchten Sie die Änderungen speichern?</translation>
         <translation>Es konnte keine Wiederherstellungskopie geschrieben werden: %1</translation>
     </message>
     <message>
-        <source>&amp;Revert to Saved</source>
+        <source>Revert &amp;to Saved</source>
         <translation>&amp;Gespeicherte Fassung laden</translation>
     </message>
     <message>

@@ -1,5 +1,5 @@
 // Where the map goes on a printed page.
-#include "window/PrintLayout.h"
+#include "drivers/PrintLayout.h"
 
 #include <gtest/gtest.h>
 

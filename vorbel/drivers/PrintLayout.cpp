@@ -1,4 +1,4 @@
-#include "window/PrintLayout.h"
+#include "drivers/PrintLayout.h"
 
 #include <algorithm>
 #include <cmath>
