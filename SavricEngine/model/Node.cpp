@@ -27,10 +27,16 @@ std::atomic<std::uint32_t>& PlacesEpoch()
     return nEpoch;
 }
 
+// Moves an epoch on, skipping 0 when it wraps.
+void Raise(std::atomic<std::uint32_t>& nEpoch)
+{
+    if (nEpoch.fetch_add(1, std::memory_order_relaxed) + 1 == 0)
+        nEpoch.store(1, std::memory_order_relaxed);
+}
+
 void DescendantsMoved()
 {
-    if (PlacesEpoch().fetch_add(1, std::memory_order_relaxed) + 1 == 0)
-        PlacesEpoch().store(1, std::memory_order_relaxed);
+    Raise(PlacesEpoch());
 }
 
 // Raised whenever a node with children is linked elsewhere, which changes the
@@ -52,8 +58,7 @@ std::atomic<std::uint32_t>& ColumnsEpoch()
 
 void ColumnsChanged()
 {
-    if (ColumnsEpoch().fetch_add(1, std::memory_order_relaxed) + 1 == 0)
-        ColumnsEpoch().store(1, std::memory_order_relaxed);
+    Raise(ColumnsEpoch());
 }
 
 } // namespace
@@ -353,8 +358,7 @@ void Node::Relinked()
     nReaderStamp_ = 0;
     if (children_.empty())
         return;
-    if (LevelsEpoch().fetch_add(1, std::memory_order_relaxed) + 1 == 0)
-        LevelsEpoch().store(1, std::memory_order_relaxed);
+    Raise(LevelsEpoch());
     ColumnsChanged();
 }
 
