@@ -23,14 +23,7 @@ bool IsNameChar(char c)
 
 XmlName NameOf(std::string_view name)
 {
-    static constexpr std::pair<std::string_view, XmlName> kNames[] = {
-        {"node", XmlName::Node}, {"run", XmlName::Run}, {"image", XmlName::Image},     {"icon", XmlName::Icon},
-        {"note", XmlName::Note}, {"map", XmlName::Map}, {"picture", XmlName::Picture},
-    };
-    for (const auto& [text, value] : kNames)
-        if (name == text)
-            return value;
-    return XmlName::Other;
+    return XmlNameOf(QLatin1StringView(name.data(), static_cast<qsizetype>(name.size())));
 }
 
 bool IsXmlChar(char32_t c)

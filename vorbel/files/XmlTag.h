@@ -5,10 +5,24 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 // The element names the .vrb reader tells apart; every other is Other.
 enum class XmlName : std::uint8_t { Map, Node, Run, Image, Icon, Note, Picture, Other };
+
+// The name an element's name is, from a QStringView or QLatin1StringView.
+template <typename View> XmlName XmlNameOf(View name)
+{
+    static constexpr std::pair<const char*, XmlName> kNames[] = {
+        {"node", XmlName::Node}, {"run", XmlName::Run}, {"image", XmlName::Image},     {"icon", XmlName::Icon},
+        {"note", XmlName::Note}, {"map", XmlName::Map}, {"picture", XmlName::Picture},
+    };
+    for (const auto& [text, value] : kNames)
+        if (name == QLatin1StringView(text))
+            return value;
+    return XmlName::Other;
+}
 
 // An attribute of a tag: where its qualified name and value are in the
 // text of the tag's batch.

@@ -20,21 +20,6 @@ constexpr std::size_t kBatchesAhead = 16;
 // room for itself.
 constexpr std::size_t kBlockBytes = 1 << 20;
 
-XmlTagReader::Name NameOf(QStringView name)
-{
-    using Name = XmlTagReader::Name;
-    static constexpr std::pair<QLatin1StringView, Name> kNames[] = {
-        {QLatin1StringView("node"), Name::Node},   {QLatin1StringView("run"), Name::Run},
-        {QLatin1StringView("image"), Name::Image}, {QLatin1StringView("icon"), Name::Icon},
-        {QLatin1StringView("note"), Name::Note},   {QLatin1StringView("picture"), Name::Picture},
-        {QLatin1StringView("map"), Name::Map},
-    };
-    for (const auto& [text, value] : kNames)
-        if (name == text)
-            return value;
-    return Name::Other;
-}
-
 } // namespace
 
 XmlTagReader::XmlTagReader(QIODevice& in) : parser_([this, &in] { Parse(in); }) {}
@@ -118,7 +103,7 @@ void XmlTagReader::ParseGeneral(QIODevice& in, std::size_t nSkip)
         if (type != QXmlStreamReader::StartElement && type != QXmlStreamReader::EndElement)
             continue;
         const bool bStart = type == QXmlStreamReader::StartElement;
-        const Name name = NameOf(reader.name());
+        const Name name = XmlNameOf(reader.name());
         if (nSkip > 0) {
             --nSkip;
             if (bStart && name == Name::Picture)
