@@ -1,7 +1,8 @@
 // Exports of generated maps through the real Model and Qt's text measuring:
 // PNG of the 1,000- and 10,000-node maps at scale 1 (written in bands: the
 // larger one holds more pixels than one image may), SVG, Markdown, OPML and HTML of the
-// 100,000-node map, and reading the Markdown and OPML back.
+// 100,000-node map (SVG also of 10,000 and 1,000,000, to show it grows
+// linearly), and reading the Markdown and OPML back.
 #include "support/BenchmarkRun.h"
 #include "support/MapGenerator.h"
 
@@ -75,11 +76,13 @@ void BM_ExportSvg(benchmark::State& state)
 {
     Model& model = pMaps->Of(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
-        const QByteArray bytes = MapSvg(model, false);
-        state.counters["MiB"] = bytes.size() / 1048576.0;
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        WriteMapSvg(model, false, buffer);
+        state.counters["MiB"] = buffer.size() / 1048576.0;
     }
 }
-BENCHMARK(BM_ExportSvg)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportSvg)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 template <class Format> void BM_ExportOutline(benchmark::State& state)
 {

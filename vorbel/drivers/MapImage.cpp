@@ -112,11 +112,11 @@ bool WriteMapPng(Model& model, const MapImageOptions& options, QIODevice& out, Q
     return true;
 }
 
-QByteArray MapSvg(Model& model, bool bTransparent, IProgress* pProgress)
+bool WriteMapSvg(Model& model, bool bTransparent, QIODevice& out, IProgress* pProgress)
 {
     MapPicture picture(model);
     const QRect area = picture.Bounds().adjusted(-kImageMargin, -kImageMargin, kImageMargin, kImageMargin);
-    SvgPainter painter(&model, area, Background(model, bTransparent));
+    SvgPainter painter(&model, out, area, Background(model, bTransparent));
     DrawProgress progress(pProgress, pProgress ? ShownNodes(model) : 0);
     painter.SetProgress(&progress);
     picture.Paint(painter);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 
 class IProgress;
@@ -27,6 +26,7 @@ inline constexpr int kImageMargin = 20;
 bool WriteMapPng(Model& model, const MapImageOptions& options, QIODevice& out, QString& rReason,
                  IProgress* pProgress = nullptr);
 
-// An SVG document of the map (see SvgPainter), one map unit a user unit.
-// pProgress (may be null) hears of the nodes drawn.
-QByteArray MapSvg(Model& model, bool bTransparent, IProgress* pProgress = nullptr);
+// Writes the map as an SVG document (see SvgPainter), one map unit a user
+// unit, to out as it is drawn; false when a write failed. pProgress (may be
+// null) hears of the nodes drawn.
+bool WriteMapSvg(Model& model, bool bTransparent, QIODevice& out, IProgress* pProgress = nullptr);

@@ -11,6 +11,7 @@
 #include "view/Model.h"
 
 #include <QBuffer>
+#include <QIODevice>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -57,6 +58,10 @@ QString DashArray(int nPenStyle, int nWidth)
     }
 }
 
+// The characters gathered before they go to the device: large enough that
+// writes are few, small beside any map.
+constexpr qsizetype kPieceChars = qsizetype(1) << 18;
+
 } // namespace
 
 QString SvgPainter::Number(qreal rValue)
@@ -82,7 +87,8 @@ QString SvgPainter::Number(qreal rValue)
     return QString::number(rValue, 'g', 8);
 }
 
-SvgPainter::SvgPainter(Model* pModel, const QRect& area, const QColor& background) : pModel_(pModel)
+SvgPainter::SvgPainter(Model* pModel, QIODevice& out, const QRect& area, const QColor& background)
+    : pModel_(pModel), out_(out)
 {
     strOut_ = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                              "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"%1\" height=\"%2\" "
@@ -98,11 +104,28 @@ SvgPainter::SvgPainter(Model* pModel, const QRect& area, const QColor& backgroun
     }
 }
 
-QByteArray SvgPainter::Finish()
+bool SvgPainter::Finish()
 {
     EndGlyph(nullptr);
     strOut_ += QStringLiteral("</svg>\n");
-    return strOut_.toUtf8();
+    Write();
+    return !bWriteFailed_;
+}
+
+void SvgPainter::WriteIfFull()
+{
+    if (strOut_.size() >= kPieceChars)
+        Write();
+}
+
+void SvgPainter::Write()
+{
+    if (!bWriteFailed_) {
+        const QByteArray piece = strOut_.toUtf8();
+        bWriteFailed_ = out_.write(piece) != piece.size();
+    }
+    // Keeps its room for the next piece.
+    strOut_.resize(0);
 }
 
 SvgPainter::Node* SvgPainter::PickNode(int, int, Node*)
@@ -154,6 +177,7 @@ bool SvgPainter::BeginGlyph(Glyph* pGlyph)
     if (!SAVRIC_CHECK(pGlyph))
         return false;
     EndGlyph(pGlyph);
+    WriteIfFull();
     int nX = 0, nY = 0, nWidth = 0, nHeight = 0;
     pGlyph->GetBounds(nX, nY, nWidth, nHeight);
     const int nClip = nNextId_++;

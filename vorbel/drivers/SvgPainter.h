@@ -2,7 +2,6 @@
 
 #include "painter/Painter.h"
 
-#include <QByteArray>
 #include <QColor>
 #include <QRect>
 #include <QRectF>
@@ -10,6 +9,7 @@
 
 class DrawProgress;
 class Model;
+class QIODevice;
 class QPainterPath;
 
 // Writes the map as an SVG picture: one group per node holding its frame, its
@@ -28,11 +28,14 @@ public:
     using Image = Quenmar::Savric::Image;
     using Folder = Quenmar::Savric::Folder;
 
-    // The picture shows area (map units), filled with an opaque background.
-    SvgPainter(Model* pModel, const QRect& area, const QColor& background);
+    // The picture shows area (map units), filled with an opaque background,
+    // and goes to out a piece at a time as it is painted: a large map's
+    // picture is far larger than the map, and is never held whole.
+    SvgPainter(Model* pModel, QIODevice& out, const QRect& area, const QColor& background);
 
-    // The whole document, once the map has been painted.
-    QByteArray Finish();
+    // Ends the document once the map has been painted; false when a write
+    // failed (the device's error string says why).
+    bool Finish();
     // Told of each node drawn (may be null).
     void SetProgress(DrawProgress* pProgress) { pProgress_ = pProgress; }
     // A number as the picture's attributes hold it, with at most eight
@@ -61,12 +64,18 @@ private:
     void AppendPath(const QPainterPath& path);
     // The start of a rect element (its class unless null) with the box.
     void AppendRect(const char* pszClass, const QRectF& box);
+    // Hands what was gathered to the device once it is a piece's size.
+    void WriteIfFull();
+    void Write();
     // Writes the text element being gathered, after the background under it.
     void FlushText();
     void FlushBackground();
 
     Model* pModel_ = nullptr;
     DrawProgress* pProgress_ = nullptr;
+    QIODevice& out_;
+    bool bWriteFailed_ = false;
+    // What is gathered until it is written.
     QString strOut_;
     // Ids of the clip paths and gradients.
     int nNextId_ = 0;

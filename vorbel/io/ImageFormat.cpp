@@ -65,8 +65,7 @@ FormatResult ImageFormat::Write(QIODevice& out, Model& model, IProgress* pProgre
         return FormatResult::Success();
     }
     if (kind_ == Kind::Svg) {
-        const QByteArray svg = MapSvg(model, bTransparent_, pProgress);
-        if (out.write(svg) != svg.size())
+        if (!WriteMapSvg(model, bTransparent_, out, pProgress))
             return FormatResult::Failure(out.errorString());
         return FormatResult::Success();
     }

@@ -20,7 +20,8 @@
 //
 // BM_OpenWideMap/<siblings>: a FreeMind map whose root has that many
 // children opened through the window, as File > Open does, until its first
-// frame is on screen, then the first key (an arrow) until its frame.
+// frame is on screen, then the first key (an arrow) until its frame, and
+// the following keys each until its frame (untimed by the benchmark).
 #include "support/BenchmarkRun.h"
 #include "support/MapGenerator.h"
 
@@ -296,6 +297,20 @@ bool WriteWideMap(std::size_t nSiblings, const QString& strFile)
     return bool(out.flush());
 }
 
+// The keys after the first on the wide map, each timed to its frame: an
+// arrow, a new sibling among the million typed into and left, its deletion,
+// the undo of that, and a new child.
+struct WideKey {
+    const char* pszName;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+};
+const WideKey kWideKeys[] = {
+    {"arrow_ms", Qt::Key_Down, Qt::NoModifier},    {"sibling_ms", Qt::Key_Return, Qt::NoModifier},
+    {"type_ms", Qt::Key_A, Qt::NoModifier},        {"leave_edit_ms", Qt::Key_Escape, Qt::NoModifier},
+    {"delete_ms", Qt::Key_Delete, Qt::NoModifier}, {"undo_ms", Qt::Key_Z, Qt::ControlModifier},
+    {"child_ms", Qt::Key_Insert, Qt::NoModifier}};
+
 void OpenWideMap(benchmark::State& state)
 {
     EventWindow& window = Window();
@@ -313,6 +328,8 @@ void OpenWideMap(benchmark::State& state)
         window.Map().SetActiveNode(window.Map().Root()->Children().front());
         fKeyMs = window.KeyToFrame(Qt::Key_Down);
         state.PauseTiming();
+        for (const WideKey& key : kWideKeys)
+            state.counters[key.pszName] = window.KeyToFrame(key.key, key.modifiers);
         window.Map().Clear();
         window.Settle();
         state.ResumeTiming();

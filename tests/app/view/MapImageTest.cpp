@@ -15,6 +15,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <climits>
+#include <vector>
+
 using namespace Quenmar::Savric;
 using namespace Quenmar::Savric::Support;
 
@@ -55,6 +59,13 @@ protected:
         QString strReason;
         EXPECT_TRUE(WriteMapPng(Map(), options, buffer, strReason)) << strReason.toStdString();
         return QImage::fromData(buffer.data(), "PNG");
+    }
+    QByteArray Svg(bool bTransparent = false)
+    {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        EXPECT_TRUE(WriteMapSvg(Map(), bTransparent, buffer));
+        return buffer.data();
     }
     QRect PaperBounds()
     {
@@ -190,7 +201,7 @@ TEST(SvgNumberTest, NumbersReadBackAsTheValuesDrawn)
 
 TEST_F(MapImageTest, SvgHoldsAGroupPerNodeWithItsTextAndPathsForConnectors)
 {
-    const QString strFile = Write("map.svg", MapSvg(Map(), false));
+    const QString strFile = Write("map.svg", Svg());
     int nExit = -1;
     EXPECT_EQ(Run("xmllint", {"--noout", strFile}, &nExit), QString());
     EXPECT_EQ(nExit, 0);
@@ -201,6 +212,56 @@ TEST_F(MapImageTest, SvgHoldsAGroupPerNodeWithItsTextAndPathsForConnectors)
         EXPECT_TRUE(strTexts.contains(QString::fromUtf8(pszText))) << pszText << " in " << strTexts.toStdString();
 }
 
+// A device that keeps what it is given, how large each write was, and
+// refuses every write after the first nAccepted.
+class WriteRecorder : public QIODevice {
+public:
+    explicit WriteRecorder(int nAccepted = INT_MAX) : nAccepted_(nAccepted) { open(QIODevice::WriteOnly); }
+    QByteArray bytes;
+    std::vector<qint64> vWrites;
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* pData, qint64 nSize) override
+    {
+        vWrites.push_back(nSize);
+        if (int(vWrites.size()) > nAccepted_)
+            return -1;
+        bytes.append(pData, nSize);
+        return nSize;
+    }
+
+private:
+    int nAccepted_;
+};
+
+// A large map's picture is many times the map's size: it goes to the file
+// in pieces as it is drawn, never whole, and a failed write is reported.
+TEST_F(MapImageTest, SvgGoesToTheFileInPiecesAsItIsDrawn)
+{
+    for (int i = 0; i < 60; ++i) {
+        Node* pBranch = AddChild(Root(), QStringLiteral("Branch %1 with a longer text").arg(i));
+        for (int j = 0; j < 40; ++j)
+            AddChild(pBranch, QStringLiteral("Leaf %1 of branch %2").arg(j).arg(i));
+    }
+    Map().SetActiveNode(Root());
+    Map().UpdateLayout();
+    WriteRecorder recorder;
+    ASSERT_TRUE(WriteMapSvg(Map(), false, recorder));
+    ASSERT_GT(recorder.bytes.size(), 1 << 20);
+    ASSERT_GT(recorder.vWrites.size(), 2u);
+    EXPECT_LT(*std::max_element(recorder.vWrites.begin(), recorder.vWrites.end()), recorder.bytes.size() / 2);
+    const QString strFile = Write("pieces.svg", recorder.bytes);
+    int nExit = -1;
+    EXPECT_EQ(Run("xmllint", {"--noout", strFile}, &nExit), QString());
+    EXPECT_EQ(nExit, 0);
+    EXPECT_EQ(Run("xmllint", {"--xpath", "count(//*[local-name()='g' and @class='node'])", strFile}), "2464\n");
+
+    WriteRecorder full(1);
+    EXPECT_FALSE(WriteMapSvg(Map(), false, full));
+    EXPECT_EQ(full.bytes.size(), recorder.vWrites.front());
+}
+
 // Web and file links cover their node as SVG links; other schemes and links
 // to nodes of the map are none. Icons are drawn in the node.
 TEST_F(MapImageTest, SvgLinksLeadWhereTheNodesLinksLead)
@@ -209,7 +270,7 @@ TEST_F(MapImageTest, SvgLinksLeadWhereTheNodesLinksLead)
     children.at(0)->SetMarks(NodeMarks{u"https://example.org/?a=1&b=\"2\"", {u"star"}});
     children.at(1)->SetMarks(NodeMarks{u"javascript:alert(1)", {}});
     children.at(0)->Children().at(0)->SetMarks(NodeMarks{u"#ID_1", {u"idea"}});
-    const QString strFile = Write("map.svg", MapSvg(Map(), false));
+    const QString strFile = Write("map.svg", Svg());
     int nExit = -1;
     EXPECT_EQ(Run("xmllint", {"--noout", strFile}, &nExit), QString());
     EXPECT_EQ(Run("xmllint", {"--xpath", "count(//*[local-name()='a'])", strFile}), "1\n");
@@ -228,7 +289,7 @@ TEST_F(MapImageTest, SvgLinksLeadWhereTheNodesLinksLead)
 // of ink, within a little for the two text renderers.
 TEST_F(MapImageTest, SvgRendersLikeThePng)
 {
-    const QString strSvg = Write("map.svg", MapSvg(Map(), false));
+    const QString strSvg = Write("map.svg", Svg());
     const QString strPng = dir_.filePath("svg.png");
     int nExit = -1;
     Run("rsvg-convert", {"-o", strPng, strSvg}, &nExit);
@@ -271,7 +332,7 @@ TEST_F(MapImageTest, FoldedBranchTakesOnlyItsOwnRoomInPictures)
             nDiffering += leaf.pixel(x, y) != folded.pixel(x, y);
     EXPECT_EQ(nDiffering, 0);
 
-    const QString strSvg = Write("folded.svg", MapSvg(Map(), false));
+    const QString strSvg = Write("folded.svg", Svg());
     const QString strPng = dir_.filePath("folded-svg.png");
     int nExit = -1;
     Run("rsvg-convert", {"-o", strPng, strSvg}, &nExit);
@@ -287,7 +348,7 @@ TEST_F(MapImageTest, PicturesAreEmbeddedInTheSvg)
     red.fill(QColor(255, 0, 0));
     Map().SetActiveNode(Root());
     ASSERT_TRUE(Map().InsertImage(u"red.png", red.constBits(), int(red.sizeInBytes()), red.width(), red.height()));
-    const QByteArray svg = MapSvg(Map(), false);
+    const QByteArray svg = Svg();
     EXPECT_TRUE(svg.contains("<image ")) << svg.toStdString();
     EXPECT_TRUE(svg.contains("href=\"data:image/png;base64,"));
     const QString strPng = dir_.filePath("picture.png");
@@ -317,7 +378,7 @@ TEST_F(MapImageTest, ExportsLeaveTheViewAsItWas)
     Map().GetDocument()->ReplaceText(pNode, u"ba");
     Map().UpdateLayout();
     Png({});
-    MapSvg(Map(), true);
+    Svg(true);
     EXPECT_NE(Frame(), before);
 }
 

@@ -70,7 +70,7 @@ protected:
         const QString strSvg = dir_.filePath("map.svg");
         QFile file(strSvg);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(MapSvg(Map(), false));
+        EXPECT_TRUE(WriteMapSvg(Map(), false, file));
         file.close();
         const QString strPng = dir_.filePath("svg.png");
         Run("rsvg-convert", {"-o", strPng, strSvg});
