@@ -345,17 +345,30 @@ void AddIcon(Node* pNode, WString strIcon)
     pNode->SetMarks(std::move(marks));
 }
 
+// The IDs the file gives its nodes, kept apart from the XML, which goes
+// piece by piece as the map is built.
+struct NodeIds {
+    std::string strIds;                                // each followed by a zero
+    std::vector<std::pair<std::size_t, Node*>> vNodes; // where each node's ID starts
+
+    void Add(const char* pszId, Node* pNode)
+    {
+        vNodes.emplace_back(strIds.size(), pNode);
+        strIds.append(pszId, std::strlen(pszId) + 1);
+    }
+};
+
 // Links to nodes of the file name them by the file's IDs; the imported nodes
 // have ids of their own, which the links take. Links to IDs the file does
 // not hold stay as they are (and show as broken). The IDs are looked up only
 // when some link needs them: most maps have none.
-void RelinkNodes(const std::vector<Node*>& vLinked, const std::vector<std::pair<const char*, Node*>>& vIds)
+void RelinkNodes(const std::vector<Node*>& vLinked, const NodeIds& ids)
 {
     if (vLinked.empty())
         return;
     std::unordered_map<std::string_view, Node*> byId;
-    for (const auto& [pszId, pNode] : vIds)
-        byId.emplace(pszId, pNode);
+    for (const auto& [nAt, pNode] : ids.vNodes)
+        byId.emplace(ids.strIds.c_str() + nAt, pNode);
     for (Node* pNode : vLinked) {
         const WString& strLink = pNode->Link();
         const std::string strId(strLink.begin() + 1, strLink.end());
@@ -397,8 +410,7 @@ bool NodeElementText(const TiXmlElement* pElement, ICharacterConverter* pConvert
     return true;
 }
 
-bool ImportParsed(const TiXmlDocument& xml, Document* pDocument, ICharacterConverter* pConverter,
-                  const ImportProgress& progress)
+bool ImportParsed(XmlPieces& xml, Document* pDocument, ICharacterConverter* pConverter, const ImportProgress& progress)
 {
     TextsAhead textsAhead(xml, pDocument->Bounds(), [pConverter](const TiXmlElement* pElement, WString& strText) {
         return NodeElementText(pElement, pConverter, strText);
@@ -406,9 +418,8 @@ bool ImportParsed(const TiXmlDocument& xml, Document* pDocument, ICharacterConve
     // Folded once the tree is complete: adding a child unfolds a node.
     std::vector<Node*> vFolded;
     std::vector<Node*> vNodeLinks;
-    // The XML holds the ID texts for as long as they are needed.
-    std::vector<std::pair<const char*, Node*>> vIds;
-    WalkMapElements(
+    NodeIds ids;
+    const bool bRead = WalkMapElements(
         xml, pConverter,
         [&](const TiXmlElement* pElement, Node* pParent) -> Node* {
             if (pElement->ValueStr() == "font") {
@@ -429,9 +440,9 @@ bool ImportParsed(const TiXmlDocument& xml, Document* pDocument, ICharacterConve
             if (pElement->ValueStr() != "node")
                 return pParent;
             Node* pNode = pParent ? pDocument->NewNode(pParent) : pDocument->Root();
+            textsAhead.Made(pNode);
             if (!pNode)
                 return pParent;
-            textsAhead.Made(pNode);
             if (WString strText; textsAhead.Text(pElement, strText))
                 pDocument->ReplaceText(pNode, strText);
             ReadNodeColors(pElement, pDocument, pNode);
@@ -442,14 +453,16 @@ bool ImportParsed(const TiXmlDocument& xml, Document* pDocument, ICharacterConve
             if (const char* pszFolded = pElement->Attribute("FOLDED"); pszFolded && std::strcmp(pszFolded, "true") == 0)
                 vFolded.push_back(pNode);
             if (const char* pszId = pElement->Attribute("ID"); pszId && *pszId)
-                vIds.emplace_back(pszId, pNode);
+                ids.Add(pszId, pNode);
             ReadLink(pElement, pNode, pConverter, vNodeLinks);
             return pNode;
         },
         progress, textsAhead.XmlNodes());
+    if (!bRead)
+        return false;
     for (Node* pNode : vFolded)
         pNode->SetFolded(true);
-    RelinkNodes(vNodeLinks, vIds);
+    RelinkNodes(vNodeLinks, ids);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "formats/TextsAhead.h"
 
 #include "base/Utf.h"
+#include "formats/XmlPieces.h"
 #include "layout/Layout.h"
 #include "model/Node.h"
 #include <tinyxml.h>
@@ -24,42 +25,69 @@ bool IsNodeElement(const TiXmlNode* pXml)
 
 } // namespace
 
-TextsAhead::TextsAhead(const TiXmlNode& top, IBounds* pBounds, ElementText elementText)
-    : pBounds_(pBounds), elementText_(std::move(elementText))
+TextsAhead::TextsAhead(XmlPieces& xml, IBounds* pBounds, ElementText elementText)
+    : xml_(xml), pBounds_(pBounds), elementText_(std::move(elementText))
 {
     if (!pBounds_ || !pBounds_->WantsTextsAhead()) {
         pBounds_ = nullptr;
         return;
     }
-    // In document order, as the map's walk visits them, each with the
-    // number of node elements around it.
-    std::vector<std::pair<const TiXmlNode*, std::size_t>> pending;
-    for (const TiXmlNode* pChild = top.LastChild(); pChild; pChild = pChild->PreviousSibling())
-        pending.emplace_back(pChild, 0);
-    while (!pending.empty()) {
-        const auto [pXml, nLevel] = pending.back();
-        pending.pop_back();
+    if (const XmlPiece* pFirst = xml_.Get(0)) {
+        ListPiece(*pFirst);
+        nListed_ = 1;
+    }
+}
+
+void TextsAhead::List()
+{
+    for (; nListed_ < xml_.Count(); ++nListed_) {
+        const XmlPiece* pPiece = xml_.Ready(nListed_);
+        if (!pPiece)
+            return;
+        ListPiece(*pPiece);
+    }
+}
+
+void TextsAhead::ListPiece(const XmlPiece& piece)
+{
+    // The node elements around the XML nodes of each depth.
+    std::vector<std::size_t> vLevels(1, 0);
+    for (const TiXmlNode* pSpine : PieceSpine(piece))
+        vLevels.push_back(vLevels.back() + (IsNodeElement(pSpine) ? 1 : 0));
+    WalkPiece(piece, [&](const TiXmlNode* pXml, std::size_t nDepth) {
         ++nXmlNodes_;
         const bool bNode = IsNodeElement(pXml);
         if (bNode)
-            elements_.emplace_back(pXml->ToElement(), nLevel);
-        for (const TiXmlNode* pChild = pXml->LastChild(); pChild; pChild = pChild->PreviousSibling())
-            pending.emplace_back(pChild, bNode ? nLevel + 1 : nLevel);
-    }
+            elements_.emplace_back(pXml->ToElement(), vLevels[nDepth]);
+        vLevels.resize(nDepth + 1);
+        vLevels.push_back(vLevels[nDepth] + (bNode ? 1 : 0));
+    });
 }
 
 void TextsAhead::Made(const Node* pNode)
 {
-    if (!pNode || nMade_ >= elements_.size())
+    if (!pBounds_)
         return;
+    if (nMade_ >= elements_.size())
+        List(); // the walk has the piece of this node
+    if (nMade_ >= elements_.size())
+        return;
+    // Counted even without a node, so that the count stays with the walk,
+    // which lets go of the pieces behind it.
     const std::size_t nLevel = elements_[nMade_++].second;
+    if (!pNode)
+        return;
     if (nLevel >= levelFonts_.size()) {
         levelFonts_.resize(nLevel + 1);
         levelKnown_.resize(nLevel + 1, false);
     }
     levelFonts_[nLevel] = pNode->Font();
     levelKnown_[nLevel] = true;
-    if (nMade_ < kLearnFirst || nMade_ < nHandNext_ || nHandedTo_ >= elements_.size())
+    if (nMade_ < kLearnFirst || nMade_ < nHandNext_)
+        return;
+    if (nHandedTo_ + kPerHand > elements_.size())
+        List();
+    if (nHandedTo_ >= elements_.size())
         return;
     // The next batch goes when the nodes of the one before start being made.
     const std::size_t nFrom = std::max(nHandedTo_, nMade_);

@@ -10,11 +10,12 @@
 #include <vector>
 
 class TiXmlElement;
-class TiXmlNode;
 
 namespace Quenmar::Savric {
 
 class Node;
+class XmlPieces;
+struct XmlPiece;
 
 // Hands the measurer the texts of the node elements ahead of those being
 // read, some thousands at a time, so that it can measure them together (on
@@ -29,13 +30,15 @@ public:
     // The text a node element gives its node; false for none.
     using ElementText = std::function<bool(const TiXmlElement*, WString&)>;
 
-    // Finds the node elements below pTop, in the order a walk makes their nodes.
-    TextsAhead(const TiXmlNode& top, IBounds* pBounds, ElementText elementText);
+    // Follows the node elements of the map's pieces as they are parsed, in
+    // the order a walk makes their nodes.
+    TextsAhead(XmlPieces& xml, IBounds* pBounds, ElementText elementText);
 
-    // A node was made for the next node element, with the font of its level.
+    // A node was made for the next node element, with the font of its level
+    // (null: none could be made for it).
     void Made(const Node* pNode);
-    // How many XML nodes lie below the top, when they were looked through
-    // (for a measurer that wants texts ahead); else 0.
+    // How many XML nodes the pieces looked through hold (for a measurer that
+    // wants texts ahead); else 0.
     std::size_t XmlNodes() const { return nXmlNodes_; }
     // The text pElement gives its node (false for none): kept from handing it
     // ahead when pElement is the element of the node made last, else read now.
@@ -53,8 +56,13 @@ private:
         bool bHasText = false;
     };
 
+    // Looks through the pieces parsed by now.
+    void List();
+    void ListPiece(const XmlPiece& piece);
     void Hand(std::size_t nFrom);
 
+    XmlPieces& xml_;
+    std::size_t nListed_ = 0; // pieces looked through
     IBounds* pBounds_;
     ElementText elementText_;
     std::vector<std::pair<const TiXmlElement*, std::size_t>> elements_; // with their levels

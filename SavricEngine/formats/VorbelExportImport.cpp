@@ -193,10 +193,9 @@ void ReadStyle(const TiXmlElement* pElement, Node* pNode, Document* pDocument, I
         pNode->RaiseStyleChanges();
 }
 
-bool ImportParsed(const TiXmlDocument& xml, Document* pDocument, ICharacterConverter* pConverter,
-                  const ImportProgress& progress)
+bool ImportParsed(XmlPieces& xml, Document* pDocument, ICharacterConverter* pConverter, const ImportProgress& progress)
 {
-    WalkMapElements(
+    return WalkMapElements(
         xml, pConverter,
         [&](const TiXmlElement* pElement, Node* pParent) -> Node* {
             if (pElement->ValueStr() == "map") {
@@ -219,7 +218,6 @@ bool ImportParsed(const TiXmlDocument& xml, Document* pDocument, ICharacterConve
             return pNode;
         },
         progress);
-    return true;
 }
 
 } // namespace

@@ -11,19 +11,6 @@ namespace Quenmar::Savric {
 
 namespace {
 
-// TinyXML's white-space condensing is one global switch; rich text needs the
-// spaces between inline elements, so parsing turns it off for its duration.
-class KeepWhiteSpace {
-public:
-    KeepWhiteSpace() : bPrevious_(TiXmlBase::IsWhiteSpaceCondensed()) { TiXmlBase::SetCondenseWhiteSpace(false); }
-    ~KeepWhiteSpace() { TiXmlBase::SetCondenseWhiteSpace(bPrevious_); }
-    KeepWhiteSpace(const KeepWhiteSpace&) = delete;
-    KeepWhiteSpace& operator=(const KeepWhiteSpace&) = delete;
-
-private:
-    bool bPrevious_;
-};
-
 // Appends all that is left in the stream buffer, in blocks; the stream's
 // state stays as it is.
 void AppendRest(std::istream& in, std::string& strBytes)
@@ -34,15 +21,6 @@ void AppendRest(std::istream& in, std::string& strBytes)
     char block[1 << 16];
     for (std::streamsize nRead; (nRead = pBuffer->sgetn(block, sizeof block)) > 0;)
         strBytes.append(block, static_cast<std::size_t>(nRead));
-}
-
-// The line of the last character that is not white space: where the parser
-// ran out of input when it names no place of its own.
-int LastLine(std::string_view text)
-{
-    const std::size_t nLast = text.find_last_not_of(" \t\r\n");
-    const std::string_view upToLast = text.substr(0, nLast == std::string_view::npos ? 0 : nLast);
-    return 1 + static_cast<int>(std::count(upToLast.begin(), upToLast.end(), '\n'));
 }
 
 } // namespace
@@ -73,10 +51,7 @@ bool ParseXml(std::string_view bytes, TiXmlDocument& document, ImportProblem& pr
     document.SetTabSize(0);
     document.Parse(strRepaired.c_str(), nullptr, TIXML_ENCODING_LEGACY);
     if (document.Error()) {
-        TiXmlDocument located;
-        located.Parse(strRepaired.c_str(), nullptr, TIXML_ENCODING_LEGACY);
-        problem.strReason = located.ErrorDesc();
-        problem.nLine = located.ErrorRow() > 0 ? located.ErrorRow() : LastLine(strRepaired);
+        problem = ParseProblem(strRepaired);
         return false;
     }
     return true;
@@ -90,9 +65,9 @@ bool ImportXml(std::string_view bytes, Document* pDocument, ParsedMapReader pRea
     ICharacterConverter* pConverter = pDocument->Converter();
     if (!SAVRIC_CHECK(pConverter))
         return false;
-    TiXmlDocument xml;
+    XmlPieces xml;
     ImportProblem problem;
-    if (!ParseXml(bytes, xml, problem, pKept)) {
+    if (!xml.Start(bytes, pKept, problem)) {
         if (pProblem)
             *pProblem = problem;
         return false;
@@ -100,7 +75,7 @@ bool ImportXml(std::string_view bytes, Document* pDocument, ParsedMapReader pRea
     if (pRead(xml, pDocument, pConverter, progress))
         return true;
     if (pProblem)
-        *pProblem = ImportProblem{"the file holds no map", 0};
+        *pProblem = xml.Failed() ? xml.Problem() : ImportProblem{"the file holds no map", 0};
     return false;
 }
 

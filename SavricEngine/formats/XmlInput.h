@@ -6,6 +6,7 @@
 #include "formats/ICharacterConverter.h"
 #include "formats/IExportImport.h"
 #include "formats/ProgressCount.h"
+#include "formats/XmlPieces.h"
 #include "formats/XmlRepair.h"
 #include "formats/XmlText.h"
 
@@ -31,14 +32,17 @@ bool ReadFileBytes(const char* pszFile, std::string& strBytes);
 bool ParseXml(std::string_view bytes, TiXmlDocument& document, ImportProblem& problem,
               const KeptAttributes* pKept = nullptr);
 
-// A format's reading of a parsed map into the document, with the document's converter.
-// It tells progress (may be empty) how far it has come.
-using ParsedMapReader = bool (*)(const TiXmlDocument& xml, Document* pDocument, ICharacterConverter* pConverter,
+// A format's reading of a map into the document, with the document's
+// converter, from its pieces as they are parsed; false when a piece cannot
+// be parsed. It tells progress (may be empty) how far it has come.
+using ParsedMapReader = bool (*)(XmlPieces& xml, Document* pDocument, ICharacterConverter* pConverter,
                                  const ImportProgress& progress);
 
 // The import both map formats share: checks the document and its converter,
-// parses the bytes (ParseXml, with the reader's kept attributes) and reads
-// the parsed map with pRead. A failure fills *pProblem when given.
+// repairs the bytes (with the reader's kept attributes) and reads the map
+// with pRead while its pieces are parsed. A failure fills *pProblem when
+// given; a piece that cannot be parsed fails the import with the parser's
+// reason for the whole text, leaving the document half read.
 bool ImportXml(std::string_view bytes, Document* pDocument, ParsedMapReader pRead, ImportProblem* pProblem,
                const KeptAttributes* pKept = nullptr, const ImportProgress& progress = {});
 // The same with all that is left in the stream.
@@ -49,23 +53,6 @@ bool ImportXmlStream(std::istream& in, Document* pDocument, ParsedMapReader pRea
 bool ImportXmlFile(const char* pszFile, Document* pDocument, ParsedMapReader pRead, ImportProblem* pProblem,
                    const KeptAttributes* pKept = nullptr);
 
-// Walks the XML nodes below pTop in document order without recursion.
-// visit(pXmlNode, pParent) handles one XML node under the current parent and
-// returns the current parent for that XML node's children.
-template <class Visit> void WalkXml(const TiXmlNode* pTop, Node* pParent, Visit visit)
-{
-    std::vector<std::pair<const TiXmlNode*, Node*>> pending;
-    for (const TiXmlNode* pChild = pTop->LastChild(); pChild; pChild = pChild->PreviousSibling())
-        pending.emplace_back(pChild, pParent);
-    while (!pending.empty()) {
-        const auto [pXml, pCurrent] = pending.back();
-        pending.pop_back();
-        Node* pChildParent = visit(pXml, pCurrent);
-        for (const TiXmlNode* pChild = pXml->LastChild(); pChild; pChild = pChild->PreviousSibling())
-            pending.emplace_back(pChild, pChildParent);
-    }
-}
-
 // The declaration's encoding name, or null when the XML node is no declaration.
 inline const char* DeclarationEncoding(const TiXmlNode* pXml)
 {
@@ -73,33 +60,47 @@ inline const char* DeclarationEncoding(const TiXmlNode* pXml)
     return pDeclaration ? pDeclaration->Encoding() : nullptr;
 }
 
-// Walks a parsed map (WalkXml) decoding in UTF-8 until a declaration names
-// another encoding. visit(pElement, pParent) handles the elements; every other
-// XML node hands its parent on to its children. progress (may be empty) hears
-// of the XML nodes walked; parsing, done before, counts as the first half.
-// nXmlNodes is how many XML nodes the map holds when the caller knows it
-// already (0: counted here, with a walk of its own).
+// Walks a map's pieces as they are parsed, decoding in UTF-8 until a
+// declaration names another encoding. visit(pElement, pParent) handles the
+// elements; every other XML node hands its parent on to its children.
+// progress (may be empty) hears how far the walk has come: for a map of one
+// piece by its XML nodes (nXmlNodes of them, when the caller knows it
+// already; 0: counted here, with a walk of its own), its parsing counting as
+// the first half; else by the bytes of the pieces walked. False when a piece
+// cannot be parsed.
 template <class Visit>
-void WalkMapElements(const TiXmlDocument& xml, ICharacterConverter* pConverter, Visit visit,
-                     const ImportProgress& progress, std::size_t nXmlNodes = 0)
+bool WalkMapElements(XmlPieces& xml, ICharacterConverter* pConverter, Visit visit, const ImportProgress& progress,
+                     std::size_t nXmlNodes = 0)
 {
-    if (progress && nXmlNodes == 0)
-        WalkXml(&xml, nullptr, [&](const TiXmlNode*, Node*) -> Node* {
-            ++nXmlNodes;
-            return nullptr;
-        });
-    ProgressCount count(progress, 2 * nXmlNodes, nXmlNodes);
+    const bool bOnePiece = xml.Count() == 1;
+    if (progress && bOnePiece && nXmlNodes == 0 && xml.Get(0))
+        WalkPiece(*xml.Get(0), [&](const TiXmlNode*, std::size_t) { ++nXmlNodes; });
+    const ImportProgress none;
+    ProgressCount count(bOnePiece ? progress : none, 2 * nXmlNodes, nXmlNodes);
     pConverter->SetCodePage("utf-8");
-    WalkXml(&xml, nullptr, [&](const TiXmlNode* pXml, Node* pParent) -> Node* {
-        count.Step();
-        if (pXml->Type() == TiXmlNode::TINYXML_DECLARATION) {
-            pConverter->SetCodePage(CodePageForDeclaration(DeclarationEncoding(pXml)));
-            return pParent;
-        }
-        const TiXmlElement* pElement = pXml->ToElement();
-        return pElement ? visit(pElement, pParent) : pParent;
-    });
+    // The node each element on the way to the one at hand gives its children, by depth.
+    std::vector<Node*> vOpen;
+    for (std::size_t nPiece = 0; nPiece < xml.Count(); ++nPiece) {
+        const XmlPiece* pPiece = xml.Get(nPiece);
+        if (!pPiece)
+            return false;
+        xml.DoneBefore(nPiece);
+        vOpen.resize(std::max(vOpen.size(), pPiece->nSpine));
+        WalkPiece(*pPiece, [&](const TiXmlNode* pXml, std::size_t nDepth) {
+            count.Step();
+            Node* pParent = nDepth == 0 ? nullptr : vOpen[nDepth - 1];
+            if (pXml->Type() == TiXmlNode::TINYXML_DECLARATION)
+                pConverter->SetCodePage(CodePageForDeclaration(DeclarationEncoding(pXml)));
+            const TiXmlElement* pElement = pXml->ToElement();
+            vOpen.resize(nDepth + 1);
+            vOpen[nDepth] = pElement ? visit(pElement, pParent) : pParent;
+        });
+        if (progress && !bOnePiece)
+            progress(pPiece->nEnd, xml.Bytes());
+    }
+    xml.DoneBefore(xml.Count());
     count.Finish();
+    return true;
 }
 
 } // namespace Quenmar::Savric

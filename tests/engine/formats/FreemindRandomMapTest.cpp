@@ -4,9 +4,9 @@
 // the imported map again gives the same bytes but for the node IDs.
 #include "FormatsTestSupport.h"
 
+#include "FreemindRandomMap.h"
 #include "formats/FreemindExportImport.h"
 #include "model/TreeWalk.h"
-#include "support/RandomMapBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -19,38 +19,6 @@ using namespace Quenmar::Savric;
 using namespace Quenmar::Savric::Support;
 
 namespace {
-
-// Bold and italic only: FreeMind holds no underline.
-constexpr TextLook kLooks[] = {
-    {u"Serif", 14, 1, 0xFF123456, 0xFFABCDEF},
-    {u"DejaVu Sans Mono", 9, 2, 0xFF000000, 0xFFFFFFFF},
-    {u"Noto Sans CJK JP", 30, 3, 0xFFFF0000, 0xFF00FF00},
-};
-
-// Pieces of text a user types or pastes, markup and line breaks among them.
-const WString kPieces[] = {u"a",  u"Z", u" ",   u"\n", u"ü",  u"ß",  u"日", u"<b>", u"&amp;",  u"&",
-                           u"\"", u"'", u"]]>", u">",  u"\t", u"  ", u"=",  u"#",   u"\u00a0", u"\xD83D\xDE00"};
-
-// Texts of pieces, and a look on some nodes.
-class FreemindRandomMap : public RandomMapBuilder {
-public:
-    explicit FreemindRandomMap(unsigned nSeed) : RandomMapBuilder(nSeed, kPieces) {}
-
-private:
-    void Fill(Document& document, Node* pNode) override
-    {
-        WString strText;
-        const int nPieces = 1 + Pick(8);
-        for (int i = 0; i < nPieces; ++i)
-            strText += AnyPiece();
-        document.ReplaceText(pNode, strText);
-        if (Pick(2) == 0) {
-            const TextLook& look = AnyOf(std::span<const TextLook>(kLooks));
-            document.ApplyFont(pNode, look.family, look.height, look.style, look.color, look.backColor);
-            pNode->RaiseStyleChanges();
-        }
-    }
-};
 
 // Per node: level, text, fold, the side of a first-level branch and the look
 // of a node the user styled.
