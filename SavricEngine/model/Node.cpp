@@ -3,6 +3,7 @@
 #include "base/Assert.h"
 #include "layout/SubtreeArrangement.h"
 #include "layout/Topology.h"
+#include "model/ChildColumns.h"
 #include "model/Connector.h"
 #include "model/Document.h"
 #include "model/GlyphContent.h"
@@ -267,37 +268,6 @@ void Node::Select()
     if (!SAVRIC_CHECK(pDocument_))
         return;
     pDocument_->SetActiveNode(this);
-}
-
-// Children first (unless folded), then the connector, then the node itself, so
-// that ancestors cover their descendants. A subtree the painter passes over is
-// not walked; the connector to its top can cross the view all the same. Its
-// nodes keep their dirty marks until they are drawn.
-bool Node::Paint(Painter* pPainter, bool bFlag)
-{
-    if (!SAVRIC_CHECK(pPainter))
-        return false;
-    const Node* pPassedOver = nullptr;
-    WalkTree(
-        this,
-        [&](Node* pNode, int) {
-            if (!pPainter->BeginSubtree(pNode, bFlag)) {
-                pPassedOver = pNode;
-                return WalkStep::Skip;
-            }
-            return pNode->bFolded_ || pNode->children_.empty() ? WalkStep::Skip : WalkStep::Descend;
-        },
-        [&](Node* pNode, int) {
-            if (pNode->pConnector_)
-                pNode->pConnector_->Paint(pPainter, bFlag);
-            if (pNode == pPassedOver)
-                return;
-            if (pPainter->BeginGlyph(pNode, bFlag))
-                pPainter->DrawNode(pNode, bFlag);
-            pPainter->DrawNodeOverlay(pNode, bFlag);
-            pNode->bDirty_ = false;
-        });
-    return true;
 }
 
 // The answer of the last VisitNode, which is also the last call of a
@@ -641,6 +611,7 @@ void Node::KeepSubtreeBoxes()
             pNode->bBoxKept_ = true;
             if (pNode->bFolded_ && !pNode->children_.empty())
                 pNode->KeepFolderInBox();
+            pNode->KeepColumns();
         });
 }
 

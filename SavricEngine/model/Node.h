@@ -4,6 +4,7 @@
 #include "model/Glyph.h"
 #include "model/GlyphContent.h"
 #include "model/NodeMarks.h"
+#include "painter/Painter.h"
 #include "style/Style.h"
 
 #include <atomic>
@@ -14,6 +15,7 @@
 
 namespace Quenmar::Savric {
 
+class ChildColumns;
 class Connector;
 class Document;
 class GlyphTopology;
@@ -268,6 +270,12 @@ private:
     }
     // Works out the boxes of the subtree's shown nodes that have none kept.
     void KeepSubtreeBoxes();
+    // Keeps the children's boxes in columns when there are many (after
+    // their boxes were worked out), or drops the columns.
+    void KeepColumns();
+    // The children a paint of the band visits, into vPicks; false: every
+    // child is visited.
+    bool PickChildren(const PaintBand& band, std::vector<std::uint32_t>& vPicks) const;
     // Widens the folded node's kept box to its folder button.
     void KeepFolderInBox();
     void InsertAtCaret(GlyphContent* pContent);
@@ -339,6 +347,9 @@ private:
     ContentList contents_;
     // Null while the node has neither link nor icons, as most nodes.
     std::unique_ptr<NodeMarks> pMarks_;
+    // The children's boxes of a node with many children, valid while its
+    // own box is kept; null for most nodes.
+    std::unique_ptr<ChildColumns> pColumns_;
     DecoratorList decorators_;
     // Held in the node itself: measuring reads it at every arrangement level.
     mutable CompositeGlyphContent glyphContentsComposition_;

@@ -15,6 +15,11 @@ bool PainterDriver::BeginSubtree(Node*, int, int, int, int)
     return true;
 }
 
+bool PainterDriver::CullBand(PaintBand&) const
+{
+    return false;
+}
+
 bool PainterDriver::BeginGlyph(Glyph*)
 {
     return true;
@@ -56,6 +61,11 @@ bool Painter::BeginSubtree(Node* pTop, bool)
     int nX = 0, nY = 0, nWidth = 0, nHeight = 0;
     pTop->SubtreeBounds(nX, nY, nWidth, nHeight);
     return pDriver_->BeginSubtree(pTop, nX, nY, nWidth, nHeight);
+}
+
+bool Painter::CullBand(PaintBand& band) const
+{
+    return pDriver_ && pDriver_->CullBand(band);
 }
 
 void Painter::DrawConnector(Connector* pConnector, bool)

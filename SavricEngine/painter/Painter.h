@@ -11,6 +11,18 @@ class Image;
 class Folder;
 class GlyphContent;
 
+// The rows of a map a paint draws: nodes and connectors outside them need
+// not be visited. Map units, y up.
+struct PaintBand {
+    int nBottom = 0;
+    int nTop = 0;
+    // The map units one pixel covers. Of several subtrees within one pixel
+    // row only one need be drawn; 0 draws every one.
+    double fPixel = 0.0;
+    // Whether connectors from outside the band that cross it are drawn.
+    bool bConnectors = true;
+};
+
 // Knows how to draw: the screen, a node image, a printer. Picking is for
 // drivers that can find glyphs under a window point (x, y in pixels, y down).
 class PainterDriver {
@@ -26,6 +38,9 @@ public:
     // none of them is drawn now, only the connector to pTop (off screen, or
     // drawn whole by the driver).
     virtual bool BeginSubtree(Node* pTop, int nX, int nY, int nWidth, int nHeight);
+    // The rows the paint now draws, widened by kDecorationReach; false: the
+    // driver draws everything it is given.
+    virtual bool CullBand(PaintBand& band) const;
     // False: the node's frame and content need not be drawn now.
     virtual bool BeginGlyph(Glyph* pGlyph);
     virtual void EndGlyph(Glyph* pGlyph);
@@ -60,6 +75,8 @@ public:
     // Whether the node and its descendants are drawn one by one.
     virtual bool BeginSubtree(Node* pTop, bool bFlag);
     virtual void DrawConnector(Connector* pConnector, bool bFlag);
+    // The driver's band (see PainterDriver::CullBand).
+    bool CullBand(PaintBand& band) const;
     // Frame, the icons and link marker, then every visible content element at
     // its placed position.
     virtual void DrawNode(Node* pGlyph, bool bFlag);

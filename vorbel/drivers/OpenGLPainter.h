@@ -96,6 +96,7 @@ public:
     // picking, away from the point), and draws a subtree a few pixels wide as
     // one box unless it holds a selected node.
     bool BeginSubtree(Node* pTop, int nX, int nY, int nWidth, int nHeight) override;
+    bool CullBand(Quenmar::Savric::PaintBand& band) const override;
     bool BeginGlyph(Glyph* pGlyph) override;
     void EndGlyph(Glyph* pGlyph) override;
     bool BeginConnector(Quenmar::Savric::Connector* pConnector) override;

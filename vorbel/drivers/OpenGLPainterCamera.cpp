@@ -77,3 +77,30 @@ bool OpenGLPainter::IsVisible(int x, int y, int w, int h) const
     return !(x > fEyeX + fHalfWidth_ || x + w < fEyeX - fHalfWidth_ || y > fEyeY + fHalfHeight_ ||
              y + h < fEyeY - fHalfHeight_);
 }
+
+namespace {
+
+int ClampedRow(double fY)
+{
+    constexpr double fLimit = 2e9;
+    return static_cast<int>(std::clamp(fY, -fLimit, fLimit));
+}
+
+} // namespace
+
+// The rows InCullArea lets through; picks draw every node there and no
+// connector.
+bool OpenGLPainter::CullBand(Quenmar::Savric::PaintBand& band) const
+{
+    double fBottom = camera_[1] - fHalfHeight_;
+    double fTop = camera_[1] + fHalfHeight_;
+    if (bPicking_ && pickArea_[2] > 0.0) {
+        fBottom = pickArea_[1];
+        fTop = pickArea_[1] + pickArea_[3];
+    }
+    band.nBottom = ClampedRow(std::floor(fBottom) - kDecorationReach);
+    band.nTop = ClampedRow(std::ceil(fTop) + kDecorationReach);
+    band.fPixel = bPicking_ ? 0.0 : UnitsPerPixel();
+    band.bConnectors = !bPicking_;
+    return true;
+}

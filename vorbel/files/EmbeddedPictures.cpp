@@ -1,13 +1,13 @@
 #include "files/EmbeddedPictures.h"
 
 #include "files/MapSnapshot.h"
+#include "files/XmlTag.h"
 #include "files/XmlTextWriter.h"
 #include "model/GlyphContent.h"
 
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QXmlStreamAttributes>
 
 using namespace Quenmar::Savric;
 
@@ -84,7 +84,7 @@ void PictureWriter::Write(XmlTextWriter& writer) const
     }
 }
 
-void PictureReader::Read(const QXmlStreamAttributes& attributes, const QString& qstrData)
+void PictureReader::Read(const XmlAttributes& attributes, const QString& qstrData)
 {
     bool bOk = false;
     const int nId = attributes.value(QLatin1String("id")).toInt(&bOk);

@@ -15,7 +15,7 @@
 struct MapSnapshot;
 
 class QImageReader;
-class QXmlStreamAttributes;
+class XmlAttributes;
 class XmlTextWriter;
 
 // The pictures a .vrb file holds: each distinct picture once, as PNG data in
@@ -61,7 +61,7 @@ public:
     static constexpr qint64 BudgetBytes = qint64(512) << 20;
 
     // Takes a picture element: its attributes and its text.
-    void Read(const QXmlStreamAttributes& attributes, const QString& qstrData);
+    void Read(const XmlAttributes& attributes, const QString& qstrData);
     // The picture with the number; null when there is none or its data is no picture.
     SharedPicture Picture(int nId);
     // The picture in the file (regular files only); null when it is none.

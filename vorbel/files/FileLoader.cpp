@@ -114,7 +114,7 @@ FormatResult FileLoader::ReadInto(QIODevice& in, Document* pDocument, QString* p
 bool FileLoader::ReadMap(XmlTagReader& tags, const XmlTagReader::Tag& mapTag, Document* pDocument, QString* pVersion,
                          const QString& qstrFolder, const Progress& progress, const Target& target)
 {
-    const QXmlStreamAttributes& attributes = mapTag.attributes;
+    const XmlAttributes& attributes = mapTag.attributes;
     const QString qstrVersion = attributes.value(QLatin1String("version")).toString();
     if (pVersion)
         *pVersion = qstrVersion;
@@ -172,7 +172,7 @@ bool FileLoader::ReadMap(XmlTagReader& tags, const XmlTagReader::Tag& mapTag, Do
                 progress.pProgress->Advance(tags.Position(), progress.nSize);
             if (Node* pNode = ReadNode(tag.attributes, pDocument, pParent ? pParent->GetNode() : nullptr, target)) {
                 textsAhead.Made(pNode, vOpenNodes.size());
-                const QXmlStreamAttributes& nodeAttributes = tag.attributes;
+                const XmlAttributes& nodeAttributes = tag.attributes;
                 // Pasted nodes keep the ids they were given: the copied
                 // ones are still on the map with theirs.
                 if (!target.pUnder)
@@ -216,8 +216,7 @@ bool FileLoader::ReadMap(XmlTagReader& tags, const XmlTagReader::Tag& mapTag, Do
 // Starts a node element: a new last child of the parent, or the root (both
 // top-level elements of a map address the one root), or a new last child of
 // the target's node. Its text is put in by the node's content reader.
-Node* FileLoader::ReadNode(const QXmlStreamAttributes& attributes, Document* pDocument, Node* pParent,
-                           const Target& target)
+Node* FileLoader::ReadNode(const XmlAttributes& attributes, Document* pDocument, Node* pParent, const Target& target)
 {
     Node* pNode = nullptr;
     if (!pParent && target.pUnder) {
@@ -253,7 +252,7 @@ Node* FileLoader::ReadNode(const QXmlStreamAttributes& attributes, Document* pDo
     return pNode;
 }
 
-void FileLoader::ReadIcon(const QXmlStreamAttributes& attributes, Node* pNode)
+void FileLoader::ReadIcon(const XmlAttributes& attributes, Node* pNode)
 {
     const QString qstrName = attributes.value(QLatin1String("name")).toString();
     if (qstrName.isEmpty())
@@ -268,7 +267,7 @@ void FileLoader::ReadIcon(const QXmlStreamAttributes& attributes, Node* pNode)
 // the path (relative to the map's folder), as files of 0.8 give it. Pictures
 // beyond the memory budget end the reading with an error: leaving them out
 // would lose them at the next save.
-void FileLoader::ReadImage(XmlTagReader& tags, const QXmlStreamAttributes& attributes, Document* pDocument,
+void FileLoader::ReadImage(XmlTagReader& tags, const XmlAttributes& attributes, Document* pDocument,
                            NodeContentReader& content, PictureReader& pictures, const QString& qstrFolder)
 {
     const int nIndex = attributes.value(QLatin1String("index")).toInt();

@@ -62,10 +62,9 @@ private:
                                  const QString& qstrFolder, IProgress* pProgress, const Target& target);
     static bool ReadMap(XmlTagReader& tags, const XmlTagReader::Tag& mapTag, Quenmar::Savric::Document* pDocument,
                         QString* pVersion, const QString& qstrFolder, const Progress& progress, const Target& target);
-    static Quenmar::Savric::Node* ReadNode(const QXmlStreamAttributes& attributes, Quenmar::Savric::Document* pDocument,
+    static Quenmar::Savric::Node* ReadNode(const XmlAttributes& attributes, Quenmar::Savric::Document* pDocument,
                                            Quenmar::Savric::Node* pParent, const Target& target);
-    static void ReadIcon(const QXmlStreamAttributes& attributes, Quenmar::Savric::Node* pNode);
-    static void ReadImage(XmlTagReader& tags, const QXmlStreamAttributes& attributes,
-                          Quenmar::Savric::Document* pDocument, NodeContentReader& content, PictureReader& pictures,
-                          const QString& qstrFolder);
+    static void ReadIcon(const XmlAttributes& attributes, Quenmar::Savric::Node* pNode);
+    static void ReadImage(XmlTagReader& tags, const XmlAttributes& attributes, Quenmar::Savric::Document* pDocument,
+                          NodeContentReader& content, PictureReader& pictures, const QString& qstrFolder);
 };

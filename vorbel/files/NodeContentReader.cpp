@@ -1,11 +1,10 @@
 #include "files/NodeContentReader.h"
 
 #include "files/FormatAttributes.h"
+#include "files/XmlTag.h"
 #include "model/Document.h"
 #include "model/GlyphContent.h"
 #include "model/Node.h"
-
-#include <QXmlStreamAttributes>
 
 #include <algorithm>
 #include <cstdint>
@@ -28,7 +27,7 @@ NodeContentReader::NodeContentReader(Document* pDocument, Node* pNode, QString q
 {
 }
 
-FontSpec NodeContentReader::ReadFormat(const QXmlStreamAttributes& attributes, const FormatAttributes& names,
+FontSpec NodeContentReader::ReadFormat(const XmlAttributes& attributes, const FormatAttributes& names,
                                        const FontSpec& base, bool bBlackIsNone)
 {
     FontSpec font = base;
@@ -48,7 +47,7 @@ FontSpec NodeContentReader::ReadFormat(const QXmlStreamAttributes& attributes, c
     return font;
 }
 
-qsizetype NodeContentReader::RunEnd(const QXmlStreamAttributes& attributes, const QString& qstrText, qsizetype nFrom)
+qsizetype NodeContentReader::RunEnd(const XmlAttributes& attributes, const QString& qstrText, qsizetype nFrom)
 {
     bool bOk = false;
     qlonglong nLength = attributes.value(QLatin1String("length")).toLongLong(&bOk);
@@ -63,13 +62,13 @@ qsizetype NodeContentReader::RunEnd(const QXmlStreamAttributes& attributes, cons
     return nEnd;
 }
 
-void NodeContentReader::SetTextFormat(const QXmlStreamAttributes& attributes)
+void NodeContentReader::SetTextFormat(const XmlAttributes& attributes)
 {
     textFormat_ = ReadFormat(attributes, kNodeFormat, nodeFont_, bBlackIsNone_);
     bTextFormat_ = true;
 }
 
-void NodeContentReader::AddRun(const QXmlStreamAttributes& attributes)
+void NodeContentReader::AddRun(const XmlAttributes& attributes)
 {
     if (bFinished_)
         return;

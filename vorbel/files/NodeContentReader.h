@@ -6,7 +6,7 @@
 
 #include <vector>
 
-class QXmlStreamAttributes;
+class XmlAttributes;
 struct FormatAttributes;
 
 namespace Quenmar::Savric {
@@ -32,19 +32,19 @@ public:
     // The format the attributes (named as names says) give, over base: a
     // family or height missing keeps base's; a style or colour missing is
     // none. bBlackIsNone as for the constructor.
-    static Quenmar::Savric::FontSpec ReadFormat(const QXmlStreamAttributes& attributes, const FormatAttributes& names,
+    static Quenmar::Savric::FontSpec ReadFormat(const XmlAttributes& attributes, const FormatAttributes& names,
                                                 const Quenmar::Savric::FontSpec& base, bool bBlackIsNone);
     // Where the run of the length a run element gives (in characters, a
     // surrogate pair being one), starting at nFrom, ends in qstrText; nFrom
     // when the element gives no length or the text is used up.
-    static qsizetype RunEnd(const QXmlStreamAttributes& attributes, const QString& qstrText, qsizetype nFrom);
+    static qsizetype RunEnd(const XmlAttributes& attributes, const QString& qstrText, qsizetype nFrom);
 
     Quenmar::Savric::Node* GetNode() const { return pNode_; }
     // The format of the whole text when no run follows: the node element's
     // text-* attributes.
-    void SetTextFormat(const QXmlStreamAttributes& attributes);
+    void SetTextFormat(const XmlAttributes& attributes);
     // The next run of the text; ignored once the content is finished.
-    void AddRun(const QXmlStreamAttributes& attributes);
+    void AddRun(const XmlAttributes& attributes);
     // An image at its index among the saved node's content elements.
     void AddImage(Quenmar::Savric::Image* pImage, int nIndex);
     // Puts the content into the node; images after that go in at once.

@@ -1,9 +1,12 @@
 #include "files/XmlTagReader.h"
 
+#include "files/XmlByteScanner.h"
+
 #include <QIODevice>
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -13,20 +16,9 @@ namespace {
 constexpr std::size_t kTagsPerBatch = 1024;
 constexpr std::size_t kBatchesAhead = 16;
 
-XmlTagReader::Name NameOf(QStringView name)
-{
-    using Name = XmlTagReader::Name;
-    static constexpr std::pair<QLatin1StringView, Name> kNames[] = {
-        {QLatin1StringView("node"), Name::Node},   {QLatin1StringView("run"), Name::Run},
-        {QLatin1StringView("image"), Name::Image}, {QLatin1StringView("icon"), Name::Icon},
-        {QLatin1StringView("note"), Name::Note},   {QLatin1StringView("picture"), Name::Picture},
-        {QLatin1StringView("map"), Name::Map},
-    };
-    for (const auto& [text, value] : kNames)
-        if (name == text)
-            return value;
-    return Name::Other;
-}
+// Bytes read at a time by the byte scanner; a tag longer than that makes
+// room for itself.
+constexpr std::size_t kBlockBytes = 1 << 20;
 
 } // namespace
 
@@ -44,6 +36,65 @@ XmlTagReader::~XmlTagReader()
 
 void XmlTagReader::Parse(QIODevice& in)
 {
+    const qint64 nStart = in.pos();
+    std::size_t nHanded = 0;
+    if (!in.isSequential()) {
+        const Fast fast = ScanFast(in, nHanded);
+        if (fast != Fast::Unsure)
+            return;
+        if (!in.seek(nStart)) {
+            Finish(true, in.errorString(), 0);
+            return;
+        }
+    }
+    ParseGeneral(in, nHanded);
+}
+
+XmlTagReader::Fast XmlTagReader::ScanFast(QIODevice& in, std::size_t& nHanded)
+{
+    XmlByteScanner scanner;
+    std::vector<char> bytes(kBlockBytes);
+    std::size_t nBegin = 0, nEnd = 0;
+    bool bLast = false;
+    qint64 nUsed = in.pos(); // where bytes[nBegin] is in the device
+    Batch batch;
+    while (!bStop_.load(std::memory_order_relaxed)) {
+        const char* p = bytes.data() + nBegin;
+        const XmlByteScanner::Step step = scanner.Scan(p, bytes.data() + nEnd, bLast, batch, kTagsPerBatch);
+        nUsed += p - (bytes.data() + nBegin);
+        nBegin = static_cast<std::size_t>(p - bytes.data());
+        if (step == XmlByteScanner::Step::Unsure)
+            return Fast::Unsure;
+        if (step == XmlByteScanner::Step::Full || step == XmlByteScanner::Step::End) {
+            batch.nPosition = nUsed;
+            const std::size_t nTags = batch.tags.size();
+            if (!Hand(batch))
+                return Fast::Stopped;
+            nHanded += nTags;
+            if (step == XmlByteScanner::Step::End) {
+                Finish(false, QString(), 0);
+                return Fast::Done;
+            }
+            continue;
+        }
+        // More bytes: what is left moves to the front, and a tag longer
+        // than the block gets room.
+        std::memmove(bytes.data(), bytes.data() + nBegin, nEnd - nBegin);
+        nEnd -= nBegin;
+        nBegin = 0;
+        if (nEnd == bytes.size())
+            bytes.resize(bytes.size() * 2);
+        const qint64 nRead = in.read(bytes.data() + nEnd, static_cast<qint64>(bytes.size() - nEnd));
+        if (nRead < 0)
+            return Fast::Unsure;
+        nEnd += static_cast<std::size_t>(nRead);
+        bLast = nRead == 0;
+    }
+    return Fast::Stopped;
+}
+
+void XmlTagReader::ParseGeneral(QIODevice& in, std::size_t nSkip)
+{
     QXmlStreamReader reader(&in);
     Batch batch;
     batch.tags.reserve(kTagsPerBatch);
@@ -51,13 +102,27 @@ void XmlTagReader::Parse(QIODevice& in)
         const QXmlStreamReader::TokenType type = reader.readNext();
         if (type != QXmlStreamReader::StartElement && type != QXmlStreamReader::EndElement)
             continue;
+        const bool bStart = type == QXmlStreamReader::StartElement;
+        const Name name = XmlNameOf(reader.name());
+        if (nSkip > 0) {
+            --nSkip;
+            if (bStart && name == Name::Picture)
+                reader.readElementText(QXmlStreamReader::SkipChildElements);
+            continue;
+        }
         Tag& tag = batch.tags.emplace_back();
         tag.nLine = reader.lineNumber();
-        if (type == QXmlStreamReader::StartElement) {
+        tag.nFirstAttribute = static_cast<std::uint32_t>(batch.attributes.size());
+        tag.name = name;
+        if (bStart) {
             tag.bStart = true;
-            tag.name = NameOf(reader.name());
-            tag.attributes = reader.attributes();
-            if (tag.name == Name::Picture)
+            for (const QXmlStreamAttribute& attribute : reader.attributes()) {
+                const std::uint32_t nName = batch.AddText(attribute.qualifiedName());
+                const std::uint32_t nValue = batch.AddText(attribute.value());
+                batch.attributes.push_back(XmlAttribute{nName, static_cast<std::uint32_t>(nValue - nName), nValue,
+                                                        static_cast<std::uint32_t>(batch.text.size() - nValue)});
+            }
+            if (name == Name::Picture)
                 tag.qstrText = reader.readElementText(QXmlStreamReader::SkipChildElements);
         }
         if (batch.tags.size() >= kTagsPerBatch) {
@@ -67,12 +132,18 @@ void XmlTagReader::Parse(QIODevice& in)
         }
     }
     batch.nPosition = in.pos();
-    Hand(batch);
+    if (!Hand(batch))
+        return;
+    Finish(reader.hasError(), reader.errorString(), reader.lineNumber());
+}
+
+void XmlTagReader::Finish(bool bError, const QString& qstrError, qint64 nLine)
+{
     {
         const std::lock_guard lock(mutex_);
-        bParseError_ = reader.hasError();
-        qstrParseError_ = reader.errorString();
-        nParseErrorLine_ = reader.lineNumber();
+        bParseError_ = bError;
+        qstrParseError_ = qstrError;
+        nParseErrorLine_ = nLine;
         bParsed_ = true;
     }
     changed_.notify_all();
@@ -80,6 +151,7 @@ void XmlTagReader::Parse(QIODevice& in)
 
 bool XmlTagReader::Hand(Batch& batch)
 {
+    batch.Seal();
     Batch next;
     {
         std::unique_lock lock(mutex_);
@@ -93,7 +165,7 @@ bool XmlTagReader::Hand(Batch& batch)
         }
     }
     changed_.notify_all();
-    next.tags.clear(); // keeps the room
+    next.Clear(); // keeps the room
     next.tags.reserve(kTagsPerBatch);
     batch = std::move(next);
     return true;

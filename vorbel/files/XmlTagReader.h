@@ -1,7 +1,8 @@
 #pragma once
 
+#include "files/XmlTag.h"
+
 #include <QString>
-#include <QXmlStreamAttributes>
 
 #include <atomic>
 #include <condition_variable>
@@ -19,21 +20,17 @@ class QIODevice;
 // parsing is half the time of opening a map. The parser touches nothing but
 // the device, which the caller leaves alone until this reader is gone.
 //
+// UTF-8 files as they are written are read straight from their bytes; the
+// general parser reads all others, and every file the byte scanner is unsure
+// of, from its start, going on after the tags already handed over.
+//
 // Text, comments and processing instructions are left out: the format keeps
 // nothing in them except a picture element's data, which comes with its start
 // tag as one tag without an end tag.
 class XmlTagReader {
 public:
-    // The element names the reader tells apart; every other is Other.
-    enum class Name : std::uint8_t { Map, Node, Run, Image, Icon, Note, Picture, Other };
-
-    struct Tag {
-        bool bStart = false; // or an end tag
-        Name name = Name::Other;
-        QXmlStreamAttributes attributes;
-        QString qstrText; // a picture element's text
-        qint64 nLine = 0; // where the parser was when it read the tag
-    };
+    using Name = XmlName;
+    using Tag = XmlTag;
 
     // Told of the tags the parser has handed over before Next gives them, so
     // that work they will need can be done ahead, all together.
@@ -74,12 +71,16 @@ public:
 
 private:
     // Tags handed over together, to take the lock seldom.
-    struct Batch {
-        std::vector<Tag> tags;
-        qint64 nPosition = 0;
-    };
+    using Batch = XmlTagBatch;
 
     void Parse(QIODevice& in);
+    enum class Fast { Done, Stopped, Unsure };
+    // Reads the device with the byte scanner; counts the tags handed over.
+    Fast ScanFast(QIODevice& in, std::size_t& nHanded);
+    // Reads the device with the general parser, from its start, leaving out
+    // the first nSkip tags (the byte scanner handed them over).
+    void ParseGeneral(QIODevice& in, std::size_t nSkip);
+    void Finish(bool bError, const QString& qstrError, qint64 nLine);
     // Hands the batch to the caller's thread and gives back an empty one to
     // fill; false once the caller wants no more.
     bool Hand(Batch& batch);
