@@ -7,6 +7,7 @@
 #include "drivers/QTPainter.h"
 #include "drivers/SvgPainter.h"
 #include "model/NodeMarks.h"
+#include "support/WriteRecorder.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -16,8 +17,6 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <climits>
-#include <vector>
 
 using namespace Quenmar::Savric;
 using namespace Quenmar::Savric::Support;
@@ -211,29 +210,6 @@ TEST_F(MapImageTest, SvgHoldsAGroupPerNodeWithItsTextAndPathsForConnectors)
     for (const char* pszText : {"Root", "Work & <more>", "Mail", "Home"})
         EXPECT_TRUE(strTexts.contains(QString::fromUtf8(pszText))) << pszText << " in " << strTexts.toStdString();
 }
-
-// A device that keeps what it is given, how large each write was, and
-// refuses every write after the first nAccepted.
-class WriteRecorder : public QIODevice {
-public:
-    explicit WriteRecorder(int nAccepted = INT_MAX) : nAccepted_(nAccepted) { open(QIODevice::WriteOnly); }
-    QByteArray bytes;
-    std::vector<qint64> vWrites;
-
-protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char* pData, qint64 nSize) override
-    {
-        vWrites.push_back(nSize);
-        if (int(vWrites.size()) > nAccepted_)
-            return -1;
-        bytes.append(pData, nSize);
-        return nSize;
-    }
-
-private:
-    int nAccepted_;
-};
 
 // A large map's picture is many times the map's size: it goes to the file
 // in pieces as it is drawn, never whole, and a failed write is reported.
