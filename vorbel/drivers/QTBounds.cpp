@@ -29,7 +29,9 @@ void QTBounds::Measure(Character* pChar, const WString& strFamily)
     if (pChar->Text().empty())
         return;
     SizedFont& font = Font(strFamily, pChar->FontHeight(), pChar->Style());
-    KeptSize* pKept = Kept(font, pChar->Text());
+    KeptSize* pKept = NextAnnounced(font, pChar->Text());
+    if (!pKept)
+        pKept = Kept(font, pChar->Text());
     if (!pKept) {
         const Size size = MeasureText(font.font, QString::fromStdU16String(pChar->Text()));
         MakeRoom(1);
@@ -39,6 +41,22 @@ void QTBounds::Measure(Character* pChar, const WString& strFamily)
         Settle(*pKept, font.font, pChar->Text());
     }
     pChar->SetBounds(0, 0, pKept->size.nWidth, pKept->size.nHeight);
+}
+
+QTBounds::KeptSize* QTBounds::NextAnnounced(const SizedFont& font, const WString& strText)
+{
+    // A text announced but not measured (in another font than guessed) is
+    // passed over; a text never announced leaves the announced ones be.
+    constexpr std::size_t kPassedOver = 4;
+    for (std::size_t n = 0; n < announced_.size() && n < kPassedOver; ++n) {
+        const Job& job = announced_[n].job;
+        if (job.pFont == &font && job.pKept->first == strText) {
+            KeptSize* pKept = &job.pKept->second;
+            announced_.erase(announced_.begin(), announced_.begin() + static_cast<std::ptrdiff_t>(n + 1));
+            return pKept;
+        }
+    }
+    return nullptr;
 }
 
 QTBounds::KeptSize* QTBounds::Kept(SizedFont& font, const WString& strText)
@@ -99,6 +117,11 @@ QTBounds::~QTBounds()
 void QTBounds::MeasureAhead(const std::vector<TextInFont>& texts)
 {
     MakeRoom(std::min(texts.size(), nGeneration_));
+    // Readers announce one batch ahead of the texts they measure: what is
+    // left of the batch before that was never measured.
+    ++nBatches_;
+    while (!announced_.empty() && announced_.front().nBatch + 2 <= nBatches_)
+        announced_.pop_front();
     // Each text not kept yet once, with the font it is kept under; the sizes
     // go into the kept ones (their places stay put as the table grows).
     auto pJobs = std::make_shared<std::vector<Job>>();
@@ -109,6 +132,7 @@ void QTBounds::MeasureAhead(const std::vector<TextInFont>& texts)
             continue;
         SizedFont& font = Font(text.family, text.nHeight, text.nStyle);
         const auto [kept, bNew] = font.sizes.try_emplace(text.text, Size{0, 0}, State::Pending);
+        announced_.push_back({{&font, &*kept}, nGenerations_, nBatches_});
         if (!bNew)
             continue;
         ++nTexts_;
@@ -220,4 +244,8 @@ void QTBounds::MakeRoom(std::size_t nMore)
         }
     nOlder_ = nTexts_;
     nTexts_ = 0;
+    // Announced sizes of the generation just dropped are gone.
+    ++nGenerations_;
+    while (!announced_.empty() && announced_.front().nGeneration + 2 <= nGenerations_)
+        announced_.pop_front();
 }

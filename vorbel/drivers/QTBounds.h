@@ -32,6 +32,8 @@ enum TextStyleBit : Quenmar::Savric::Int16 { StyleBold = 1, StyleItalic = 2, Sty
 // Texts announced ahead are measured on a few threads while the caller goes
 // on; a text the caller reaches before its thread does is measured by the
 // caller, so it never waits for more than the one text a thread is shaping.
+// Readers measure the texts in the order they announced them, so the sizes
+// announced are kept in that order too and found without looking them up.
 class QTBounds : public Quenmar::Savric::IBounds {
 public:
     static constexpr std::size_t kKeptTexts = std::size_t(1) << 17;
@@ -88,6 +90,13 @@ private:
         const SizedFont* pFont;
         std::pair<const Quenmar::Savric::WString, KeptSize>* pKept;
     };
+    // A text announced ahead, in the generation its size was kept in and
+    // with the batch it came in.
+    struct Announced {
+        Job job;
+        std::size_t nGeneration;
+        std::size_t nBatch;
+    };
 
     SizedFont& Font(const Quenmar::Savric::WString& strFamily, Quenmar::Savric::Int16 nHeight,
                     Quenmar::Savric::Int16 nStyle);
@@ -105,6 +114,9 @@ private:
     void FinishAhead();
     // Makes room for nMore sizes in the newer generation.
     void MakeRoom(std::size_t nMore);
+    // The kept size of the text when it is among the next ones announced,
+    // which it and those announced before it leave; else null.
+    KeptSize* NextAnnounced(const SizedFont& font, const Quenmar::Savric::WString& strText);
 
     // Threads that measure ahead; each keeps its own fonts for the next time.
     QThreadPool pool_;
@@ -112,6 +124,10 @@ private:
     std::size_t nGeneration_; // the most sizes a generation holds
     std::size_t nTexts_ = 0;  // in the newer generation
     std::size_t nOlder_ = 0;
+    std::size_t nGenerations_ = 0; // made so far
+    std::size_t nBatches_ = 0;     // announced so far
+    // The texts announced and not measured yet, in order.
+    std::deque<Announced> announced_;
     // Measuring tasks started and not waited for.
     QSemaphore partsDone_;
     int nPartsRunning_ = 0;

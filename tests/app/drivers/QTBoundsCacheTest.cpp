@@ -200,3 +200,24 @@ TEST_F(QTBoundsCacheTest, MeasuringWhileTextsAreMeasuredAheadGivesFreshSizes)
 }
 
 } // namespace
+
+// Readers measure texts in the order they announced them, but some in another
+// font than they guessed, and some that they never announced: each still
+// takes the size of its own font.
+TEST_F(QTBoundsCacheTest, TextsMeasuredOtherwiseThanAnnouncedTakeTheirOwnSizes)
+{
+    const Font announced{u"DejaVu Sans", 12, 0};
+    const Font other{u"DejaVu Serif", 20, StyleBold};
+    std::vector<TextInFont> texts;
+    for (const WString& strText : kTexts)
+        texts.push_back({strText + u" ahead", announced.strFamily, announced.nHeight, announced.nStyle});
+    QTBounds bounds;
+    bounds.MeasureAhead(texts);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const Font& font = i % 3 == 1 ? other : announced;
+        const WString strText = i % 5 == 2 ? u"never announced " + kTexts[i] : texts[i].text;
+        EXPECT_EQ(MeasuredBy(bounds, font, strText), Fresh(font, strText)) << Describe(font, strText);
+    }
+    for (const TextInFont& text : texts)
+        EXPECT_EQ(MeasuredBy(bounds, other, text.text), Fresh(other, text.text)) << Describe(other, text.text);
+}
