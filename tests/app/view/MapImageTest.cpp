@@ -14,6 +14,7 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -164,12 +165,24 @@ TEST_F(MapImageTest, PngThatCannotBeWrittenSaysWhy)
     QString strReason;
     EXPECT_FALSE(WriteMapPng(Map(), {1e6, false}, buffer, strReason));
     EXPECT_TRUE(strReason.contains(QStringLiteral("too large"))) << strReason.toStdString();
+    // The reason names the largest scale that fits: a hundredth more is too
+    // large, and at that scale the image is begun (onto a full disk here,
+    // since it would be huge).
+    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("fits is ([0-9.]+)$")).match(strReason);
+    ASSERT_TRUE(match.hasMatch()) << strReason.toStdString();
+    const double rLargest = match.captured(1).toDouble();
+    EXPECT_GT(rLargest, 1.0);
+    EXPECT_FALSE(WriteMapPng(Map(), {rLargest + 0.01, false}, buffer, strReason));
+    EXPECT_TRUE(strReason.contains(QStringLiteral("too large"))) << strReason.toStdString();
 
     QFile full(QStringLiteral("/dev/full"));
     ASSERT_TRUE(full.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-    strReason.clear();
-    EXPECT_FALSE(WriteMapPng(Map(), {1.0, false}, full, strReason));
-    EXPECT_FALSE(strReason.isEmpty());
+    for (const double rScale : {1.0, rLargest}) {
+        strReason.clear();
+        EXPECT_FALSE(WriteMapPng(Map(), {rScale, false}, full, strReason));
+        EXPECT_FALSE(strReason.isEmpty());
+        EXPECT_FALSE(strReason.contains(QStringLiteral("too large"))) << rScale << ": " << strReason.toStdString();
+    }
 }
 
 // Coordinates and sizes in the SVG read back as the values drawn, to eight
