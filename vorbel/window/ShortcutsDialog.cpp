@@ -30,22 +30,23 @@ QString Shortcuts(const QList<QKeySequence>& shortcuts)
 
 // The actions of the menu and its submenus that have a shortcut, as rows
 // under the group; the submenus' names lead their entries.
-void AddActions(QTreeWidgetItem* pGroup, const QMenu* pMenu, const QString& strPrefix)
+void AddActions(QTreeWidgetItem* pGroup, const QMenu* pMenu, const QString& strPrefix,
+                const ShortcutsDialog::Names& plainNames)
 {
     for (const QAction* pAction : pMenu->actions()) {
         if (pAction->menu()) {
-            AddActions(pGroup, pAction->menu(), strPrefix + Plain(pAction->text()) + QStringLiteral(" ▸ "));
+            AddActions(pGroup, pAction->menu(), strPrefix + Plain(pAction->text()) + QStringLiteral(" ▸ "), plainNames);
             continue;
         }
         const QString strKeys = Shortcuts(pAction->shortcuts());
         if (!pAction->isSeparator() && !strKeys.isEmpty())
-            new QTreeWidgetItem(pGroup, {strPrefix + Plain(pAction->text()), strKeys});
+            new QTreeWidgetItem(pGroup, {strPrefix + Plain(plainNames.value(pAction, pAction->text())), strKeys});
     }
 }
 
 } // namespace
 
-ShortcutsDialog::ShortcutsDialog(const QMenuBar* pMenuBar, QWidget* pParent) : QDialog(pParent)
+ShortcutsDialog::ShortcutsDialog(const QMenuBar* pMenuBar, const Names& plainNames, QWidget* pParent) : QDialog(pParent)
 {
     setWindowTitle(tr("Keyboard Shortcuts"));
     pList_ = new QTreeWidget(this);
@@ -53,7 +54,7 @@ ShortcutsDialog::ShortcutsDialog(const QMenuBar* pMenuBar, QWidget* pParent) : Q
     pList_->setHeaderLabels({tr("Command"), tr("Keys")});
     pList_->setRootIsDecorated(false);
     pList_->setAlternatingRowColors(true);
-    addMenus(pMenuBar);
+    addMenus(pMenuBar, plainNames);
     addMapKeys();
     pList_->expandAll();
     pList_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
@@ -65,14 +66,14 @@ ShortcutsDialog::ShortcutsDialog(const QMenuBar* pMenuBar, QWidget* pParent) : Q
     resize(560, 640);
 }
 
-void ShortcutsDialog::addMenus(const QMenuBar* pMenuBar)
+void ShortcutsDialog::addMenus(const QMenuBar* pMenuBar, const Names& plainNames)
 {
     for (const QAction* pMenuAction : pMenuBar->actions()) {
         if (!pMenuAction->menu())
             continue;
         auto* pGroup = new QTreeWidgetItem(pList_, {Plain(pMenuAction->text())});
         pGroup->setFirstColumnSpanned(true);
-        AddActions(pGroup, pMenuAction->menu(), QString());
+        AddActions(pGroup, pMenuAction->menu(), QString(), plainNames);
         if (pGroup->childCount() == 0)
             delete pGroup;
     }

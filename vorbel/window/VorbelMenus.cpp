@@ -19,6 +19,10 @@ void Vorbel::setupContextMenu()
     widget_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(widget_, &QWidget::customContextMenuRequested, this, &Vorbel::showMapMenu);
     actionEditText_ = new QAction(tr("&Edit Text"), this);
+    // Shown in the menu only: the view answers F2 itself (it also ends the
+    // editing), and an action in no window's actions never takes the key.
+    actionEditText_->setShortcut(Qt::Key_F2);
+    actionEditText_->setShortcutContext(Qt::WidgetShortcut);
     connect(actionEditText_, &QAction::triggered, widget_, &GLWidget::editNode);
 }
 
@@ -64,6 +68,7 @@ void Vorbel::showMapMenu(const QPoint& pos)
 
 void Vorbel::showShortcuts()
 {
-    ShortcutsDialog dialog(menuBar(), this);
+    // Undo and Redo name the step they would take.
+    ShortcutsDialog dialog(menuBar(), {{actionUndo, tr("&Undo")}, {actionRedo, tr("&Redo")}}, this);
     dialog.exec();
 }

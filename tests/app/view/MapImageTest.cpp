@@ -7,17 +7,17 @@
 #include "drivers/QTPainter.h"
 #include "drivers/SvgPainter.h"
 #include "model/NodeMarks.h"
+#include "support/WriteRecorder.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 #include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <climits>
-#include <vector>
 
 using namespace Quenmar::Savric;
 using namespace Quenmar::Savric::Support;
@@ -165,12 +165,24 @@ TEST_F(MapImageTest, PngThatCannotBeWrittenSaysWhy)
     QString strReason;
     EXPECT_FALSE(WriteMapPng(Map(), {1e6, false}, buffer, strReason));
     EXPECT_TRUE(strReason.contains(QStringLiteral("too large"))) << strReason.toStdString();
+    // The reason names the largest scale that fits: a hundredth more is too
+    // large, and at that scale the image is begun (onto a full disk here,
+    // since it would be huge).
+    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("fits is ([0-9.]+)$")).match(strReason);
+    ASSERT_TRUE(match.hasMatch()) << strReason.toStdString();
+    const double rLargest = match.captured(1).toDouble();
+    EXPECT_GT(rLargest, 1.0);
+    EXPECT_FALSE(WriteMapPng(Map(), {rLargest + 0.01, false}, buffer, strReason));
+    EXPECT_TRUE(strReason.contains(QStringLiteral("too large"))) << strReason.toStdString();
 
     QFile full(QStringLiteral("/dev/full"));
     ASSERT_TRUE(full.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-    strReason.clear();
-    EXPECT_FALSE(WriteMapPng(Map(), {1.0, false}, full, strReason));
-    EXPECT_FALSE(strReason.isEmpty());
+    for (const double rScale : {1.0, rLargest}) {
+        strReason.clear();
+        EXPECT_FALSE(WriteMapPng(Map(), {rScale, false}, full, strReason));
+        EXPECT_FALSE(strReason.isEmpty());
+        EXPECT_FALSE(strReason.contains(QStringLiteral("too large"))) << rScale << ": " << strReason.toStdString();
+    }
 }
 
 // Coordinates and sizes in the SVG read back as the values drawn, to eight
@@ -211,29 +223,6 @@ TEST_F(MapImageTest, SvgHoldsAGroupPerNodeWithItsTextAndPathsForConnectors)
     for (const char* pszText : {"Root", "Work & <more>", "Mail", "Home"})
         EXPECT_TRUE(strTexts.contains(QString::fromUtf8(pszText))) << pszText << " in " << strTexts.toStdString();
 }
-
-// A device that keeps what it is given, how large each write was, and
-// refuses every write after the first nAccepted.
-class WriteRecorder : public QIODevice {
-public:
-    explicit WriteRecorder(int nAccepted = INT_MAX) : nAccepted_(nAccepted) { open(QIODevice::WriteOnly); }
-    QByteArray bytes;
-    std::vector<qint64> vWrites;
-
-protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char* pData, qint64 nSize) override
-    {
-        vWrites.push_back(nSize);
-        if (int(vWrites.size()) > nAccepted_)
-            return -1;
-        bytes.append(pData, nSize);
-        return nSize;
-    }
-
-private:
-    int nAccepted_;
-};
 
 // A large map's picture is many times the map's size: it goes to the file
 // in pieces as it is drawn, never whole, and a failed write is reported.

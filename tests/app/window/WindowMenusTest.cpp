@@ -15,6 +15,7 @@ namespace {
 
 class MenusTest : public WindowTest {
 protected:
+    static QString Plain(QString strText) { return strText.remove(QLatin1Char('&')); }
     // The view pixel showing the middle of the node.
     QPoint PixelOf(Node* pNode)
     {
@@ -57,12 +58,42 @@ TEST_F(MenusTest, ANodesMenuSelectsItAndOffersTheNodeCommands)
     Node* pChild = AddChild("child");
     ModelOf()->SetActiveNode(Root());
     const QStringList entries = MenuAt(PixelOf(pChild));
-    EXPECT_EQ(entries, (QStringList{"&Edit Text", "&Node", "Node &before", "&Child node", "-", "Cu&t", "&Copy",
-                                    "&Paste", "&Delete node", "-", "&Bold", "&Italic", "&Underline", "&Color...",
-                                    "I&mage", "-", "&Folding", "-", "&Link", "&Icons"}));
+    EXPECT_EQ(entries, (QStringList{"&Edit Text", "&Node",     "Node &before", "&Child node", "-",        "Cu&t",
+                                    "&Copy",      "&Paste",    "&Delete node", "-",           "&Bold",    "&Italic",
+                                    "&Underline", "&Color...", "I&mage",       "-",           "&Folding", "-",
+                                    "&Link",      "&Icons"}));
     EXPECT_EQ(Active(), pChild);
     EXPECT_EQ(GLWidget::sceneState(), SelectionSceneState::Instance());
     EXPECT_TRUE(MenuAction({"&Node", "&Delete node"})->isEnabled());
+}
+
+// Every entry that has a key shows it, as the menus of the menu bar do.
+TEST_F(MenusTest, ANodesMenuShowsTheKeyOfEachEntry)
+{
+    Node* pChild = AddChild("child");
+    QStringList keys;
+    QTimer::singleShot(100, [&keys] {
+        if (auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* pAction : pMenu->actions())
+                if (!pAction->isSeparator() && !pAction->menu())
+                    keys << Plain(pAction->text()) + QLatin1Char('=') +
+                                pAction->shortcut().toString(QKeySequence::PortableText);
+            pMenu->close();
+        }
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, PixelOf(pChild), View()->mapToGlobal(PixelOf(pChild)));
+    QApplication::sendEvent(View(), &event);
+    QTest::qWait(200);
+    EXPECT_EQ(keys,
+              (QStringList{"Edit Text=F2", "Node=Return", "Node before=Shift+Return", "Child node=Ins", "Cut=Ctrl+X",
+                           "Copy=Ctrl+C", "Paste=Ctrl+V", "Delete node=Del", "Bold=Ctrl+B", "Italic=Ctrl+I",
+                           "Underline=Ctrl+U", "Color...=", "Image=Ctrl+M", "Folding=Shift+Space"}));
+    // F2 stays the view's own key: it edits the node and ends the editing.
+    ASSERT_EQ(Active(), pChild);
+    Key(Qt::Key_F2);
+    EXPECT_EQ(GLWidget::sceneState(), EditingSceneState::Instance());
+    Key(Qt::Key_F2);
+    EXPECT_EQ(GLWidget::sceneState(), SelectionSceneState::Instance());
 }
 
 TEST_F(MenusTest, TheEditedNodesMenuHoldsTheClipboardAndEmptySpaceTheView)
@@ -108,6 +139,12 @@ TEST_F(MenusTest, TheMenuKeyOpensTheMenuOfTheSelectedNode)
 
 TEST_F(MenusTest, KeyboardShortcutsListEveryBoundShortcut)
 {
+    // Undo and Redo name their steps in the menu; the list names the commands.
+    ASSERT_TRUE(ModelOf()->CreateChildNode());
+    ASSERT_TRUE(ModelOf()->CreateChildNode());
+    Trigger({"&Edit", "&Undo"});
+    ASSERT_EQ(MenuAction({"&Edit", "&Undo"})->text(), QStringLiteral("&Undo New Node"));
+    ASSERT_EQ(MenuAction({"&Edit", "&Redo"})->text(), QStringLiteral("&Redo New Node"));
     // Every menu command with a shortcut, as its action holds it.
     QStringList expected;
     std::function<void(QMenu*)> collect = [&](QMenu* pMenu) {
@@ -147,6 +184,9 @@ TEST_F(MenusTest, KeyboardShortcutsListEveryBoundShortcut)
     EXPECT_EQ(listed, expected);
     // A submenu's entries are led by its name, as the menus show them.
     EXPECT_TRUE(names.contains(QStringLiteral("Link ▸ Set Link..."))) << names.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(names.contains(QStringLiteral("Undo")));
+    EXPECT_TRUE(names.contains(QStringLiteral("Redo")));
+    EXPECT_FALSE(names.contains(QStringLiteral("Undo New Node")));
     EXPECT_EQ(strFit, QKeySequence(Qt::CTRL | Qt::Key_0).toString(QKeySequence::NativeText));
 }
 
