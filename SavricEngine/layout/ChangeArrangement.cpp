@@ -38,9 +38,11 @@ void MarkWhatReads(Node* pNode, bool bResized)
     Node* pParent = pNode->Parent();
     if (!pParent)
         return;
-    // The parent places the node by its size; its own arrangement then goes on up.
+    // The parent places the node by its size; its own arrangement then goes
+    // on up. A leaf that kept its height only moves across.
     if (bResized) {
-        pParent->MarkForArrangement();
+        if (!PlaceResizedLeaf(pNode))
+            pParent->MarkForArrangement();
         return;
     }
     Node* pRead = pNode->ExtentReadAt();

@@ -113,8 +113,10 @@ TEST_F(QTBoundsCacheTest, AFullStoreStartsAfreshAndStillMeasuresRight)
         }
 }
 
-// Texts measured ahead, on several threads each with fonts of its own, keep
-// the sizes fresh metrics give; then measuring them takes what was kept.
+// Texts measured ahead, on several threads each with fonts of its own, get
+// the sizes fresh metrics give; measuring them in the order they were
+// announced takes those sizes and keeps none of them: most texts of a large
+// map are met once.
 TEST_F(QTBoundsCacheTest, TextsMeasuredAheadKeepTheSizesFreshMetricsGive)
 {
     std::vector<TextInFont> texts;
@@ -129,19 +131,13 @@ TEST_F(QTBoundsCacheTest, TextsMeasuredAheadKeepTheSizesFreshMetricsGive)
         SCOPED_TRACE(nKept);
         QTBounds bounds(nKept);
         bounds.MeasureAhead(texts);
-        // The newer half of the store takes what fits.
-        const std::size_t nAhead = bounds.KeptTexts();
-        EXPECT_EQ(nAhead, std::min<std::size_t>(nKept / 2, 1200));
         for (const TextInFont& text : texts) {
             const Font font{text.family, text.nHeight, text.nStyle};
             if (!text.text.empty()) {
                 EXPECT_EQ(MeasuredBy(bounds, font, text.text), Fresh(font, text.text)) << Describe(font, text.text);
             }
         }
-        if (nKept > texts.size()) {
-            EXPECT_EQ(bounds.KeptTexts(), nAhead); // every one was kept
-        }
-        EXPECT_LE(bounds.KeptTexts(), nKept);
+        EXPECT_EQ(bounds.KeptTexts(), 0u);
     }
 }
 
