@@ -14,11 +14,20 @@ namespace {
 // of a node above it reads it.
 using DeepestFirst = std::priority_queue<std::pair<int, Node*>>;
 
+// A marked node under a marked parent that shows it is left out: the
+// parent's arrangement enters every marked child, and so the nodes of a
+// pasted or read subtree are arranged in one pass from its top rather than
+// each on its own.
 void Take(std::vector<Node*>& vMarked, DeepestFirst& queue)
 {
-    for (Node* pNode : vMarked)
-        if (pNode->NeedsArrangement())
-            queue.emplace(pNode->Level(), pNode);
+    for (Node* pNode : vMarked) {
+        if (!pNode->NeedsArrangement())
+            continue;
+        const Node* pParent = pNode->Parent();
+        if (pParent && pParent->NeedsArrangement() && pParent->ShowsChildren())
+            continue;
+        queue.emplace(pNode->Level(), pNode);
+    }
     vMarked.clear();
 }
 
@@ -29,9 +38,11 @@ void MarkWhatReads(Node* pNode, bool bResized)
     Node* pParent = pNode->Parent();
     if (!pParent)
         return;
-    // The parent places the node by its size; its own arrangement then goes on up.
+    // The parent places the node by its size; its own arrangement then goes
+    // on up. A leaf that kept its height only moves across.
     if (bResized) {
-        pParent->MarkForArrangement();
+        if (!PlaceResizedLeaf(pNode))
+            pParent->MarkForArrangement();
         return;
     }
     Node* pRead = pNode->ExtentReadAt();

@@ -303,6 +303,28 @@ bool ArrangeMarkedNode(Node* pNode)
     return pComposite && ArrangeInOnePass(pNode, *pComposite, true);
 }
 
+bool PlaceResizedLeaf(Node* pLeaf)
+{
+    Node* pParent = pLeaf ? pLeaf->Parent() : nullptr;
+    StepPlan plan;
+    // Without a gap, a left leaf of no width would stand right of its parent.
+    if (!pParent || pLeaf->ShowsChildren() || pParent->NeedsArrangement() ||
+        pParent->ArrangedSteps() != CompositeGlyphTopologyImp::StepsRevision() ||
+        !PlanOfComposite(CompositeOf(pParent->Topology()), plan) || plan.nGap <= 0)
+        return false;
+    int nX = 0, nY = 0, nWidth = 0, nHeight = 0;
+    pLeaf->GetBounds(nX, nY, nWidth, nHeight);
+    // A leaf's slot in its parent's column is its own height.
+    if (!pLeaf->HasReadExtent(0, nHeight))
+        return false;
+    const bool bRight = pLeaf->OffsetX() > 0;
+    if (plan.bCross ? pLeaf->Side() == BranchSide::Unset || (pLeaf->Side() == BranchSide::Right) != bRight
+                    : pParent->ArrangedOuterRight() != bRight)
+        return false;
+    pLeaf->SetOffset(Placement::PlacedX(0, pParent->Width(), plan.nGap, bRight, nWidth), pLeaf->OffsetY());
+    return true;
+}
+
 bool ReadsSubtreeHeight(Node* pParent, const Node* pChild)
 {
     StepPlan plan;

@@ -19,6 +19,13 @@ bool ArrangeInOnePass(Node* pTop, const CompositeGlyphTopologyImp& composite, bo
 // the standard ones.
 bool ArrangeMarkedNode(Node* pNode);
 
+// After a shown leaf (or a folded node) was resized: when its height stayed
+// and its parent is arranged with the standard steps and not marked, only
+// its distance across from the parent can change, so it is placed there and
+// the parent need not place its other children again. False, having changed
+// nothing, otherwise.
+bool PlaceResizedLeaf(Node* pLeaf);
+
 // Whether the places pParent's arrangement gives its children depend on the
 // height of pChild's subtree. With the standard steps they do not when the
 // child is the only one in its column and the vertical gap is even: it is

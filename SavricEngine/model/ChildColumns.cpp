@@ -67,6 +67,27 @@ void ChildColumns::Pick(const PaintBand& band, int nParentBottom, int nParentTop
     vPicks.erase(std::unique(vPicks.begin(), vPicks.end()), vPicks.end());
 }
 
+bool ChildColumns::Neighbour(std::uint32_t nChild, bool bRight, int nBottom, bool bUp, std::ptrdiff_t& nNeighbour) const
+{
+    nNeighbour = -1;
+    const Column& column = columns_[bRight ? 1 : 0];
+    if (!column.bOrdered)
+        return false;
+    const std::vector<Slot>& vSlots = column.vSlots;
+    auto found =
+        std::partition_point(vSlots.begin(), vSlots.end(), [&](const Slot& slot) { return slot.nBottom < nBottom; });
+    // Boxes of no height may share their bottom.
+    while (found != vSlots.end() && found->nBottom == nBottom && found->nChild != nChild)
+        ++found;
+    if (found == vSlots.end() || found->nChild != nChild)
+        return false;
+    if (bUp && found + 1 != vSlots.end())
+        nNeighbour = (found + 1)->nChild;
+    else if (!bUp && found != vSlots.begin())
+        nNeighbour = (found - 1)->nChild;
+    return true;
+}
+
 void ChildColumns::PickIn(const Column& column, const PaintBand& band, int nParentBottom, int nParentTop,
                           std::vector<std::uint32_t>& vPicks)
 {

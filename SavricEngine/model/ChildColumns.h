@@ -36,6 +36,11 @@ public:
     void Pick(const PaintBand& band, int nParentBottom, int nParentTop, const std::vector<std::uint32_t>& vMust,
               std::vector<std::uint32_t>& vPicks) const;
 
+    // The child stacked next above (bUp) or below the child at nChild,
+    // whose box starts at nBottom, in its column, into nNeighbour (-1 when
+    // there is none); false when the column is not in order.
+    bool Neighbour(std::uint32_t nChild, bool bRight, int nBottom, bool bUp, std::ptrdiff_t& nNeighbour) const;
+
 private:
     struct Slot {
         int nBottom;

@@ -114,6 +114,10 @@ public:
     // only for the subtrees a move, a resize, a fold or a change of children
     // touched since.
     void SubtreeBounds(int& nX, int& nY, int& nWidth, int& nHeight);
+    // Of a node with many children stacked in order, the child drawn next
+    // above (bUp) or below pChild in its column, into pNeighbour (null when
+    // there is none); false when the node keeps no columns in order.
+    bool ColumnNeighbour(const Node* pChild, bool bUp, Node*& pNeighbour);
     // Keeps vNodes in step with the rectangle: the subtree's shown nodes it
     // no longer touches leave the list, the ones it touches now join at the
     // end in map order; the others keep their places.

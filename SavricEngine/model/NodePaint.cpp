@@ -1,6 +1,6 @@
 // Painting a subtree: which nodes a paint visits, and the columns of
 // children that let a paint of a node with many children visit only those
-// the painter's band shows.
+// the painter's band shows, and find the child stacked next to another.
 #include "model/Node.h"
 
 #include "base/Assert.h"
@@ -33,6 +33,24 @@ void Node::KeepColumns()
     for (const Node* pChild : children_)
         pColumns_->Add(pChild->nX_ >= 0, pChild->nY_ + pChild->nBoxBottom_, pChild->nY_ + pChild->nBoxTop_);
     pColumns_->Finish();
+}
+
+bool Node::ColumnNeighbour(const Node* pChild, bool bUp, Node*& pNeighbour)
+{
+    pNeighbour = nullptr;
+    if (!pChild || pChild->pParent_ != this)
+        return false;
+    if (!bBoxKept_)
+        KeepSubtreeBoxes();
+    if (!pColumns_)
+        return false;
+    std::ptrdiff_t nNeighbour = -1;
+    if (!pColumns_->Neighbour(static_cast<std::uint32_t>(pChild->ChildIndex()), pChild->nX_ >= 0,
+                              pChild->nY_ + pChild->nBoxBottom_, bUp, nNeighbour))
+        return false;
+    if (nNeighbour >= 0)
+        pNeighbour = children_[static_cast<std::size_t>(nNeighbour)];
+    return true;
 }
 
 bool Node::PickChildren(const PaintBand& band, std::vector<std::uint32_t>& vPicks) const

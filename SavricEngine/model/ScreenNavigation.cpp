@@ -115,6 +115,11 @@ Node* ScreenNavigation::Vertical(Node* pFrom, bool bUp) const
 {
     if (pFrom == pRoot_)
         return nullptr;
+    // Subtrees in a column follow each other: the sibling stacked next is
+    // nearer than any node of another branch.
+    Node* pNeighbour = nullptr;
+    if (pFrom->Parent() && pFrom->Parent()->ColumnNeighbour(pFrom, bUp, pNeighbour) && pNeighbour)
+        return pNeighbour;
     int nDepth = 0;
     for (Node* p = pFrom; p != pRoot_ && p; p = p->Parent())
         ++nDepth;
@@ -133,12 +138,16 @@ Node* ScreenNavigation::SiblingOnScreen(Node* pNode, ScreenDirection direction) 
 {
     if (!pNode || !pNode->Parent())
         return nullptr;
+    const bool bUp = direction == ScreenDirection::Up;
+    Node* pNeighbour = nullptr;
+    if (pNode->Parent()->ColumnNeighbour(pNode, bUp, pNeighbour))
+        return pNeighbour;
     const ScreenSide side = SideOf(pNode);
     Node::NodeList vSiblings;
     for (Node* pSibling : pNode->Parent()->Children())
         if (SideOf(pSibling) == side)
             vSiblings.push_back(pSibling);
-    return NearestVertically(vSiblings, pNode, direction == ScreenDirection::Up);
+    return NearestVertically(vSiblings, pNode, bUp);
 }
 
 } // namespace Quenmar::Savric

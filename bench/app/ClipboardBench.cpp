@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -21,16 +22,20 @@ using namespace Quenmar::Savric;
 
 namespace {
 
-// A laid-out generated map of that many nodes, with what its model needs.
-struct GeneratedMap {
+// A model with what it needs.
+struct MapModel {
+    VorbelPreferences preferences;
+    DefaultTemplate theTemplate{&preferences};
+    Model model{&preferences, &theTemplate};
+};
+
+// A laid-out generated map of that many nodes.
+struct GeneratedMap : MapModel {
     explicit GeneratedMap(std::size_t nNodes)
     {
         Bench::GenerateMap(*model.GetDocument(), nNodes, 17);
         model.UpdateLayout();
     }
-    VorbelPreferences preferences;
-    DefaultTemplate theTemplate{&preferences};
-    Model model{&preferences, &theTemplate};
 };
 
 std::size_t CountNodes(const Node* pNode)
@@ -87,11 +92,25 @@ void BM_CopyPasteBranch(benchmark::State& state)
 }
 BENCHMARK(BM_CopyPasteBranch)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Arg: the map's node count. The whole map, pasted under the root's first child.
+// Arg: the map's node count. The whole map, pasted under the root's first
+// child; open_ms is opening the map saved, which a paste of it should not
+// exceed.
 void BM_CopyPasteMap(benchmark::State& state)
 {
     GeneratedMap map(std::size_t(state.range(0)));
+    QTemporaryDir dir;
+    const QString qstrFile = dir.filePath(QStringLiteral("map.vrb"));
+    if (!map.model.Save(qstrFile)) {
+        state.SkipWithError("saving the map failed");
+        return;
+    }
     CopyPaste(state, map.model, map.model.Root(), map.model.Root()->Children()[0]);
+    MapModel opened;
+    QElapsedTimer timer;
+    timer.start();
+    if (!opened.model.Open(qstrFile))
+        state.SkipWithError("opening the map failed");
+    state.counters["open_ms"] = timer.nsecsElapsed() / 1e6;
 }
 BENCHMARK(BM_CopyPasteMap)
     ->Arg(10000)

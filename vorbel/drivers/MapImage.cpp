@@ -44,6 +44,30 @@ QString Tr(const char* pszText)
     return QCoreApplication::translate("MapFormats", pszText);
 }
 
+// Whether the area (map units) makes an image that may be written at the scale.
+bool Fits(const QRect& area, double rScale, qint64& rWidth, qint64& rHeight)
+{
+    rWidth = rScale > 0 ? std::llround(std::ceil(area.width() * rScale)) : 0;
+    rHeight = rScale > 0 ? std::llround(std::ceil(area.height() * rScale)) : 0;
+    return rWidth > 0 && rHeight > 0 && rWidth <= kMaxWidth && rHeight <= INT_MAX && rWidth * rHeight <= kMaxPixels;
+}
+
+// The largest scale in hundredths at which the area fits an image; 0 when
+// not even a hundredth fits.
+double LargestScale(const QRect& area)
+{
+    const double rWidth = std::max(area.width(), 1), rHeight = std::max(area.height(), 1);
+    const double rBound = std::min(
+        {double(kMaxWidth) / rWidth, double(INT_MAX) / rHeight, std::sqrt(double(kMaxPixels) / (rWidth * rHeight))});
+    qint64 nWidth = 0, nHeight = 0;
+    // Rounding each side up may still overshoot a step or two.
+    for (qint64 nHundredths = std::min<qint64>(std::llround(std::floor(rBound * 100)), 100000); nHundredths > 0;
+         --nHundredths)
+        if (Fits(area, nHundredths / 100.0, nWidth, nHeight))
+            return nHundredths / 100.0;
+    return 0;
+}
+
 QImage Band(int nWidth, int nRows, double rDpi, QRgb nBlank)
 {
     QImage band(nWidth, nRows, QImage::Format_ARGB32_Premultiplied);
@@ -60,10 +84,14 @@ bool WriteMapPng(Model& model, const MapImageOptions& options, QIODevice& out, Q
     MapPicture picture(model);
     const QRect area = picture.Bounds().adjusted(-kImageMargin, -kImageMargin, kImageMargin, kImageMargin);
     const double rScale = options.rScale;
-    const qint64 nWidth = rScale > 0 ? std::llround(std::ceil(area.width() * rScale)) : 0;
-    const qint64 nHeight = rScale > 0 ? std::llround(std::ceil(area.height() * rScale)) : 0;
-    if (nWidth <= 0 || nHeight <= 0 || nWidth > kMaxWidth || nHeight > INT_MAX || nWidth * nHeight > kMaxPixels) {
-        rReason = Tr("the map is too large for an image at this scale");
+    qint64 nWidth = 0, nHeight = 0;
+    if (!Fits(area, rScale, nWidth, nHeight)) {
+        // A large map fits only at a small scale, which the user cannot guess.
+        const double rLargest = LargestScale(area);
+        rReason =
+            rScale > 0 && rLargest > 0
+                ? Tr("the map is too large for an image at this scale; the largest scale that fits is %1").arg(rLargest)
+                : Tr("the map is too large for an image at this scale");
         return false;
     }
     qint64 nFitting = std::max<qint64>(1, kBandPixels / nWidth);

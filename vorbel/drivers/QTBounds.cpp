@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QSemaphore>
 #include <QString>
 #include <private/qtextengine_p.h>
 
@@ -29,19 +28,48 @@ void QTBounds::Measure(Character* pChar, const WString& strFamily)
     if (pChar->Text().empty())
         return;
     SizedFont& font = Font(strFamily, pChar->FontHeight(), pChar->Style());
-    KeptSize* pKept = Kept(font, pChar->Text());
-    if (!pKept) {
-        const Size size = MeasureText(font.font, QString::fromStdU16String(pChar->Text()));
+    Size size;
+    if (AheadText* pAhead = NextAnnounced(font, pChar->Text())) {
+        Settle(*pAhead, font.font);
+        size = pAhead->size;
+    } else if (const Size* pKept = Kept(font, pChar->Text())) {
+        size = *pKept;
+    } else {
+        size = MeasureText(font.font, QString::fromStdU16String(pChar->Text()));
         MakeRoom(1);
-        pKept = &font.sizes.try_emplace(pChar->Text(), size).first->second;
+        font.sizes.try_emplace(pChar->Text(), size);
         ++nTexts_;
-    } else if (pKept->state.load(std::memory_order_acquire) != State::Ready) {
-        Settle(*pKept, font.font, pChar->Text());
     }
-    pChar->SetBounds(0, 0, pKept->size.nWidth, pKept->size.nHeight);
+    pChar->SetBounds(0, 0, size.nWidth, size.nHeight);
 }
 
-QTBounds::KeptSize* QTBounds::Kept(SizedFont& font, const WString& strText)
+QTBounds::AheadText* QTBounds::NextAnnounced(const SizedFont& font, const WString& strText)
+{
+    // A text announced but not measured (in another font than guessed) is
+    // passed over; a text never announced leaves the announced ones be.
+    constexpr std::size_t kPassedOver = 4;
+    std::size_t nBatch = 0;
+    std::size_t nAt = nAheadNext_;
+    for (std::size_t nSeen = 0; nSeen < kPassedOver; ++nSeen, ++nAt) {
+        while (nBatch < ahead_.size() && nAt >= ahead_[nBatch]->texts.size()) {
+            ++nBatch;
+            nAt = 0;
+        }
+        if (nBatch >= ahead_.size())
+            return nullptr;
+        AheadText& ahead = ahead_[nBatch]->texts[nAt];
+        if (ahead.pFont == &font && ahead.text == strText) {
+            // The batch the text is in stays at the front.
+            for (; nBatch > 0; --nBatch)
+                ahead_.pop_front();
+            nAheadNext_ = nAt + 1;
+            return &ahead;
+        }
+    }
+    return nullptr;
+}
+
+const QTBounds::Size* QTBounds::Kept(SizedFont& font, const WString& strText)
 {
     if (const auto kept = font.sizes.find(strText); kept != font.sizes.end())
         return &kept->second;
@@ -49,8 +77,7 @@ QTBounds::KeptSize* QTBounds::Kept(SizedFont& font, const WString& strText)
     if (older == font.older.end())
         return nullptr;
     // Still in use: into the newer generation, so that it outlives the older.
-    // Every older size is ready: making room waits for the measuring threads.
-    const Size size = older->second.size;
+    const Size size = older->second;
     MakeRoom(1);
     ++nTexts_;
     return &font.sizes.try_emplace(strText, size).first->second;
@@ -90,80 +117,69 @@ QTBounds::QTBounds(std::size_t nKeptTexts)
 
 QTBounds::~QTBounds()
 {
-    FinishAhead();
-    // A part may still be returning from its last step; none touches the
-    // measurer after this.
+    // The tasks still running read the fonts.
     pool_.waitForDone();
 }
 
 void QTBounds::MeasureAhead(const std::vector<TextInFont>& texts)
 {
-    MakeRoom(std::min(texts.size(), nGeneration_));
-    // Each text not kept yet once, with the font it is kept under; the sizes
-    // go into the kept ones (their places stay put as the table grows).
-    auto pJobs = std::make_shared<std::vector<Job>>();
+    // Readers announce one batch ahead of the texts they measure: what is
+    // left of the batches before the last was never measured.
+    while (ahead_.size() > 1) {
+        ahead_.pop_front();
+        nAheadNext_ = 0;
+    }
+    const std::size_t nTexts = static_cast<std::size_t>(
+        std::count_if(texts.begin(), texts.end(), [](const TextInFont& text) { return !text.text.empty(); }));
+    if (nTexts == 0)
+        return;
+    auto pBatch = std::make_shared<AheadBatch>(nTexts);
+    auto ahead = pBatch->texts.begin();
     for (const TextInFont& text : texts) {
-        if (nTexts_ >= nGeneration_)
-            break; // no room to keep more
         if (text.text.empty())
             continue;
-        SizedFont& font = Font(text.family, text.nHeight, text.nStyle);
-        const auto [kept, bNew] = font.sizes.try_emplace(text.text, Size{0, 0}, State::Pending);
-        if (!bNew)
-            continue;
-        ++nTexts_;
-        if (const auto older = font.older.find(text.text); older != font.older.end()) {
-            kept->second.size = older->second.size;
-            kept->second.state.store(State::Ready, std::memory_order_relaxed);
-        } else {
-            pJobs->push_back({&font, &*kept});
-        }
+        ahead->pFont = &Font(text.family, text.nHeight, text.nStyle);
+        ahead->text = text.text;
+        ++ahead;
     }
-    const std::size_t nTasks =
-        std::min<std::size_t>(kAheadThreads, (pJobs->size() + kTextsPerThread - 1) / kTextsPerThread);
-    for (std::size_t nTask = 0; nTask < nTasks; ++nTask) {
-        ++nPartsRunning_;
-        pool_.start([this, pJobs, nTask, nTasks] {
-            MeasureJobs(*pJobs, nTask, nTasks);
-            partsDone_.release();
-        });
-    }
+    if (ahead_.empty())
+        nAheadNext_ = 0;
+    ahead_.push_back(pBatch);
+    const std::size_t nTasks = std::min<std::size_t>(kAheadThreads, (nTexts + kTextsPerThread - 1) / kTextsPerThread);
+    // Each task holds the batch until it is done with it.
+    for (std::size_t nTask = 0; nTask < nTasks; ++nTask)
+        pool_.start([pBatch, nTask, nTasks] { MeasureBatch(*pBatch, nTask, nTasks); });
 }
 
-void QTBounds::Settle(KeptSize& kept, const QFont& font, const WString& strText)
+void QTBounds::Settle(AheadText& ahead, const QFont& font)
 {
     State expected = State::Pending;
-    if (kept.state.compare_exchange_strong(expected, State::Taken, std::memory_order_acquire)) {
-        kept.size = MeasureText(font, QString::fromStdU16String(strText));
-        kept.state.store(State::Ready, std::memory_order_release);
+    if (ahead.state.compare_exchange_strong(expected, State::Taken, std::memory_order_acquire)) {
+        ahead.size = MeasureText(font, QString::fromStdU16String(ahead.text));
+        ahead.state.store(State::Ready, std::memory_order_release);
         return;
     }
     // Another thread is shaping this one text.
-    while (kept.state.load(std::memory_order_acquire) != State::Ready)
+    while (ahead.state.load(std::memory_order_acquire) != State::Ready)
         std::this_thread::yield();
 }
 
-void QTBounds::MeasureJobs(const std::vector<Job>& jobs, std::size_t nTask, std::size_t nTasks)
+void QTBounds::MeasureBatch(AheadBatch& batch, std::size_t nTask, std::size_t nTasks)
 {
     // A font is used by one thread only: its engine belongs to the thread.
     std::unordered_map<const SizedFont*, QFont> fonts;
-    for (std::size_t i = nTask; i < jobs.size(); i += nTasks) {
-        const SizedFont* pFont = jobs[i].pFont;
-        auto it = fonts.find(pFont);
+    for (std::size_t i = nTask; i < batch.texts.size(); i += nTasks) {
+        AheadText& ahead = batch.texts[i];
+        if (ahead.state.load(std::memory_order_relaxed) != State::Pending)
+            continue; // the caller was first
+        auto it = fonts.find(ahead.pFont);
         if (it == fonts.end())
-            it = fonts.emplace(pFont, CharacterFont(*pFont->pstrFamily, pFont->nHeight, pFont->nStyle)).first;
-        Settle(jobs[i].pKept->second, it->second, jobs[i].pKept->first);
+            it = fonts
+                     .emplace(ahead.pFont,
+                              CharacterFont(*ahead.pFont->pstrFamily, ahead.pFont->nHeight, ahead.pFont->nStyle))
+                     .first;
+        Settle(ahead, it->second);
     }
-}
-
-void QTBounds::FinishAhead()
-{
-    if (nPartsRunning_ == 0)
-        return;
-    // Counted rather than waited for with the pool, which would end its
-    // threads and their fonts.
-    partsDone_.acquire(nPartsRunning_);
-    nPartsRunning_ = 0;
 }
 
 QFont QTBounds::CharacterFont(const WString& strFamily, Int16 nHeight, Int16 nStyle)
@@ -210,7 +226,6 @@ void QTBounds::MakeRoom(std::size_t nMore)
 {
     if (nTexts_ + nMore <= nGeneration_)
         return;
-    FinishAhead();
     for (auto& family : families_)
         for (SizedFont& font : family.second) {
             font.older = std::move(font.sizes);

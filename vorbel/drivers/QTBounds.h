@@ -4,13 +4,13 @@
 #include "layout/Layout.h"
 
 #include <QFont>
-#include <QSemaphore>
 #include <QThreadPool>
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -27,11 +27,14 @@ enum TextStyleBit : Quenmar::Savric::Int16 { StyleBold = 1, StyleItalic = 2, Sty
 // size of every text measured are kept: the same text in the same font always
 // measures the same. At most nKeptTexts sizes are kept, in two generations:
 // when the newer one holds half of them, the older one is dropped and the
-// newer one becomes the older, so that the texts just handed ahead stay.
+// newer one becomes the older.
 //
 // Texts announced ahead are measured on a few threads while the caller goes
 // on; a text the caller reaches before its thread does is measured by the
 // caller, so it never waits for more than the one text a thread is shaping.
+// Readers measure the texts in the order they announced them, so the
+// announced ones are held in that order, apart from the kept sizes, and
+// found without looking them up: most texts of a large map are met once.
 class QTBounds : public Quenmar::Savric::IBounds {
 public:
     static constexpr std::size_t kKeptTexts = std::size_t(1) << 17;
@@ -64,15 +67,7 @@ private:
         int nWidth;
         int nHeight;
     };
-    // A kept size, or one still to be measured ahead: the thread that moves
-    // it from Pending to Taken measures it and makes it Ready.
-    enum class State : std::uint8_t { Pending, Taken, Ready };
-    struct KeptSize {
-        explicit KeptSize(Size figures = {0, 0}, State initial = State::Ready) : size(figures), state(initial) {}
-        Size size;
-        std::atomic<State> state;
-    };
-    using Sizes = std::unordered_map<Quenmar::Savric::WString, KeptSize>;
+    using Sizes = std::unordered_map<Quenmar::Savric::WString, Size>;
     // One size and style of a family, with the sizes of the texts measured in
     // it: the newer generation and the older.
     struct SizedFont {
@@ -83,28 +78,39 @@ private:
         Sizes sizes;
         Sizes older;
     };
-    // A text measured ahead and where its size goes.
-    struct Job {
-        const SizedFont* pFont;
-        std::pair<const Quenmar::Savric::WString, KeptSize>* pKept;
+    // A text announced ahead: the thread that moves it from Pending to Taken
+    // measures it and makes it Ready.
+    enum class State : std::uint8_t { Pending, Taken, Ready };
+    struct AheadText {
+        const SizedFont* pFont = nullptr;
+        Quenmar::Savric::WString text;
+        Size size{0, 0};
+        std::atomic<State> state{State::Pending};
+    };
+    // The texts of one announcement, held while the caller may still measure
+    // them or a thread still works on them.
+    struct AheadBatch {
+        explicit AheadBatch(std::size_t nTexts) : texts(nTexts) {}
+        std::vector<AheadText> texts;
     };
 
     SizedFont& Font(const Quenmar::Savric::WString& strFamily, Quenmar::Savric::Int16 nHeight,
                     Quenmar::Savric::Int16 nStyle);
     // The kept size of the text in the font, taken over from the older
     // generation when only that has it; null when neither has it.
-    KeptSize* Kept(SizedFont& font, const Quenmar::Savric::WString& strText);
+    const Size* Kept(SizedFont& font, const Quenmar::Savric::WString& strText);
     static Size MeasureText(const QFont& font, const QString& qstrText);
     // Measures a text announced ahead now unless another thread does; then
     // its size is ready.
-    static void Settle(KeptSize& kept, const QFont& font, const Quenmar::Savric::WString& strText);
-    // The jobs of one task of nTasks: every nTasks-th from the nTask-th on,
+    static void Settle(AheadText& ahead, const QFont& font);
+    // The texts of one task of nTasks: every nTasks-th from the nTask-th on,
     // so that all of them work where the caller reads next.
-    static void MeasureJobs(const std::vector<Job>& jobs, std::size_t nTask, std::size_t nTasks);
-    // Waits for the texts being measured ahead.
-    void FinishAhead();
+    static void MeasureBatch(AheadBatch& batch, std::size_t nTask, std::size_t nTasks);
     // Makes room for nMore sizes in the newer generation.
     void MakeRoom(std::size_t nMore);
+    // The text when it is among the next ones announced, which it and those
+    // announced before it leave; else null.
+    AheadText* NextAnnounced(const SizedFont& font, const Quenmar::Savric::WString& strText);
 
     // Threads that measure ahead; each keeps its own fonts for the next time.
     QThreadPool pool_;
@@ -112,9 +118,9 @@ private:
     std::size_t nGeneration_; // the most sizes a generation holds
     std::size_t nTexts_ = 0;  // in the newer generation
     std::size_t nOlder_ = 0;
-    // Measuring tasks started and not waited for.
-    QSemaphore partsDone_;
-    int nPartsRunning_ = 0;
+    // The last two announcements, the next text to measure in the first.
+    std::deque<std::shared_ptr<AheadBatch>> ahead_;
+    std::size_t nAheadNext_ = 0;
     // Keyed by family: lookups take the family as the character gives it, without a copy.
     // The fonts of a family stay in place as more are added, so pLastFont_ stays valid.
     std::unordered_map<Quenmar::Savric::WString, std::deque<SizedFont>> families_;

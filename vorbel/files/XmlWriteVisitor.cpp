@@ -19,6 +19,10 @@ namespace {
 // encode in few steps, small enough to stay in the processor's caches.
 constexpr qsizetype kTextPiece = 256 * 1024;
 
+// The encoded bytes handed to the device at a time: few writes, and a large
+// map's file is never held whole beside the map.
+constexpr qsizetype kWritePiece = qsizetype(4) << 20;
+
 // How many nodes are written between two reports of the progress.
 constexpr qint64 kNodesPerReport = 256;
 
@@ -82,6 +86,14 @@ bool XmlWriteVisitor::Write(QIODevice& out, const MapSnapshot& snapshot, IProgre
     // The node elements open: a node closes those at its depth and below.
     std::uint32_t nOpen = 0;
     qint64 nWritten = 0;
+    // A file device's buffer hides a short write (a full disk, a file size
+    // limit) until it is flushed; checking each write's count and flushing
+    // at the end finds it.
+    bool bWritten = true;
+    const auto writeOut = [&] {
+        bWritten = out.write(xml_) == xml_.size();
+        xml_.resize(0); // keeps its room for the next piece
+    };
     for (const auto& [nNode, nDepth] : vOrder) {
         for (; nOpen > nDepth; --nOpen)
             pXmlWriter_->EndElement();
@@ -89,16 +101,16 @@ bool XmlWriteVisitor::Write(QIODevice& out, const MapSnapshot& snapshot, IProgre
         nOpen = nDepth + 1;
         if (text_.size() >= kTextPiece)
             EncodeText();
+        if (xml_.size() >= kWritePiece && (writeOut(), !bWritten))
+            break;
         if (pProgress && ++nWritten % kNodesPerReport == 0)
             pProgress->Advance(nWritten, nNodes);
     }
-    pXmlWriter_->EndDocument(); // closes the nodes and map, ends with a line feed
-    EncodeText();
-
-    // A file device's buffer hides a short write (a full disk, a file size
-    // limit) until it is flushed; checking the write's count and flushing
-    // here finds it.
-    const bool bWritten = out.write(xml_) == xml_.size();
+    if (bWritten) {
+        pXmlWriter_->EndDocument(); // closes the nodes and map, ends with a line feed
+        EncodeText();
+        writeOut();
+    }
     auto* pFile = qobject_cast<QFileDevice*>(&out);
     pXmlWriter_.reset();
     xml_.clear();

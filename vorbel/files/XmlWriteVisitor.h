@@ -50,11 +50,11 @@ private:
     void EncodeText();
 
     // Declared in this order so the writer goes before what it writes to.
-    // The XML is built in memory and goes to the file in one write: writing
-    // each small piece through the file device took most of the save time.
-    // The writer writes into text_, which is encoded into xml_ a large piece
-    // at a time: writing to bytes would encode and copy every small piece
-    // through a buffer device.
+    // The XML is built in memory and goes to the file a few MiB at a time:
+    // writing each small piece through the file device took most of the save
+    // time. The writer writes into text_, which is encoded into xml_ a large
+    // piece at a time: writing to bytes would encode and copy every small
+    // piece through a buffer device.
     QByteArray xml_;
     QString text_;
     std::unique_ptr<XmlTextWriter> pXmlWriter_;

@@ -240,6 +240,8 @@ private:
     QTimer textureScaleTimer_;
     // A map was opened or started before the first context: it is kept.
     bool bMapGiven_ = false;
+    // A picture of the map (an export, a print) is being drawn.
+    bool bPictureDrawing_ = false;
     // Matrices and viewport of the last paint, for mapFromView.
     double modelView_[16] = {};
     double projection_[16] = {};

@@ -20,7 +20,8 @@ bool AskPngOptions(QWidget* pParent, double& rScale, bool& bTransparent)
     dialog.setWindowTitle(QDialog::tr("PNG Image"));
     auto* pScale = new QDoubleSpinBox(&dialog);
     pScale->setObjectName(QStringLiteral("scale"));
-    pScale->setRange(0.1, 10.0);
+    // A million nodes fit an image only below a tenth.
+    pScale->setRange(0.01, 10.0);
     pScale->setSingleStep(0.5);
     pScale->setValue(rScale);
     pScale->setSuffix(QStringLiteral(" \u00d7"));

@@ -299,17 +299,21 @@ bool WriteWideMap(std::size_t nSiblings, const QString& strFile)
 
 // The keys after the first on the wide map, each timed to its frame: an
 // arrow, a new sibling among the million typed into and left, its deletion,
-// the undo of that, and a new child.
+// the undo of that, and a new child. The first character typed into the
+// empty sibling changes its height, the second only its width.
 struct WideKey {
     const char* pszName;
     Qt::Key key;
     Qt::KeyboardModifiers modifiers;
 };
-const WideKey kWideKeys[] = {
-    {"arrow_ms", Qt::Key_Down, Qt::NoModifier},    {"sibling_ms", Qt::Key_Return, Qt::NoModifier},
-    {"type_ms", Qt::Key_A, Qt::NoModifier},        {"leave_edit_ms", Qt::Key_Escape, Qt::NoModifier},
-    {"delete_ms", Qt::Key_Delete, Qt::NoModifier}, {"undo_ms", Qt::Key_Z, Qt::ControlModifier},
-    {"child_ms", Qt::Key_Insert, Qt::NoModifier}};
+const WideKey kWideKeys[] = {{"arrow_ms", Qt::Key_Down, Qt::NoModifier},
+                             {"sibling_ms", Qt::Key_Return, Qt::NoModifier},
+                             {"type_ms", Qt::Key_A, Qt::NoModifier},
+                             {"type_more_ms", Qt::Key_B, Qt::NoModifier},
+                             {"leave_edit_ms", Qt::Key_Escape, Qt::NoModifier},
+                             {"delete_ms", Qt::Key_Delete, Qt::NoModifier},
+                             {"undo_ms", Qt::Key_Z, Qt::ControlModifier},
+                             {"child_ms", Qt::Key_Insert, Qt::NoModifier}};
 
 void OpenWideMap(benchmark::State& state)
 {

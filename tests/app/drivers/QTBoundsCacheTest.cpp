@@ -113,8 +113,10 @@ TEST_F(QTBoundsCacheTest, AFullStoreStartsAfreshAndStillMeasuresRight)
         }
 }
 
-// Texts measured ahead, on several threads each with fonts of its own, keep
-// the sizes fresh metrics give; then measuring them takes what was kept.
+// Texts measured ahead, on several threads each with fonts of its own, get
+// the sizes fresh metrics give; measuring them in the order they were
+// announced takes those sizes and keeps none of them: most texts of a large
+// map are met once.
 TEST_F(QTBoundsCacheTest, TextsMeasuredAheadKeepTheSizesFreshMetricsGive)
 {
     std::vector<TextInFont> texts;
@@ -129,19 +131,13 @@ TEST_F(QTBoundsCacheTest, TextsMeasuredAheadKeepTheSizesFreshMetricsGive)
         SCOPED_TRACE(nKept);
         QTBounds bounds(nKept);
         bounds.MeasureAhead(texts);
-        // The newer half of the store takes what fits.
-        const std::size_t nAhead = bounds.KeptTexts();
-        EXPECT_EQ(nAhead, std::min<std::size_t>(nKept / 2, 1200));
         for (const TextInFont& text : texts) {
             const Font font{text.family, text.nHeight, text.nStyle};
             if (!text.text.empty()) {
                 EXPECT_EQ(MeasuredBy(bounds, font, text.text), Fresh(font, text.text)) << Describe(font, text.text);
             }
         }
-        if (nKept > texts.size()) {
-            EXPECT_EQ(bounds.KeptTexts(), nAhead); // every one was kept
-        }
-        EXPECT_LE(bounds.KeptTexts(), nKept);
+        EXPECT_EQ(bounds.KeptTexts(), 0u);
     }
 }
 
@@ -200,3 +196,24 @@ TEST_F(QTBoundsCacheTest, MeasuringWhileTextsAreMeasuredAheadGivesFreshSizes)
 }
 
 } // namespace
+
+// Readers measure texts in the order they announced them, but some in another
+// font than they guessed, and some that they never announced: each still
+// takes the size of its own font.
+TEST_F(QTBoundsCacheTest, TextsMeasuredOtherwiseThanAnnouncedTakeTheirOwnSizes)
+{
+    const Font announced{u"DejaVu Sans", 12, 0};
+    const Font other{u"DejaVu Serif", 20, StyleBold};
+    std::vector<TextInFont> texts;
+    for (const WString& strText : kTexts)
+        texts.push_back({strText + u" ahead", announced.strFamily, announced.nHeight, announced.nStyle});
+    QTBounds bounds;
+    bounds.MeasureAhead(texts);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const Font& font = i % 3 == 1 ? other : announced;
+        const WString strText = i % 5 == 2 ? u"never announced " + kTexts[i] : texts[i].text;
+        EXPECT_EQ(MeasuredBy(bounds, font, strText), Fresh(font, strText)) << Describe(font, strText);
+    }
+    for (const TextInFont& text : texts)
+        EXPECT_EQ(MeasuredBy(bounds, other, text.text), Fresh(other, text.text)) << Describe(other, text.text);
+}

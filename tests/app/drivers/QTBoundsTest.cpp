@@ -94,7 +94,7 @@ TEST_F(QTBoundsTest, MissingCharacterIsReported)
     ASSERT_EQ(1u, recorder.Count());
     EXPECT_EQ("pChar", recorder.Entries()[0].expression);
     EXPECT_EQ("QTBounds.cpp", recorder.Entries()[0].file);
-    EXPECT_EQ(27, recorder.Entries()[0].line);
+    EXPECT_EQ(26, recorder.Entries()[0].line);
 }
 
 } // namespace

@@ -4,11 +4,14 @@
 #include "files/XmlWriteContentVisitor.h"
 #include "files/XmlWriteVisitor.h"
 #include "model/GlyphContent.h"
+#include "support/WriteRecorder.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+
+#include <algorithm>
 
 using namespace Quenmar::Savric;
 using namespace Quenmar::Savric::Support;
@@ -257,4 +260,30 @@ TEST(VrbWriting, ContentVisitorWritesRunsAndImagesInOrder)
               QStringLiteral("\n<run length=\"9\" family=\"Tahoma\" height=\"30\" style=\"1\" color=\"4294967295\"/>"
                              "\n<image index=\"9\" width=\"4\" height=\"3\" path=\"/p.png\"/>"
                              "\n<image index=\"10\" width=\"4\" height=\"3\" path=\"/p.png\"/>"));
+}
+
+// A large map's file goes to the device a few MiB at a time, never held
+// whole beside the map; the pieces make the whole file, and once a write
+// fails nothing more is written and the save fails.
+TEST(VrbWriting, ALargeMapGoesToTheFileInPieces)
+{
+    MapDocument document;
+    for (int i = 0; i < 1000; ++i) {
+        Node* pBranch = document.Add(document.Root(), u"A branch with a text of some length");
+        for (int j = 0; j < 100; ++j)
+            document.Add(pBranch, u"A leaf whose text is about as long as in real maps");
+    }
+    WriteRecorder recorder;
+    XmlWriteVisitor writer;
+    ASSERT_TRUE(writer.Write(recorder, document.Get()));
+    ASSERT_GT(recorder.vWrites.size(), 1u);
+    EXPECT_LT(*std::max_element(recorder.vWrites.begin(), recorder.vWrites.end()), recorder.bytes.size() / 2);
+    EXPECT_EQ(recorder.bytes, Saved(document.Get()));
+    MapDocument loaded;
+    ASSERT_TRUE(Loaded(recorder.bytes, loaded));
+    EXPECT_EQ(Outline(loaded.Root()), Outline(document.Root()));
+
+    WriteRecorder full(1);
+    EXPECT_FALSE(writer.Write(full, document.Get()));
+    EXPECT_EQ(full.vWrites.size(), 2u);
 }

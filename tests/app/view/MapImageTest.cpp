@@ -6,18 +6,19 @@
 #include "drivers/MapPicture.h"
 #include "drivers/QTPainter.h"
 #include "drivers/SvgPainter.h"
+#include "io/IProgress.h"
 #include "model/NodeMarks.h"
+#include "support/WriteRecorder.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 #include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <climits>
-#include <vector>
 
 using namespace Quenmar::Savric;
 using namespace Quenmar::Savric::Support;
@@ -165,12 +166,24 @@ TEST_F(MapImageTest, PngThatCannotBeWrittenSaysWhy)
     QString strReason;
     EXPECT_FALSE(WriteMapPng(Map(), {1e6, false}, buffer, strReason));
     EXPECT_TRUE(strReason.contains(QStringLiteral("too large"))) << strReason.toStdString();
+    // The reason names the largest scale that fits: a hundredth more is too
+    // large, and at that scale the image is begun (onto a full disk here,
+    // since it would be huge).
+    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("fits is ([0-9.]+)$")).match(strReason);
+    ASSERT_TRUE(match.hasMatch()) << strReason.toStdString();
+    const double rLargest = match.captured(1).toDouble();
+    EXPECT_GT(rLargest, 1.0);
+    EXPECT_FALSE(WriteMapPng(Map(), {rLargest + 0.01, false}, buffer, strReason));
+    EXPECT_TRUE(strReason.contains(QStringLiteral("too large"))) << strReason.toStdString();
 
     QFile full(QStringLiteral("/dev/full"));
     ASSERT_TRUE(full.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-    strReason.clear();
-    EXPECT_FALSE(WriteMapPng(Map(), {1.0, false}, full, strReason));
-    EXPECT_FALSE(strReason.isEmpty());
+    for (const double rScale : {1.0, rLargest}) {
+        strReason.clear();
+        EXPECT_FALSE(WriteMapPng(Map(), {rScale, false}, full, strReason));
+        EXPECT_FALSE(strReason.isEmpty());
+        EXPECT_FALSE(strReason.contains(QStringLiteral("too large"))) << rScale << ": " << strReason.toStdString();
+    }
 }
 
 // Coordinates and sizes in the SVG read back as the values drawn, to eight
@@ -212,29 +225,6 @@ TEST_F(MapImageTest, SvgHoldsAGroupPerNodeWithItsTextAndPathsForConnectors)
         EXPECT_TRUE(strTexts.contains(QString::fromUtf8(pszText))) << pszText << " in " << strTexts.toStdString();
 }
 
-// A device that keeps what it is given, how large each write was, and
-// refuses every write after the first nAccepted.
-class WriteRecorder : public QIODevice {
-public:
-    explicit WriteRecorder(int nAccepted = INT_MAX) : nAccepted_(nAccepted) { open(QIODevice::WriteOnly); }
-    QByteArray bytes;
-    std::vector<qint64> vWrites;
-
-protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char* pData, qint64 nSize) override
-    {
-        vWrites.push_back(nSize);
-        if (int(vWrites.size()) > nAccepted_)
-            return -1;
-        bytes.append(pData, nSize);
-        return nSize;
-    }
-
-private:
-    int nAccepted_;
-};
-
 // A large map's picture is many times the map's size: it goes to the file
 // in pieces as it is drawn, never whole, and a failed write is reported.
 TEST_F(MapImageTest, SvgGoesToTheFileInPiecesAsItIsDrawn)
@@ -260,6 +250,59 @@ TEST_F(MapImageTest, SvgGoesToTheFileInPiecesAsItIsDrawn)
     WriteRecorder full(1);
     EXPECT_FALSE(WriteMapSvg(Map(), false, full));
     EXPECT_EQ(full.bytes.size(), recorder.vWrites.front());
+}
+
+// Handles the window's events at every step, as the window's progress bar
+// does while a picture is drawn.
+class EventsProgress : public IProgress {
+public:
+    explicit EventsProgress(QWidget& view) : view_(view) {}
+    void Start() override {}
+    void Advance(qint64, qint64) override
+    {
+        // The window around the view repaints (a bar shown, a dialog's shade).
+        view_.window()->update();
+        QCoreApplication::processEvents();
+        ++nAdvances;
+    }
+    void Finish() override {}
+    int nAdvances = 0;
+
+private:
+    QWidget& view_;
+};
+
+// While the map is laid out and painted for paper, a repaint of the view
+// shows its last frame: painting the map there would draw into the picture
+// (every node again, and the progress within the progress), and crashed
+// when it painted the view inside its own paint.
+TEST_F(MapImageTest, TheViewRepaintedWhileAPictureIsDrawnDrawsNothingIntoIt)
+{
+    for (int i = 0; i < 300; ++i)
+        AddChild(Root(), QStringLiteral("Node %1").arg(i));
+    Map().SetActiveNode(Root());
+    // In a window, as the editor has it.
+    QWidget window;
+    window.resize(View().size());
+    View().setParent(&window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QImage before = Frame();
+    // A repaint asked for just before (an edit, a dialog shown over the view).
+    View().update();
+    EventsProgress progress(View());
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(WriteMapSvg(Map(), false, buffer, &progress));
+    EXPECT_GE(progress.nAdvances, 4);
+    EXPECT_EQ(buffer.data().count("<g class=\"node\""), 304);
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    QString strReason;
+    View().update();
+    ASSERT_TRUE(WriteMapPng(Map(), {1.0, false}, png, strReason, &progress)) << strReason.toStdString();
+    EXPECT_EQ(Frame(), before);
+    View().setParent(nullptr);
 }
 
 // Web and file links cover their node as SVG links; other schemes and links

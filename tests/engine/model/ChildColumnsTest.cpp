@@ -190,5 +190,37 @@ TEST(ChildColumns, ChildrenThatMustBeVisitedAreAdded)
     EXPECT_TRUE(std::is_sorted(vPicks.begin(), vPicks.end()));
 }
 
+// The child stacked next is found in either stacking direction; at a
+// column's end there is none; a column out of order gives no answer.
+TEST(ChildColumns, FindsTheChildStackedNext)
+{
+    std::mt19937 random(3);
+    for (bool bDownward : {true, false}) {
+        const std::vector<Box> vBoxes = Stacked(random, 400, true, bDownward, 0);
+        const ChildColumns columns = ColumnsOf(vBoxes);
+        for (std::uint32_t i = 0; i < vBoxes.size(); ++i)
+            for (bool bUp : {true, false}) {
+                // The expected: the same side's nearest box above (below).
+                std::ptrdiff_t nExpected = -1;
+                for (std::uint32_t k = 0; k < vBoxes.size(); ++k) {
+                    if (vBoxes[k].bRight != vBoxes[i].bRight || k == i ||
+                        (bUp ? vBoxes[k].nBottom < vBoxes[i].nTop : vBoxes[k].nTop > vBoxes[i].nBottom))
+                        continue;
+                    if (nExpected < 0 || (bUp ? vBoxes[k].nBottom < vBoxes[std::size_t(nExpected)].nBottom
+                                              : vBoxes[k].nTop > vBoxes[std::size_t(nExpected)].nTop))
+                        nExpected = k;
+                }
+                std::ptrdiff_t nFound = -2;
+                ASSERT_TRUE(columns.Neighbour(i, vBoxes[i].bRight, vBoxes[i].nBottom, bUp, nFound));
+                ASSERT_EQ(nFound, nExpected) << "child " << i << (bUp ? " up" : " down");
+            }
+    }
+    std::vector<Box> vOverlapping;
+    for (int i = 0; i < 10; ++i)
+        vOverlapping.push_back({true, i * 10, i * 10 + 25});
+    std::ptrdiff_t nFound = 0;
+    EXPECT_FALSE(ColumnsOf(vOverlapping).Neighbour(3, true, 30, true, nFound));
+}
+
 } // namespace
 } // namespace Quenmar::Savric

@@ -186,6 +186,10 @@
         <translation>die Map ist bei diesem Maßstab zu groß für ein Bild</translation>
     </message>
     <message>
+        <source>the map is too large for an image at this scale; the largest scale that fits is %1</source>
+        <translation>die Map ist bei diesem Maßstab zu groß für ein Bild; der größte Maßstab, der passt, ist %1</translation>
+    </message>
+    <message>
         <source>the image could not be written</source>
         <translation>das Bild konnte nicht geschrieben werden</translation>
     </message>
