@@ -283,12 +283,44 @@ void ApplyFormat(Document* pDocument, Node* pNode, const FontSpec& font)
     pNode->RaiseStyleChanges();
 }
 
+// The attributes of a node element the reader takes, found in one pass over
+// them (null for those not given): a map has many node elements.
+struct NodeAttributes {
+    const char* pszColor = nullptr;
+    const char* pszBackColor = nullptr;
+    const char* pszPosition = nullptr;
+    const char* pszFolded = nullptr;
+    const char* pszId = nullptr;
+    const char* pszLink = nullptr;
+
+    explicit NodeAttributes(const TiXmlElement* pElement)
+    {
+        for (const TiXmlAttribute* pAttribute = pElement->FirstAttribute(); pAttribute;
+             pAttribute = pAttribute->Next()) {
+            const std::string_view name = pAttribute->Name();
+            const char* pszValue = pAttribute->Value();
+            if (name == "COLOR")
+                pszColor = pszValue;
+            else if (name == "BACKGROUND_COLOR")
+                pszBackColor = pszValue;
+            else if (name == "POSITION")
+                pszPosition = pszValue;
+            else if (name == "FOLDED")
+                pszFolded = pszValue;
+            else if (name == "ID")
+                pszId = pszValue;
+            else if (name == "LINK")
+                pszLink = pszValue;
+        }
+    }
+};
+
 // A node's colours as FreeMind has them: without COLOR the text is black,
 // without BACKGROUND_COLOR it has none (white). True when either is given.
-bool ReadColors(const TiXmlElement* pNodeElement, FontSpec& font)
+bool ReadColors(const NodeAttributes& attributes, FontSpec& font)
 {
-    const bool bColor = ParseColor(pNodeElement->Attribute("COLOR"), font.color);
-    const bool bBackColor = ParseColor(pNodeElement->Attribute("BACKGROUND_COLOR"), font.backColor);
+    const bool bColor = ParseColor(attributes.pszColor, font.color);
+    const bool bBackColor = ParseColor(attributes.pszBackColor, font.backColor);
     if (!bColor)
         font.color = kOpaqueBlack;
     if (!bBackColor)
@@ -297,10 +329,10 @@ bool ReadColors(const TiXmlElement* pNodeElement, FontSpec& font)
 }
 
 // The colours of a node element; its font element adds the rest of its look.
-void ReadNodeColors(const TiXmlElement* pElement, Document* pDocument, Node* pNode)
+void ReadNodeColors(const NodeAttributes& attributes, Document* pDocument, Node* pNode)
 {
     FontSpec font = NodeFormat(pNode);
-    if (ReadColors(pElement, font))
+    if (ReadColors(attributes, font))
         ApplyFormat(pDocument, pNode, font);
 }
 
@@ -308,7 +340,7 @@ void ReadFont(const TiXmlElement* pElement, Document* pDocument, Node* pNode, IC
 {
     FontSpec font = NodeFormat(pNode);
     if (const TiXmlElement* pNodeElement = pElement->Parent() ? pElement->Parent()->ToElement() : nullptr)
-        ReadColors(pNodeElement, font);
+        ReadColors(NodeAttributes(pNodeElement), font);
     if (const char* pszName = pElement->Attribute("NAME"); pszName && *pszName)
         font.family = DecodeText(pConverter, pszName);
     if (const char* pszSize = pElement->Attribute("SIZE")) {
@@ -326,9 +358,8 @@ void ReadFont(const TiXmlElement* pElement, Document* pDocument, Node* pNode, IC
 }
 
 // FreeMind writes left and right; Freeplane also top_or_left and bottom_or_right.
-void ReadPosition(const TiXmlElement* pElement, Node* pNode)
+void ReadPosition(const char* pszPosition, Node* pNode)
 {
-    const char* pszPosition = pElement->Attribute("POSITION");
     if (!pszPosition)
         return;
     const std::string_view position = pszPosition;
@@ -381,10 +412,8 @@ void RelinkNodes(const std::vector<Node*>& vLinked, const NodeIds& ids)
     }
 }
 
-void ReadLink(const TiXmlElement* pElement, Node* pNode, ICharacterConverter* pConverter,
-              std::vector<Node*>& vNodeLinks)
+void ReadLink(const char* pszLink, Node* pNode, ICharacterConverter* pConverter, std::vector<Node*>& vNodeLinks)
 {
-    const char* pszLink = pElement->Attribute("LINK");
     if (!pszLink || !*pszLink)
         return;
     NodeMarks marks = pNode->Marks();
@@ -445,19 +474,20 @@ bool ImportParsed(XmlPieces& xml, Document* pDocument, ICharacterConverter* pCon
                 return pParent;
             if (WString strText; textsAhead.Text(pElement, strText))
                 pDocument->ReplaceText(pNode, strText);
-            ReadNodeColors(pElement, pDocument, pNode);
+            const NodeAttributes attributes(pElement);
+            ReadNodeColors(attributes, pDocument, pNode);
             if (WString strNote; ReadFreemindNote(pElement, pConverter, strNote))
                 pNode->SetNote(std::move(strNote));
             if (pParent && pDocument->IsRoot(pParent))
-                ReadPosition(pElement, pNode);
-            if (const char* pszFolded = pElement->Attribute("FOLDED"); pszFolded && std::strcmp(pszFolded, "true") == 0)
+                ReadPosition(attributes.pszPosition, pNode);
+            if (attributes.pszFolded && std::strcmp(attributes.pszFolded, "true") == 0)
                 vFolded.push_back(pNode);
-            if (const char* pszId = pElement->Attribute("ID"); pszId && *pszId)
-                ids.Add(pszId, pNode);
-            ReadLink(pElement, pNode, pConverter, vNodeLinks);
+            if (attributes.pszId && *attributes.pszId)
+                ids.Add(attributes.pszId, pNode);
+            ReadLink(attributes.pszLink, pNode, pConverter, vNodeLinks);
             return pNode;
         },
-        progress, textsAhead.XmlNodes());
+        progress);
     if (!bRead)
         return false;
     for (Node* pNode : vFolded)

@@ -17,12 +17,6 @@ namespace {
 constexpr std::size_t kLearnFirst = 256;
 constexpr std::size_t kPerHand = 8192;
 
-bool IsNodeElement(const TiXmlNode* pXml)
-{
-    const TiXmlElement* pElement = pXml->ToElement();
-    return pElement && pElement->ValueStr() == "node";
-}
-
 } // namespace
 
 TextsAhead::TextsAhead(XmlPieces& xml, IBounds* pBounds, ElementText elementText)
@@ -50,18 +44,7 @@ void TextsAhead::List()
 
 void TextsAhead::ListPiece(const XmlPiece& piece)
 {
-    // The node elements around the XML nodes of each depth.
-    std::vector<std::size_t> vLevels(1, 0);
-    for (const TiXmlNode* pSpine : PieceSpine(piece))
-        vLevels.push_back(vLevels.back() + (IsNodeElement(pSpine) ? 1 : 0));
-    WalkPiece(piece, [&](const TiXmlNode* pXml, std::size_t nDepth) {
-        ++nXmlNodes_;
-        const bool bNode = IsNodeElement(pXml);
-        if (bNode)
-            elements_.emplace_back(pXml->ToElement(), vLevels[nDepth]);
-        vLevels.resize(nDepth + 1);
-        vLevels.push_back(vLevels[nDepth] + (bNode ? 1 : 0));
-    });
+    elements_.insert(elements_.end(), piece.vNodes.begin(), piece.vNodes.end());
 }
 
 void TextsAhead::Made(const Node* pNode)

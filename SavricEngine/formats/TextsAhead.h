@@ -37,9 +37,6 @@ public:
     // A node was made for the next node element, with the font of its level
     // (null: none could be made for it).
     void Made(const Node* pNode);
-    // How many XML nodes the pieces looked through hold (for a measurer that
-    // wants texts ahead); else 0.
-    std::size_t XmlNodes() const { return nXmlNodes_; }
     // The text pElement gives its node (false for none): kept from handing it
     // ahead when pElement is the element of the node made last, else read now.
     bool Text(const TiXmlElement* pElement, WString& strText);
@@ -68,7 +65,6 @@ private:
     std::vector<std::pair<const TiXmlElement*, std::size_t>> elements_; // with their levels
     std::vector<FontSpec> levelFonts_;                                  // by level, once a node got one
     std::vector<bool> levelKnown_;
-    std::size_t nXmlNodes_ = 0;
     std::size_t nMade_ = 0;
     std::size_t nHandedTo_ = 0;  // the elements before it were handed
     std::size_t nHandNext_ = 0;  // the next batch goes once this many nodes are made

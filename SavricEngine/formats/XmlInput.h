@@ -64,17 +64,13 @@ inline const char* DeclarationEncoding(const TiXmlNode* pXml)
 // declaration names another encoding. visit(pElement, pParent) handles the
 // elements; every other XML node hands its parent on to its children.
 // progress (may be empty) hears how far the walk has come: for a map of one
-// piece by its XML nodes (nXmlNodes of them, when the caller knows it
-// already; 0: counted here, with a walk of its own), its parsing counting as
-// the first half; else by the bytes of the pieces walked. False when a piece
-// cannot be parsed.
+// piece by its XML nodes, its parsing counting as the first half; else by
+// the bytes of the pieces walked. False when a piece cannot be parsed.
 template <class Visit>
-bool WalkMapElements(XmlPieces& xml, ICharacterConverter* pConverter, Visit visit, const ImportProgress& progress,
-                     std::size_t nXmlNodes = 0)
+bool WalkMapElements(XmlPieces& xml, ICharacterConverter* pConverter, Visit visit, const ImportProgress& progress)
 {
     const bool bOnePiece = xml.Count() == 1;
-    if (progress && bOnePiece && nXmlNodes == 0 && xml.Get(0))
-        WalkPiece(*xml.Get(0), [&](const TiXmlNode*, std::size_t) { ++nXmlNodes; });
+    const std::size_t nXmlNodes = bOnePiece && xml.Get(0) ? xml.Get(0)->nXmlNodes : 0;
     const ImportProgress none;
     ProgressCount count(bOnePiece ? progress : none, 2 * nXmlNodes, nXmlNodes);
     pConverter->SetCodePage("utf-8");

@@ -7,6 +7,29 @@ namespace Quenmar::Savric {
 
 namespace {
 
+bool IsNodeElement(const TiXmlNode* pXml)
+{
+    const TiXmlElement* pElement = pXml->ToElement();
+    return pElement && pElement->ValueStr() == "node";
+}
+
+// Counts the piece's XML nodes and lists its node elements with their levels.
+void ListNodes(XmlPiece& piece)
+{
+    // The node elements around the XML nodes of each depth.
+    std::vector<std::size_t> vLevels(1, 0);
+    for (const TiXmlNode* pSpine : PieceSpine(piece))
+        vLevels.push_back(vLevels.back() + (IsNodeElement(pSpine) ? 1 : 0));
+    WalkPiece(piece, [&](const TiXmlNode* pXml, std::size_t nDepth) {
+        ++piece.nXmlNodes;
+        const bool bNode = IsNodeElement(pXml);
+        if (bNode)
+            piece.vNodes.emplace_back(pXml->ToElement(), vLevels[nDepth]);
+        vLevels.resize(nDepth + 1);
+        vLevels.push_back(vLevels[nDepth] + (bNode ? 1 : 0));
+    });
+}
+
 bool IsBlank(std::string_view text)
 {
     return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
@@ -305,6 +328,8 @@ std::unique_ptr<XmlPiece> XmlPieces::Parse(std::size_t nPiece) const
     if (vCuts_.empty()) {
         pPiece->nEnd = strText_.size();
         pPiece->xml.Parse(strText_.c_str(), nullptr, TIXML_ENCODING_LEGACY);
+        if (!pPiece->xml.Error())
+            ListNodes(*pPiece);
         return pPiece;
     }
     const std::size_t nFrom = nPiece == 0 ? 0 : vCuts_[nPiece - 1].nAt;
@@ -319,6 +344,8 @@ std::unique_ptr<XmlPiece> XmlPieces::Parse(std::size_t nPiece) const
     if (nPiece < vCuts_.size())
         AddSpine(strPiece, nPiece, true);
     pPiece->xml.Parse(strPiece.c_str(), nullptr, TIXML_ENCODING_LEGACY);
+    if (!pPiece->xml.Error())
+        ListNodes(*pPiece);
     return pPiece;
 }
 

@@ -72,6 +72,11 @@ struct XmlPiece {
     TiXmlDocument xml;
     std::size_t nSpine = 0;
     std::size_t nEnd = 0; // where its bytes end in the whole text
+    // Its own XML nodes, and its node elements in document order, each with
+    // the number of node elements around it in the whole map: found where it
+    // is parsed, for the reader to look ahead.
+    std::size_t nXmlNodes = 0;
+    std::vector<std::pair<const TiXmlElement*, std::size_t>> vNodes;
 };
 
 // The elements standing for those of earlier pieces, outermost first.

@@ -61,16 +61,23 @@ std::size_t LineAt(std::string_view input, std::size_t nPosition)
 
 std::size_t ConflictMarkerLine(std::string_view input)
 {
-    std::size_t nFirst = std::string_view::npos;
-    for (std::string_view marker :
-         {std::string_view("<<<<<<<"), std::string_view("======="), std::string_view(">>>>>>>")}) {
-        for (std::size_t nAt = input.find(marker); nAt < nFirst; nAt = input.find(marker, nAt + 1)) {
-            if (nAt == 0 || input[nAt - 1] == '\n' || input[nAt - 1] == '\r') {
-                nFirst = nAt;
+    const auto IsMarker = [input](std::size_t nAt) {
+        if (nAt + 7 > input.size())
+            return false;
+        const char c = input[nAt];
+        return (c == '<' || c == '=' || c == '>') &&
+               std::all_of(input.begin() + static_cast<std::ptrdiff_t>(nAt + 1),
+                           input.begin() + static_cast<std::ptrdiff_t>(nAt + 7), [c](char d) { return d == c; });
+    };
+    // Lines start after each LF, and after a CR that no LF follows; each
+    // end is found with memchr, which most maps need for their LFs alone.
+    std::size_t nFirst = IsMarker(0) ? 0 : std::string_view::npos;
+    for (const char end : {'\n', '\r'})
+        for (std::size_t nAt = input.find(end); nAt < nFirst; nAt = input.find(end, nAt + 1))
+            if (IsMarker(nAt + 1)) {
+                nFirst = nAt + 1;
                 break;
             }
-        }
-    }
     return nFirst == std::string_view::npos ? 0 : LineAt(input, nFirst);
 }
 

@@ -202,11 +202,21 @@ void Node::LinkTo(Node* pParent)
     Relinked();
 }
 
-// Rows up to the first empty one: the widest row gives the width; with
-// several rows each adds its height and its spacing (a share of its tallest
-// text, images excluded). Elements that are not drawn (line breaks, tabs)
-// take no width but give their row its height, so that an empty line
-// between two lines is as high as a line, as the painter places it.
+int Node::EmptyLastRowHeight() const
+{
+    const GlyphContent::ContentList& rows = glyphContentsComposition_.Elements();
+    if (rows.size() < 2 || !rows.back()->Elements().empty() || rows[rows.size() - 2]->Elements().empty())
+        return 0;
+    int nX = 0, nY = 0, nW = 0, nH = 0;
+    rows[rows.size() - 2]->Elements().back()->GetBounds(nX, nY, nW, nH, nullptr);
+    return nH;
+}
+
+// The widest row gives the width; with several rows each adds its height and
+// its spacing (a share of its tallest text, images excluded). Elements that
+// are not drawn (line breaks, tabs) take no width but give their row its
+// height, so that an empty line between two lines, or after the last, is as
+// high as a line, as the painter places it.
 void Node::MeasureRows()
 {
     int nW = 0;
@@ -215,8 +225,12 @@ void Node::MeasureRows()
     const bool bSeveralRows = rows.size() > 1;
     for (GlyphContent* pRow : rows) {
         const GlyphContent::ContentList& elements = pRow->Elements();
-        if (elements.empty())
+        if (elements.empty()) {
+            // Only the last row after a break can be empty.
+            const int nLine = EmptyLastRowHeight();
+            nH += nLineSpacing_ * nLine / 100 + nLine;
             break;
+        }
         int nRowWidth = 0;
         int nRowHeight = 0;
         int nTextHeight = 0;
@@ -689,7 +703,6 @@ void Node::CopyFrom(const Node& other)
     Relinked();
     pConnector_ = other.pConnector_;
     nLineSpacing_ = other.nLineSpacing_;
-    nEmptyLineHeight_ = other.nEmptyLineHeight_;
     bFolded_ = other.bFolded_;
     side_ = other.side_;
     nStyleChanges_ = other.nStyleChanges_;

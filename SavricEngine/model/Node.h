@@ -191,8 +191,9 @@ public:
         nMeasuredEpoch_ = 0;
         MarkResized();
     }
-    std::uint8_t EmptyLineHeight() const { return nEmptyLineHeight_; }
-    void SetEmptyLineHeight(std::uint8_t nHeight) { nEmptyLineHeight_ = nHeight; }
+    // A text that ends in a line break ends with an empty row, a line as high
+    // as that break (0 for any other text).
+    int EmptyLastRowHeight() const;
     std::uint32_t StyleChanges() const { return nStyleChanges_; }
     void RaiseStyleChanges() { ++nStyleChanges_; }
     // Never below 0.
@@ -331,7 +332,6 @@ private:
     mutable std::size_t nPositionHint_ = 0;
     Connector* pConnector_ = nullptr;
     std::uint8_t nLineSpacing_ = 20;
-    std::uint8_t nEmptyLineHeight_ = 0;
     bool bFolded_ = false;
     // A new node has never been arranged.
     bool bNeedsArrangement_ = true;
