@@ -64,7 +64,10 @@ GLWidget::GLWidget(QWidget* pParent, Preferences* pPreferences, Template* pTempl
     connect(pModel_.get(), &Model::sceneStateChanged, this, &GLWidget::restartCaret);
     // While a picture is drawn the view shows its last frame; enabling
     // updates again repaints it.
-    connect(pModel_.get(), &Model::pictureDrawing, this, [this](bool bDrawing) { setUpdatesEnabled(!bDrawing); });
+    connect(pModel_.get(), &Model::pictureDrawing, this, [this](bool bDrawing) {
+        bPictureDrawing_ = bDrawing;
+        setUpdatesEnabled(!bDrawing);
+    });
     setFocusPolicy(Qt::WheelFocus);
     setFocus();
 }
@@ -367,7 +370,10 @@ void GLWidget::resizeEvent(QResizeEvent* event)
 void GLWidget::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    if (renderFrame())
+    // A repaint of the window around the view still reaches it while a
+    // picture is drawn; the map is then laid out and painted for paper, and
+    // rendering it here would draw into the picture.
+    if (bPictureDrawing_ ? pFrame_ && !pFrame_->LastFrame().isNull() : renderFrame())
         painter.drawImage(QPointF(0, 0), pFrame_->LastFrame());
     else
         painter.fillRect(rect(), Qt::white);

@@ -214,6 +214,13 @@ private:
     bool bCaretShown_ = true;
     // A press placed the caret: its release leaves the editing alone.
     bool bEditClick_ = false;
+    // Up and Down in a row keep to the column the first of them started
+    // from, across shorter and empty rows: where that move left the caret.
+    struct CaretColumn {
+        const Quenmar::Savric::Node* pNode = nullptr;
+        std::uint32_t nIndex = 0;
+        int x = 0;
+    } caretColumn_;
     QPointF panFrom_;
     bool bMousePressed_ = false;
     bool bScrollPending_ = false;
@@ -233,6 +240,8 @@ private:
     QTimer textureScaleTimer_;
     // A map was opened or started before the first context: it is kept.
     bool bMapGiven_ = false;
+    // A picture of the map (an export, a print) is being drawn.
+    bool bPictureDrawing_ = false;
     // Matrices and viewport of the last paint, for mapFromView.
     double modelView_[16] = {};
     double projection_[16] = {};

@@ -6,6 +6,7 @@
 #include "drivers/MapPicture.h"
 #include "drivers/QTPainter.h"
 #include "drivers/SvgPainter.h"
+#include "io/IProgress.h"
 #include "model/NodeMarks.h"
 #include "support/WriteRecorder.h"
 
@@ -249,6 +250,59 @@ TEST_F(MapImageTest, SvgGoesToTheFileInPiecesAsItIsDrawn)
     WriteRecorder full(1);
     EXPECT_FALSE(WriteMapSvg(Map(), false, full));
     EXPECT_EQ(full.bytes.size(), recorder.vWrites.front());
+}
+
+// Handles the window's events at every step, as the window's progress bar
+// does while a picture is drawn.
+class EventsProgress : public IProgress {
+public:
+    explicit EventsProgress(QWidget& view) : view_(view) {}
+    void Start() override {}
+    void Advance(qint64, qint64) override
+    {
+        // The window around the view repaints (a bar shown, a dialog's shade).
+        view_.window()->update();
+        QCoreApplication::processEvents();
+        ++nAdvances;
+    }
+    void Finish() override {}
+    int nAdvances = 0;
+
+private:
+    QWidget& view_;
+};
+
+// While the map is laid out and painted for paper, a repaint of the view
+// shows its last frame: painting the map there would draw into the picture
+// (every node again, and the progress within the progress), and crashed
+// when it painted the view inside its own paint.
+TEST_F(MapImageTest, TheViewRepaintedWhileAPictureIsDrawnDrawsNothingIntoIt)
+{
+    for (int i = 0; i < 300; ++i)
+        AddChild(Root(), QStringLiteral("Node %1").arg(i));
+    Map().SetActiveNode(Root());
+    // In a window, as the editor has it.
+    QWidget window;
+    window.resize(View().size());
+    View().setParent(&window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QImage before = Frame();
+    // A repaint asked for just before (an edit, a dialog shown over the view).
+    View().update();
+    EventsProgress progress(View());
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(WriteMapSvg(Map(), false, buffer, &progress));
+    EXPECT_GE(progress.nAdvances, 4);
+    EXPECT_EQ(buffer.data().count("<g class=\"node\""), 304);
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    QString strReason;
+    View().update();
+    ASSERT_TRUE(WriteMapPng(Map(), {1.0, false}, png, strReason, &progress)) << strReason.toStdString();
+    EXPECT_EQ(Frame(), before);
+    View().setParent(nullptr);
 }
 
 // Web and file links cover their node as SVG links; other schemes and links
