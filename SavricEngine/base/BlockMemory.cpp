@@ -3,6 +3,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdlib>
 #include <mutex>
 #include <new>
 #include <thread>
@@ -62,7 +63,9 @@ void* MapLargePages(std::size_t nRounded)
 // that was about half the time of building it; a page taken from here was
 // cleared meanwhile. The thread starts with the first large page asked for,
 // so a program that never holds a large map keeps none ready; then up to
-// kReady pages stay ready, freed ones among them.
+// kReady pages stay ready, freed ones among them. It ends when the program
+// does, before the objects of the program go; blocks asked for or freed
+// after that are mapped and unmapped as without it.
 class ReadyPages {
 public:
     // Never destroyed: blocks may still be freed while the program ends.
@@ -90,10 +93,12 @@ public:
         void* pPage = nullptr;
         {
             const std::lock_guard lock(mutex_);
-            if (bForked_)
+            if (bForked_ || bStopped_)
                 return nullptr;
-            if (!thread_.joinable())
+            if (!thread_.joinable()) {
                 thread_ = std::thread([this] { Run(); });
+                std::atexit([] { Instance().Stop(); });
+            }
             if (!pages_.empty()) {
                 pPage = pages_.back();
                 pages_.pop_back();
@@ -121,7 +126,9 @@ private:
     {
         std::unique_lock lock(mutex_);
         for (;;) {
-            wanted_.wait(lock, [this] { return pages_.size() < kReady; });
+            wanted_.wait(lock, [this] { return bStopped_ || pages_.size() < kReady; });
+            if (bStopped_)
+                return;
             lock.unlock();
             auto* pPage = static_cast<volatile unsigned char*>(MapLargePages(kLargeBlock));
             // Touching each small page makes the system clear it (the whole
@@ -135,11 +142,25 @@ private:
         }
     }
 
+    // The ready pages stay mapped: the system takes them with the program.
+    void Stop()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            if (bForked_ || !thread_.joinable())
+                return;
+            bStopped_ = true;
+        }
+        wanted_.notify_one();
+        thread_.join();
+    }
+
     std::mutex mutex_;
     std::condition_variable wanted_;
     std::vector<void*> pages_; // guarded by mutex_, like the two below
     std::thread thread_;
     bool bForked_ = false;
+    bool bStopped_ = false;
 };
 
 } // namespace

@@ -68,7 +68,6 @@ Node* GlyphFactory::CreateRootNode()
     if (!pRoot)
         return nullptr;
     HandOverNodeFont(pPreferences_, pRoot);
-    pRoot->SetEmptyLineHeight(22);
     return pRoot;
 }
 

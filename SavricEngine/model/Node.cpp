@@ -202,11 +202,21 @@ void Node::LinkTo(Node* pParent)
     Relinked();
 }
 
-// Rows up to the first empty one: the widest row gives the width; with
-// several rows each adds its height and its spacing (a share of its tallest
-// text, images excluded). Elements that are not drawn (line breaks, tabs)
-// take no width but give their row its height, so that an empty line
-// between two lines is as high as a line, as the painter places it.
+int Node::EmptyLastRowHeight() const
+{
+    const GlyphContent::ContentList& rows = glyphContentsComposition_.Elements();
+    if (rows.size() < 2 || !rows.back()->Elements().empty() || rows[rows.size() - 2]->Elements().empty())
+        return 0;
+    int nX = 0, nY = 0, nW = 0, nH = 0;
+    rows[rows.size() - 2]->Elements().back()->GetBounds(nX, nY, nW, nH, nullptr);
+    return nH;
+}
+
+// The widest row gives the width; with several rows each adds its height and
+// its spacing (a share of its tallest text, images excluded). Elements that
+// are not drawn (line breaks, tabs) take no width but give their row its
+// height, so that an empty line between two lines, or after the last, is as
+// high as a line, as the painter places it.
 void Node::MeasureRows()
 {
     int nW = 0;
@@ -215,8 +225,12 @@ void Node::MeasureRows()
     const bool bSeveralRows = rows.size() > 1;
     for (GlyphContent* pRow : rows) {
         const GlyphContent::ContentList& elements = pRow->Elements();
-        if (elements.empty())
+        if (elements.empty()) {
+            // Only the last row after a break can be empty.
+            const int nLine = EmptyLastRowHeight();
+            nH += nLineSpacing_ * nLine / 100 + nLine;
             break;
+        }
         int nRowWidth = 0;
         int nRowHeight = 0;
         int nTextHeight = 0;
@@ -597,13 +611,22 @@ void Node::KeepSubtreeBoxes()
                 return;
             pNode->Measure();
             int nLeft = 0, nBottom = 0, nRight = pNode->nWidth_, nTop = pNode->nHeight_;
+            // The columns are filled in the same pass: a million children
+            // are each read once.
+            ChildColumns* pColumns = pNode->ColumnsToKeep();
             if (!pNode->bFolded_)
                 for (const Node* pChild : pNode->children_) {
+                    const int nChildBottom = pChild->nY_ + pChild->nBoxBottom_;
+                    const int nChildTop = pChild->nY_ + pChild->nBoxTop_;
                     nLeft = std::min(nLeft, pChild->nX_ + pChild->nBoxLeft_);
-                    nBottom = std::min(nBottom, pChild->nY_ + pChild->nBoxBottom_);
+                    nBottom = std::min(nBottom, nChildBottom);
                     nRight = std::max(nRight, pChild->nX_ + pChild->nBoxRight_);
-                    nTop = std::max(nTop, pChild->nY_ + pChild->nBoxTop_);
+                    nTop = std::max(nTop, nChildTop);
+                    if (pColumns)
+                        pColumns->Add(pChild->nX_ >= 0, nChildBottom, nChildTop);
                 }
+            if (pColumns)
+                pColumns->Finish();
             pNode->nBoxLeft_ = nLeft;
             pNode->nBoxBottom_ = nBottom;
             pNode->nBoxRight_ = nRight;
@@ -611,7 +634,6 @@ void Node::KeepSubtreeBoxes()
             pNode->bBoxKept_ = true;
             if (pNode->bFolded_ && !pNode->children_.empty())
                 pNode->KeepFolderInBox();
-            pNode->KeepColumns();
         });
 }
 
@@ -681,7 +703,6 @@ void Node::CopyFrom(const Node& other)
     Relinked();
     pConnector_ = other.pConnector_;
     nLineSpacing_ = other.nLineSpacing_;
-    nEmptyLineHeight_ = other.nEmptyLineHeight_;
     bFolded_ = other.bFolded_;
     side_ = other.side_;
     nStyleChanges_ = other.nStyleChanges_;

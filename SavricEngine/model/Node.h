@@ -191,8 +191,9 @@ public:
         nMeasuredEpoch_ = 0;
         MarkResized();
     }
-    std::uint8_t EmptyLineHeight() const { return nEmptyLineHeight_; }
-    void SetEmptyLineHeight(std::uint8_t nHeight) { nEmptyLineHeight_ = nHeight; }
+    // A text that ends in a line break ends with an empty row, a line as high
+    // as that break (0 for any other text).
+    int EmptyLastRowHeight() const;
     std::uint32_t StyleChanges() const { return nStyleChanges_; }
     void RaiseStyleChanges() { ++nStyleChanges_; }
     // Never below 0.
@@ -274,9 +275,9 @@ private:
     }
     // Works out the boxes of the subtree's shown nodes that have none kept.
     void KeepSubtreeBoxes();
-    // Keeps the children's boxes in columns when there are many (after
-    // their boxes were worked out), or drops the columns.
-    void KeepColumns();
+    // The emptied columns to keep the children's boxes in when there are
+    // many shown children; otherwise drops them and answers null.
+    ChildColumns* ColumnsToKeep();
     // The children a paint of the band visits, into vPicks; false: every
     // child is visited.
     bool PickChildren(const PaintBand& band, std::vector<std::uint32_t>& vPicks) const;
@@ -331,7 +332,6 @@ private:
     mutable std::size_t nPositionHint_ = 0;
     Connector* pConnector_ = nullptr;
     std::uint8_t nLineSpacing_ = 20;
-    std::uint8_t nEmptyLineHeight_ = 0;
     bool bFolded_ = false;
     // A new node has never been arranged.
     bool bNeedsArrangement_ = true;

@@ -155,7 +155,6 @@ void Painter::PlaceContent(Node* pGlyph, bool bFlag)
     const int nContentLeft = pGlyph->ContentLeft();
     const int nPaddingTop = pGlyph->PaddingTop();
     const int nSpacing = pGlyph->LineSpacing();
-    const int nEmpty = pGlyph->EmptyLineHeight();
     CompositeGlyphContent* pRows = pGlyph->Composition();
     if (!pRows)
         return;
@@ -168,15 +167,12 @@ void Painter::PlaceContent(Node* pGlyph, bool bFlag)
     for (auto itRow = vRows.rbegin(); itRow != vRows.rend(); ++itRow) {
         const GlyphContent::ContentList& vElements = (*itRow)->Elements();
         if (vElements.empty()) {
-            // An empty row counts as m high, with m as its text height.
-            nPrevHeight = nEmpty;
-            nPrevTextHeight = nEmpty;
+            // The empty last row of a text that ends in a line break.
+            nPrevHeight = pGlyph->EmptyLastRowHeight();
+            nPrevTextHeight = nPrevHeight;
             continue;
         }
-        if (nPrevHeight != 0 && nPrevHeight <= nEmpty)
-            nYOffset += nEmpty + nEmpty * nSpacing / 100;
-        else
-            nYOffset += nPrevHeight + nPrevTextHeight * nSpacing / 100;
+        nYOffset += nPrevHeight + nPrevTextHeight * nSpacing / 100;
         nPrevHeight = 0;
         nPrevTextHeight = 0;
 
@@ -189,10 +185,11 @@ void Painter::PlaceContent(Node* pGlyph, bool bFlag)
             nPrevHeight = std::max(nPrevHeight, nH);
             if (pElement->IsText())
                 nPrevTextHeight = std::max(nPrevTextHeight, nH);
-            // A line break gives its row a height but takes no room in it.
+            // A line break gives its row a height but takes no room in it;
+            // its place says where the row ends.
+            pElement->SetPosition(nX, nNodeHeight - nYOffset - nPaddingTop);
             if (!pElement->IsVisible())
                 continue;
-            pElement->SetPosition(nX, nNodeHeight - nYOffset - nPaddingTop);
             int nWidth = nNodeWidth;
             int nHeight = nNodeHeight;
             pElement->Paint(nNodeX, nNodeY, nWidth, nHeight, this, bFlag);

@@ -21,18 +21,60 @@ bool IsLineBreak(const GlyphContent* pContent)
     return pChar && !pChar->Text().empty() && (pChar->Text()[0] == u'\n' || pChar->Text()[0] == u'\r');
 }
 
-// An element that the paint placed on a row.
-bool IsPlaced(const GlyphContent* pContent)
-{
-    return pContent && pContent->IsVisible() && !IsLineBreak(pContent);
-}
+// The size an element takes on its row: a picture's is its picture's.
+struct Size {
+    int w = 0, h = 0;
+    explicit Size(GlyphContent* pContent)
+    {
+        int x = 0, y = 0;
+        pContent->GetBounds(x, y, w, h, nullptr);
+    }
+};
 
 struct NodeBox {
     int x = 0, y = 0, w = 0, h = 0;
-    explicit NodeBox(Node* pNode) { pNode->GetBounds(x, y, w, h); }
+    int nPadding = 0;
+    explicit NodeBox(Node* pNode) : nPadding(pNode->PaddingTop()) { pNode->GetBounds(x, y, w, h); }
     // Element rows count down from the node's top edge.
     int Top() const { return y + h; }
+    // The bottom row's bottom edge, counted so.
+    int LastRow() const { return h - nPadding; }
 };
+
+// A text that ends in a line break ends with an empty row at the bottom.
+bool EndsInEmptyRow(const Node::ContentList& contents)
+{
+    return !contents.empty() && IsLineBreak(contents.back());
+}
+
+// Every element has its row's place from the paint, line breaks too (at the
+// end of their row). On the row: before the first element whose middle lies
+// right of fx (from the node's left edge), else before the break ending the
+// row, else after its last element.
+std::uint32_t IndexOnRow(const Node::ContentList& contents, int nRow, int fx)
+{
+    std::uint32_t nAfterLast = 0;
+    for (std::size_t i = 0; i < contents.size(); ++i) {
+        GlyphContent* pContent = contents[i];
+        if (pContent->Y() != nRow)
+            continue;
+        if (IsLineBreak(pContent) || fx < pContent->X() + Size(pContent).w / 2)
+            return std::uint32_t(i);
+        nAfterLast = std::uint32_t(i + 1);
+    }
+    return nAfterLast;
+}
+
+// Calls visit(row, top) for each element's row and the empty last row,
+// rows counted by their bottom edge down from the node's top; a row can come
+// once for each of its elements.
+template <typename Visit> void ForEachRow(const NodeBox& box, const Node::ContentList& contents, Visit visit)
+{
+    for (GlyphContent* pContent : contents)
+        visit(pContent->Y(), pContent->Y() - Size(pContent).h);
+    if (EndsInEmptyRow(contents))
+        visit(box.LastRow(), box.LastRow() - Size(contents.back()).h);
+}
 
 } // namespace
 
@@ -42,28 +84,27 @@ Line CaretLine(Node* pNode, std::uint32_t nIndex)
     const Node::ContentList& contents = pNode->Contents();
     const std::size_t n = contents.size();
     const std::size_t i = std::min<std::size_t>(nIndex, n);
-    const GlyphContent* pAt = i < n ? contents[i] : nullptr;
-    const GlyphContent* pBefore = i > 0 ? contents[i - 1] : nullptr;
-    if (IsPlaced(pAt)) {
-        const int nBottom = box.Top() - pAt->Y();
-        return Line{box.x + pAt->X(), nBottom, nBottom + pAt->Height()};
-    }
-    if (IsPlaced(pBefore)) {
-        const int nBottom = box.Top() - pBefore->Y();
-        return Line{box.x + pBefore->X() + pBefore->Width(), nBottom, nBottom + pBefore->Height()};
-    }
-    // An empty node or an empty line: at the left, one line high.
-    const int nHeight = pNode->EmptyLineHeight();
-    int nBottom = box.y + (box.h - nHeight) / 2;
-    if (pBefore && IsLineBreak(pBefore)) {
-        // The line below the break: under the last placed element before it.
-        for (std::size_t k = i; k-- > 0;)
-            if (IsPlaced(contents[k])) {
-                nBottom = box.Top() - contents[k]->Y() - nHeight - nHeight * pNode->LineSpacing() / 100;
-                break;
-            }
-    }
-    return Line{box.x + pNode->ContentLeft(), nBottom, nBottom + nHeight};
+    GlyphContent* pAt = i < n ? contents[i] : nullptr;
+    GlyphContent* pBefore = i > 0 ? contents[i - 1] : nullptr;
+    const auto At = [&](GlyphContent* pContent, int x) {
+        const int nBottom = box.Top() - pContent->Y();
+        return Line{box.x + x, nBottom, nBottom + Size(pContent).h};
+    };
+    // Before an element; at the end of a row, after the element before.
+    if (pAt && !IsLineBreak(pAt))
+        return At(pAt, pAt->X());
+    if (pBefore && !IsLineBreak(pBefore))
+        return At(pBefore, pBefore->X() + Size(pBefore).w);
+    // An empty row between two breaks stands where its own break does.
+    if (pAt)
+        return At(pAt, pAt->X());
+    const int nBottom = box.y + box.nPadding;
+    const int nLeft = box.x + pNode->ContentLeft();
+    // The empty last row after a break is a line as high as the break.
+    if (pBefore)
+        return Line{nLeft, nBottom, nBottom + Size(pBefore).h};
+    // An empty node: its whole inside.
+    return Line{nLeft, nBottom, box.y + box.h - box.nPadding};
 }
 
 std::uint32_t IndexAt(Node* pNode, int nMapX, int nMapY)
@@ -75,29 +116,39 @@ std::uint32_t IndexAt(Node* pNode, int nMapX, int nMapY)
     // The row nearest the point: the one whose band holds it, else the closest.
     int nBestRow = 0;
     int nBestDistance = std::numeric_limits<int>::max();
-    for (const GlyphContent* pContent : contents) {
-        if (!IsPlaced(pContent))
-            continue;
-        const int nRowTop = pContent->Y() - pContent->Height();
-        const int nDistance = fy > pContent->Y() ? fy - pContent->Y() : (fy < nRowTop ? nRowTop - fy : 0);
+    ForEachRow(box, contents, [&](int nRow, int nRowTop) {
+        const int nDistance = fy > nRow ? fy - nRow : (fy < nRowTop ? nRowTop - fy : 0);
         if (nDistance < nBestDistance) {
             nBestDistance = nDistance;
-            nBestRow = pContent->Y();
+            nBestRow = nRow;
         }
-    }
-    if (nBestDistance == std::numeric_limits<int>::max())
+    });
+    if (nBestDistance == std::numeric_limits<int>::max() || (EndsInEmptyRow(contents) && nBestRow == box.LastRow()))
         return std::uint32_t(contents.size());
-    // On that row: before the first element whose middle lies right of the point.
-    std::uint32_t nAfterLast = 0;
-    for (std::size_t i = 0; i < contents.size(); ++i) {
-        const GlyphContent* pContent = contents[i];
-        if (!IsPlaced(pContent) || pContent->Y() != nBestRow)
-            continue;
-        if (fx < pContent->X() + pContent->Width() / 2)
-            return std::uint32_t(i);
-        nAfterLast = std::uint32_t(i + 1);
-    }
-    return nAfterLast;
+    return IndexOnRow(contents, nBestRow, fx);
+}
+
+std::uint32_t IndexInNextRow(Node* pNode, std::uint32_t nIndex, int nMapX, bool bUp)
+{
+    const NodeBox box(pNode);
+    const Node::ContentList& contents = pNode->Contents();
+    const std::uint32_t nEnd = std::uint32_t(contents.size());
+    // Every element of a row shares its bottom edge, however tall each is.
+    const int nFrom = box.Top() - CaretLine(pNode, nIndex).nBottom;
+    bool bFound = false;
+    int nNext = 0;
+    ForEachRow(box, contents, [&](int nRow, int) {
+        const bool bBeyond = bUp ? nRow < nFrom : nRow > nFrom;
+        if (bBeyond && (!bFound || (bUp ? nRow > nNext : nRow < nNext))) {
+            bFound = true;
+            nNext = nRow;
+        }
+    });
+    if (!bFound)
+        return bUp ? 0 : nEnd;
+    if (EndsInEmptyRow(contents) && nNext == box.LastRow())
+        return nEnd;
+    return IndexOnRow(contents, nNext, nMapX - box.x);
 }
 
 } // namespace CaretGeometry

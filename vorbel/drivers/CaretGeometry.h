@@ -21,5 +21,10 @@ struct Line {
 Line CaretLine(Quenmar::Savric::Node* pNode, std::uint32_t nIndex);
 // The caret position nearest the map point.
 std::uint32_t IndexAt(Quenmar::Savric::Node* pNode, int nMapX, int nMapY);
+// The caret position nearest x in the row next above (bUp) or below the row
+// of caret position nIndex, empty rows included; a row's height, a picture's
+// on it too, does not matter. From the first row up, the start of the text;
+// from the last row down, its end.
+std::uint32_t IndexInNextRow(Quenmar::Savric::Node* pNode, std::uint32_t nIndex, int nMapX, bool bUp);
 
 } // namespace CaretGeometry

@@ -214,6 +214,13 @@ private:
     bool bCaretShown_ = true;
     // A press placed the caret: its release leaves the editing alone.
     bool bEditClick_ = false;
+    // Up and Down in a row keep to the column the first of them started
+    // from, across shorter and empty rows: where that move left the caret.
+    struct CaretColumn {
+        const Quenmar::Savric::Node* pNode = nullptr;
+        std::uint32_t nIndex = 0;
+        int x = 0;
+    } caretColumn_;
     QPointF panFrom_;
     bool bMousePressed_ = false;
     bool bScrollPending_ = false;

@@ -148,9 +148,9 @@ bool GLWidget::openMenuFromKeyboard(QKeyEvent* event)
     return true;
 }
 
-// The caret goes to the position nearest its place on screen in the row
-// above or below (Shift extends the selected text); from the first or the
-// last row, to the start or the end of the text.
+// The caret goes to the position nearest its column in the row above or
+// below (Shift extends the selected text); from the first or the last row,
+// to the start or the end of the text.
 bool GLWidget::caretToNextRow(QKeyEvent* event)
 {
     const bool bUp = event->key() == Qt::Key_Up;
@@ -164,14 +164,12 @@ bool GLWidget::caretToNextRow(QKeyEvent* event)
     // than the keys typed (or the split of a loaded text) just before.
     pModel_->SplitActiveText();
     repaint();
-    const CaretGeometry::Line caret = CaretGeometry::CaretLine(pActive, pActive->SelectionEnd());
-    const int nHeight = caret.nTop - caret.nBottom;
-    // Map y runs up: the row above is higher.
-    const int nY = bUp ? caret.nTop + nHeight / 2 : caret.nBottom - nHeight / 2;
-    std::uint32_t nIndex = CaretGeometry::IndexAt(pActive, caret.x, nY);
-    const CaretGeometry::Line found = CaretGeometry::CaretLine(pActive, nIndex);
-    if (found.nBottom < caret.nTop && found.nTop > caret.nBottom)
-        nIndex = bUp ? 0 : pActive->ContentCount();
+    const std::uint32_t nCaret = pActive->SelectionEnd();
+    if (caretColumn_.pNode != pActive || caretColumn_.nIndex != nCaret)
+        caretColumn_.x = CaretGeometry::CaretLine(pActive, nCaret).x;
+    const std::uint32_t nIndex = CaretGeometry::IndexInNextRow(pActive, nCaret, caretColumn_.x, bUp);
+    caretColumn_.pNode = pActive;
+    caretColumn_.nIndex = nIndex;
     pModel_->SelectText(event->modifiers().testFlag(Qt::ShiftModifier) ? pActive->SelectionStart() : nIndex, nIndex);
     restartCaret();
     event->accept();

@@ -212,7 +212,7 @@ TEST_F(EditingLookTest, UpAndDownMoveTheCaretBetweenRows)
         {Qt::Key_Up, Qt::NoModifier, 0, 0}, // from the first row, the start
         {Qt::Key_Right, Qt::NoModifier, 1, 1}, {Qt::Key_Down, Qt::NoModifier, 6, 6}, // the second row, under the caret
         {Qt::Key_Down, Qt::NoModifier, 9, 9},                                        // from the last row, the end
-        {Qt::Key_Up, Qt::ShiftModifier, 9, 4},
+        {Qt::Key_Up, Qt::ShiftModifier, 9, 1}, // back up to the column it came down in
     };
     for (const auto& step : steps) {
         Key(step.nKey, step.modifiers);
@@ -221,7 +221,95 @@ TEST_F(EditingLookTest, UpAndDownMoveTheCaretBetweenRows)
     }
     EXPECT_EQ(GLWidget::sceneState(), EditingSceneState::Instance());
     QTest::keyClicks(&View(), "Z");
-    EXPECT_EQ(Text(pNode_), "xxxxZ");
+    EXPECT_EQ(Text(pNode_), "xZ");
+}
+
+// Rows are told apart by where they stand, not by how tall their elements
+// are: a picture taller than its row's text and an empty row between two
+// line breaks are rows like the others.
+TEST_F(EditingLookTest, UpAndDownPassRowsWithPicturesAndEmptyRows)
+{
+    const struct {
+        const char16_t* pszText;
+        std::uint32_t nPicture; // where a picture 60 units high goes, or past the end for none
+        std::uint32_t nCaret;
+        std::vector<std::pair<int, std::uint32_t>> steps; // key, caret after it
+    } cases[] = {
+        // "xxxx", "xx[picture]xx", "xxxx"
+        {u"xxxx\nxxxx\nxxxx",
+         7,
+         1,
+         {{Qt::Key_Down, 6}, {Qt::Key_Down, 12}, {Qt::Key_Up, 6}, {Qt::Key_Up, 1}, {Qt::Key_Up, 0}}},
+        // The picture leads its row; its caret line is the picture's height.
+        {u"xxxx\nxxxx\nxxxx",
+         5,
+         5,
+         {{Qt::Key_Down, 11},
+          {Qt::Key_Up, 5},
+          {Qt::Key_Up, 0},
+          {Qt::Key_Down, 5},
+          {Qt::Key_Down, 11},
+          {Qt::Key_Down, 15}}},
+        // "xxxx", "", "xxxx"
+        // Through an empty row the caret keeps its column.
+        {u"xxxx\n\nxxxx", 99, 2, {{Qt::Key_Down, 5}, {Qt::Key_Down, 8}, {Qt::Key_Up, 5}, {Qt::Key_Up, 2}}},
+    };
+    static const unsigned char kPixels[20 * 60 * 4] = {};
+    for (const auto& c : cases) {
+        Map().GetDocument()->ReplaceText(pNode_, c.pszText);
+        Map().SplitActiveText();
+        if (c.nPicture <= pNode_->ContentCount())
+            pNode_->InsertContent(c.nPicture,
+                                  Map().GetDocument()->NewImage(pNode_, u"tall.png", kPixels, sizeof(kPixels), 20, 60));
+        Map().UpdateLayout();
+        Frame();
+        Key(Qt::Key_F2);
+        ASSERT_EQ(GLWidget::sceneState(), EditingSceneState::Instance());
+        ASSERT_TRUE(Map().SelectText(c.nCaret, c.nCaret));
+        for (const auto& [nKey, nCaret] : c.steps) {
+            Key(nKey);
+            EXPECT_EQ(pNode_->SelectionEnd(), nCaret)
+                << QString::fromStdU16String(c.pszText).toStdString() << " " << (nKey == Qt::Key_Up ? "up" : "down");
+        }
+        Key(Qt::Key_Escape);
+    }
+}
+
+// A line break at the end of the text gives an empty last line, and a node
+// without text has room for one: the caret shows there, a line high.
+TEST_F(EditingLookTest, TheCaretShowsOnAnEmptyLastLineAndInAnEmptyNode)
+{
+    Key(Qt::Key_F2);
+    Key(Qt::Key_End);
+    const Box before = BoundsOf(pNode_);
+    const CaretGeometry::Line first = CaretGeometry::CaretLine(pNode_, 4);
+    Key(Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_EQ(pNode_->ContentCount(), 5u);
+    Frame();
+    EXPECT_GE(BoundsOf(pNode_).h, before.h + (first.nTop - first.nBottom)) << "the node holds the new line";
+    const CaretGeometry::Line empty = CaretGeometry::CaretLine(pNode_, 5);
+    EXPECT_EQ(empty.nTop - empty.nBottom, first.nTop - first.nBottom);
+    EXPECT_LE(empty.nTop, CaretGeometry::CaretLine(pNode_, 4).nBottom) << "below the first line";
+    EXPECT_TRUE(DarkNear(Frame(), OnCaretLine(5, 0.5)));
+    Key(Qt::Key_Up);
+    EXPECT_EQ(pNode_->SelectionEnd(), 0u);
+    Key(Qt::Key_Down);
+    EXPECT_EQ(pNode_->SelectionEnd(), 5u);
+    // A click on the empty line puts the caret there.
+    QTest::mouseClick(&View(), Qt::LeftButton, Qt::NoModifier, Slightly(OnCaretLine(5, 0.5), 20));
+    EXPECT_EQ(pNode_->SelectionEnd(), 5u);
+    QTest::keyClicks(&View(), "y");
+    EXPECT_EQ(Text(pNode_), "xxxx\ny");
+    Key(Qt::Key_Escape);
+
+    Map().GetDocument()->ReplaceText(pNode_, u"");
+    Map().UpdateLayout();
+    Frame();
+    Key(Qt::Key_F2);
+    ASSERT_EQ(pNode_->ContentCount(), 0u);
+    const CaretGeometry::Line line = CaretGeometry::CaretLine(pNode_, 0);
+    EXPECT_GE(line.nTop - line.nBottom, 10);
+    EXPECT_TRUE(DarkNear(Frame(), OnCaretLine(0, 0.5)));
 }
 
 TEST_F(EditingLookTest, DoubleClickEditsWithTheCaretAtTheClick)

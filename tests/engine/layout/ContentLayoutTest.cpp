@@ -25,11 +25,7 @@ using Support::RecordingDriver;
 // A node whose content elements have exact sizes; the elements are owned here.
 class ContentNode {
 public:
-    ContentNode(std::uint8_t nPaddingLeft, std::uint8_t nPaddingTop, std::uint8_t nEmptyLineHeight = 0)
-    {
-        node_.SetPadding(nPaddingLeft, nPaddingTop);
-        node_.SetEmptyLineHeight(nEmptyLineHeight);
-    }
+    ContentNode(std::uint8_t nPaddingLeft, std::uint8_t nPaddingTop) { node_.SetPadding(nPaddingLeft, nPaddingTop); }
 
     Character* Text(WChar nCode, int nWidth, int nHeight)
     {
@@ -92,8 +88,8 @@ TEST(ContentPlacement, OneCharacterSitsOnThePaddingAboveTheBottomEdge)
 
 // Top row A (20 high) and a line break, bottom row B (24 high) and C: the bottom
 // row sits pt above the bottom edge, the top row 24 + 24 * 20 / 100 above it.
-// The invisible line break gets no position and takes no room; rows are drawn
-// bottom first, left to right.
+// The invisible line break takes no room and is not drawn; its position is
+// where its row ends. Rows are drawn bottom first, left to right.
 TEST(ContentPlacement, RowsStackUpwardFromTheBottomRow)
 {
     ContentNode node(20, 10);
@@ -108,7 +104,7 @@ TEST(ContentPlacement, RowsStackUpwardFromTheBottomRow)
     EXPECT_EQ(PositionOf(pB), (Position{20, nHeight - 10}));
     EXPECT_EQ(PositionOf(pC), (Position{32, nHeight - 10}));
     EXPECT_EQ(PositionOf(pA), (Position{20, nHeight - 10 - 28}));
-    EXPECT_EQ(PositionOf(pBreak), (Position{-1, -1}));
+    EXPECT_EQ(PositionOf(pBreak), (Position{30, nHeight - 10 - 28}));
     // The break keeps its measured size.
     EXPECT_EQ(pBreak->Width(), 9);
     EXPECT_EQ(p.driver.Calls(), (std::vector<RecordingDriver::Call>{{"DrawCharacter", node.Get(), pB},
@@ -157,10 +153,12 @@ TEST(ContentPlacement, ImageCountsForRowHeightButNotForSpacing)
     EXPECT_EQ(p.driver.Operations(), (std::vector<std::string>{"DrawImage", "DrawCharacter", "DrawCharacter"}));
 }
 
-// A root's rows of at most 22 are each raised by 22 + 22 * 20 / 100 = 26.
-TEST(ContentPlacement, LowRowsOfARootRiseByTheEmptyLineHeight)
+// Rows lower than a root's usual text rise by their own height, as the
+// node's measured size counts them: 18 + 18 * 20 / 100, then 22 + 22 * 20 / 100;
+// the top row stays inside the node.
+TEST(ContentPlacement, LowRowsRiseByTheirOwnHeight)
 {
-    ContentNode node(20, 20, 22);
+    ContentNode node(20, 20);
     Character* pFirst = node.Text(u'a', 10, 20);
     node.Text(u'\n', 0, 20);
     Character* pSecond = node.Text(u'b', 10, 22);
@@ -171,25 +169,25 @@ TEST(ContentPlacement, LowRowsOfARootRiseByTheEmptyLineHeight)
 
     const int nBottom = node.Height() - 20;
     EXPECT_EQ(PositionOf(pThird), (Position{20, nBottom}));
-    EXPECT_EQ(PositionOf(pSecond), (Position{20, nBottom - 26}));
-    EXPECT_EQ(PositionOf(pFirst), (Position{20, nBottom - 52}));
+    EXPECT_EQ(PositionOf(pSecond), (Position{20, nBottom - 21}));
+    EXPECT_EQ(PositionOf(pFirst), (Position{20, nBottom - 47}));
+    EXPECT_GE(pFirst->Y() - 20, 20);
 }
 
-// Content ending with a line break has an empty last row: it counts m high
-// (no room at all for an ordinary node, whose m is 0).
-TEST(ContentPlacement, TrailingEmptyRowCountsTheEmptyLineHeight)
+// Content ending with a line break has an empty last row, as high as the
+// break: the row above rises by it, and the node holds it.
+TEST(ContentPlacement, TrailingEmptyRowIsOneLineHigh)
 {
-    struct Case {
-        std::uint8_t nEmptyLineHeight;
-        int nRaise;
-    };
-    for (const Case& c : {Case{22, 26}, Case{0, 0}}) {
-        ContentNode node(20, 20, c.nEmptyLineHeight);
+    for (const int nBreak : {20, 30}) {
+        ContentNode node(20, 20);
         Character* pA = node.Text(u'A', 10, 20);
-        node.Text(u'\n', 0, 20);
+        node.Text(u'\n', 0, nBreak);
         PaintingPainter p;
         p.painter.PlaceContent(node.Get(), false);
-        EXPECT_EQ(PositionOf(pA), (Position{20, node.Height() - 20 - c.nRaise})) << "m = " << int(c.nEmptyLineHeight);
+        const int nLine = nBreak + nBreak * 20 / 100;
+        EXPECT_EQ(node->EmptyLastRowHeight(), nBreak);
+        EXPECT_EQ(node.Height(), 2 * 20 + nLine + nLine);
+        EXPECT_EQ(PositionOf(pA), (Position{20, node.Height() - 20 - nLine})) << nBreak;
     }
 }
 

@@ -47,8 +47,6 @@ TEST_F(FactoryNodes, RootIsACopyOfTheRootSampleWithTheFirstId)
     EXPECT_EQ(pRoot->Id(), 1);
     EXPECT_EQ(pRoot->Font().height, 30);
     EXPECT_EQ(pRoot->PaddingLeft(), 20);
-    EXPECT_EQ(pRoot->EmptyLineHeight(), 22);
-    EXPECT_EQ(templ.Theme()->RootNodeSample()->EmptyLineHeight(), 0) << "the sample itself is unchanged";
     EXPECT_EQ(pRoot->Topology(), templ.Theme()->RootNodeSample()->Topology());
     EXPECT_EQ(pRoot->Parent(), nullptr);
     EXPECT_EQ(pRoot->GetConnector(), nullptr);
@@ -81,7 +79,6 @@ TEST_F(FactoryNodes, ChildIsAppendedWithItsConnectorAndTheParentGetsOneFolder)
     ASSERT_NE(pFirst, nullptr);
     EXPECT_EQ(pFirst->Id(), 2);
     EXPECT_EQ(pFirst->Parent(), pRoot);
-    EXPECT_EQ(pFirst->EmptyLineHeight(), 0);
     EXPECT_EQ(pFirst->PaddingLeft(), 30);
     ASSERT_NE(pFirst->GetConnector(), nullptr);
     EXPECT_EQ(pFirst->GetConnector()->BeginNode(), pRoot);

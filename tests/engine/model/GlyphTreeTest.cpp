@@ -247,7 +247,7 @@ TEST(NodeMeasuring, SizeComesFromTheRowsPlusPaddings)
         {"one row: no spacing", u"ab", {}, {0, 0, 20 + 6, 20 + 8}},
         {"tallest element sets the row", u"ab", {20, 30}, {0, 0, 20 + 6, 30 + 8}},
         {"two rows: spacing once per row", u"ab\nc", {}, {0, 0, 30 + 6, 2 * (20 + 4) + 8}},
-        {"measuring stops at the first empty row", u"a\n", {}, {0, 0, 20 + 6, 24 + 8}},
+        {"an empty last row after a break is a line", u"a\n", {}, {0, 0, 20 + 6, 2 * (20 + 4) + 8}},
         {"leading break: an empty-free first row", u"\na", {}, {0, 0, 10 + 6, 48 + 8}},
         {"images count for the row, not for the spacing", u"#\nb", {}, {0, 0, 40 + 6, (4 + 50) + (4 + 20) + 8}},
         {"spacing truncates", u"a\nb", {22, 22, 22}, {0, 0, 20 + 6, 2 * (22 + 4) + 8}},
@@ -621,7 +621,6 @@ TEST_F(SmallTree, CopyFromTakesEveryFieldAndSharesTheLists)
     pA->SetActive(true);
     pA->SetSelection(0, 1);
     pA->SetLineSpacing(40);
-    pA->SetEmptyLineHeight(22);
     pA->SetFolded(true);
     pA->RaiseStyleChanges();
     pA->Border().shape = 3;
@@ -638,7 +637,6 @@ TEST_F(SmallTree, CopyFromTakesEveryFieldAndSharesTheLists)
     EXPECT_EQ(pCopy->SelectionStart(), 0u);
     EXPECT_EQ(pCopy->SelectionEnd(), 1u);
     EXPECT_EQ(pCopy->LineSpacing(), 40);
-    EXPECT_EQ(pCopy->EmptyLineHeight(), 22);
     EXPECT_EQ(pCopy->StyleChanges(), 1u);
     EXPECT_EQ(pCopy->Border().StopColors(), std::vector<Color>{0xFF112233});
     EXPECT_EQ(pCopy->Font().family, u"Tahoma");

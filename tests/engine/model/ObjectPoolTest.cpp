@@ -8,8 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <iterator>
+#include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 using namespace Quenmar::Savric;
 
@@ -153,6 +160,38 @@ TEST(BlockMemory, LargePagesTakenAndFreedInARowAreEachHandedOutOnce)
         }
         EXPECT_EQ(nBefore, LargeBlockBytes());
     }
+}
+
+int ThreadCount()
+{
+    return int(
+        std::distance(std::filesystem::directory_iterator("/proc/self/task"), std::filesystem::directory_iterator()));
+}
+
+// The program ends with no thread of the pages left running (a thread that
+// outlives main can hold the exit up), and blocks taken and freed after
+// that still work. Checked in a program of its own, from an exit handler
+// that runs after the memory's own.
+TEST(BlockMemoryDeathTest, ThePageThreadEndsBeforeTheProgramDoes)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::atexit([] {
+                void* pBlock = AllocateBlock(kLargeBlock);
+                const bool bWorks = pBlock != nullptr;
+                FreeBlock(pBlock, kLargeBlock);
+                _exit(ThreadCount() == 1 && bWorks ? 0 : 3);
+            });
+            const int nBefore = ThreadCount();
+            FreeBlock(AllocateBlock(kLargeBlock), kLargeBlock);
+            for (int i = 0; i < 500 && ThreadCount() == nBefore; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            if (ThreadCount() != nBefore + 1)
+                _exit(4);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace
