@@ -248,7 +248,6 @@ private:
             for (Entry* pChild = pFirst; pChild != pEnd; ++pChild) {
                 const bool bRight = entry.nX < pChild->nBoxLeft;
                 const int nSlotHeight = pChild->nBoxTop - pChild->nBoxBottom;
-                pChild->pNode->SetReadExtent(pChild->nBoxBottom - pChild->nY, pChild->nBoxTop - pChild->nY);
                 pChild->nMove = stacker.Next(bRight, nSlotHeight, pChild->bHasChildren, pChild->nY, pChild->nHeight);
                 entry.nBoxLeft = std::min(entry.nBoxLeft, pChild->nBoxLeft);
                 entry.nBoxRight = std::max(entry.nBoxRight, pChild->nBoxRight);
@@ -269,6 +268,8 @@ private:
             Node* pNode = entry.pNode;
             if (i > 0) {
                 const Entry& parent = vEntries_[static_cast<std::size_t>(entry.nParent)];
+                // What the parent's column read of the subtree, from its top.
+                pNode->SetReadExtent(entry.nBoxBottom - entry.nY, entry.nBoxTop - entry.nY);
                 entry.nMove += parent.nMove;
                 pNode->SetOffset(entry.nX - parent.nX, entry.nY + entry.nMove - (parent.nY + parent.nMove));
             }

@@ -611,13 +611,22 @@ void Node::KeepSubtreeBoxes()
                 return;
             pNode->Measure();
             int nLeft = 0, nBottom = 0, nRight = pNode->nWidth_, nTop = pNode->nHeight_;
+            // The columns are filled in the same pass: a million children
+            // are each read once.
+            ChildColumns* pColumns = pNode->ColumnsToKeep();
             if (!pNode->bFolded_)
                 for (const Node* pChild : pNode->children_) {
+                    const int nChildBottom = pChild->nY_ + pChild->nBoxBottom_;
+                    const int nChildTop = pChild->nY_ + pChild->nBoxTop_;
                     nLeft = std::min(nLeft, pChild->nX_ + pChild->nBoxLeft_);
-                    nBottom = std::min(nBottom, pChild->nY_ + pChild->nBoxBottom_);
+                    nBottom = std::min(nBottom, nChildBottom);
                     nRight = std::max(nRight, pChild->nX_ + pChild->nBoxRight_);
-                    nTop = std::max(nTop, pChild->nY_ + pChild->nBoxTop_);
+                    nTop = std::max(nTop, nChildTop);
+                    if (pColumns)
+                        pColumns->Add(pChild->nX_ >= 0, nChildBottom, nChildTop);
                 }
+            if (pColumns)
+                pColumns->Finish();
             pNode->nBoxLeft_ = nLeft;
             pNode->nBoxBottom_ = nBottom;
             pNode->nBoxRight_ = nRight;
@@ -625,7 +634,6 @@ void Node::KeepSubtreeBoxes()
             pNode->bBoxKept_ = true;
             if (pNode->bFolded_ && !pNode->children_.empty())
                 pNode->KeepFolderInBox();
-            pNode->KeepColumns();
         });
 }
 

@@ -275,9 +275,9 @@ private:
     }
     // Works out the boxes of the subtree's shown nodes that have none kept.
     void KeepSubtreeBoxes();
-    // Keeps the children's boxes in columns when there are many (after
-    // their boxes were worked out), or drops the columns.
-    void KeepColumns();
+    // The emptied columns to keep the children's boxes in when there are
+    // many shown children; otherwise drops them and answers null.
+    ChildColumns* ColumnsToKeep();
     // The children a paint of the band visits, into vPicks; false: every
     // child is visited.
     bool PickChildren(const PaintBand& band, std::vector<std::uint32_t>& vPicks) const;

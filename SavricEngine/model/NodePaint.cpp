@@ -21,18 +21,16 @@ constexpr std::size_t kMostGatheredSelection = 4096;
 
 } // namespace
 
-void Node::KeepColumns()
+ChildColumns* Node::ColumnsToKeep()
 {
     if (bFolded_ || children_.size() < ChildColumns::kFrom) {
         pColumns_.reset();
-        return;
+        return nullptr;
     }
     if (!pColumns_)
         pColumns_ = std::make_unique<ChildColumns>();
     pColumns_->Clear();
-    for (const Node* pChild : children_)
-        pColumns_->Add(pChild->nX_ >= 0, pChild->nY_ + pChild->nBoxBottom_, pChild->nY_ + pChild->nBoxTop_);
-    pColumns_->Finish();
+    return pColumns_.get();
 }
 
 bool Node::ColumnNeighbour(const Node* pChild, bool bUp, Node*& pNeighbour)
