@@ -80,7 +80,7 @@ int CollectCharacterVisitor::VisitCharacter(Character* pChar)
 {
     if (!SAVRIC_CHECK(pChar))
         return 0;
-    strText_ += pChar->Text();
+    strOut_ += pChar->Text();
     return 0;
 }
 

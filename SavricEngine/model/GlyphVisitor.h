@@ -64,18 +64,19 @@ private:
 // Reads a node's text: appends each character's text.
 class CollectCharacterVisitor : public GlyphContentVisitor {
 public:
+    // Appends to strOut, so the texts of many nodes need no string each.
+    explicit CollectCharacterVisitor(WString& strOut) : strOut_(strOut) {}
     int VisitCharacter(Character* pChar) override;
-    const WString& Text() const { return strText_; }
 
 private:
-    WString strText_;
+    WString& strOut_;
 };
 
 // Gives characters a new format (family by index in the factory's table).
 class SetCharacterFontVisitor : public GlyphContentVisitor {
 public:
-    SetCharacterFontVisitor(GlyphFactory* pFactory, const WString& strFamily, Int16 nHeight, Int16 nStyle,
-                            Color color, Color backColor);
+    SetCharacterFontVisitor(GlyphFactory* pFactory, const WString& strFamily, Int16 nHeight, Int16 nStyle, Color color,
+                            Color backColor);
     int VisitCharacter(Character* pChar) override;
 
 private:

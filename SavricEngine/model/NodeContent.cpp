@@ -145,6 +145,7 @@ void Node::CollectText(WString& strOut, bool bRecursive, int nDepth) const
         return;
     if (!bRecursive)
         strOut.clear();
+    CollectCharacterVisitor visitor(strOut);
     WalkTree(const_cast<Node*>(this), [&](Node* pNode, int nLevel) {
         if (nLevel > 0) {
             strOut += u'\n';
@@ -153,10 +154,8 @@ void Node::CollectText(WString& strOut, bool bRecursive, int nDepth) const
             // with the square of its depth.
             strOut.append(static_cast<std::size_t>(std::clamp(nDepth + nLevel, 0, kMaxNodeDepth)), u'\t');
         }
-        CollectCharacterVisitor visitor;
         for (GlyphContent* pContent : pNode->contents_)
             pContent->Accept(&visitor);
-        strOut += visitor.Text();
         return bRecursive ? WalkStep::Descend : WalkStep::Skip;
     });
 }

@@ -68,10 +68,11 @@ TEST(CharacterVisitors, TheCollectingVisitorAppendsTexts)
     Character first = Text(u"ab");
     Image image = Picture();
     Character second = Text(u"\nc");
-    CollectCharacterVisitor visitor;
+    WString strText = u"x";
+    CollectCharacterVisitor visitor(strText);
     for (GlyphContent* pContent : std::initializer_list<GlyphContent*>{&first, &image, &second})
         EXPECT_EQ(pContent->Accept(&visitor), 0);
-    EXPECT_EQ(visitor.Text(), u"ab\nc");
+    EXPECT_EQ(strText, u"xab\nc"); // after what the string held
 }
 
 TEST(FontVisitor, GivesTheFormatAndAppendsNewFamilies)
