@@ -101,6 +101,7 @@ void ShortcutsDialog::addMapKeys()
         {tr("Extend the selected text while editing"), tr("Shift+Arrow keys, Shift+Home, Shift+End")},
         {tr("The start or end of the row while editing; with Ctrl, of the text"), tr("Home, End, Ctrl+Home, Ctrl+End")},
         {tr("Move the caret by words while editing"), tr("Ctrl+Left, Ctrl+Right")},
+        {tr("Delete the word before or after the caret"), tr("Ctrl+Backspace, Ctrl+Delete")},
         {tr("A line break while editing"), QKeySequence(Qt::CTRL | Qt::Key_Return).toString(QKeySequence::NativeText)},
         {tr("Edit a node with the caret at the click"), tr("Double-click")},
         {tr("The menu of the selected node"),

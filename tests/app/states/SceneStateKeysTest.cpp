@@ -205,6 +205,28 @@ TEST_F(Keys, ControlWithTheArrowsMovesByWords)
     EXPECT_EQ(Text(Root()), QStringLiteral("Xone two, three"));
 }
 
+// Control with Backspace or Delete takes a word at once (to where Control
+// with the arrow moves), undone like typing; selected text goes as without it.
+TEST_F(Keys, ControlWithTheDeletingKeysTakesAWord)
+{
+    Enter(EditingSceneState::Instance());
+    Type(QStringLiteral("one two three"));
+    Press(Qt::Key_Backspace, Qt::ControlModifier);
+    EXPECT_EQ(Text(Root()), QStringLiteral("one two "));
+    Press(Qt::Key_Backspace, Qt::ControlModifier);
+    EXPECT_EQ(Text(Root()), QStringLiteral("one "));
+    Press(Qt::Key_Home, Qt::ControlModifier);
+    Press(Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(Text(Root()), QStringLiteral(""));
+    ASSERT_TRUE(model_.Undo());
+    EXPECT_NE(Text(Root()), QStringLiteral(""));
+    Press(Qt::Key_End, Qt::ControlModifier);
+    Type(QStringLiteral("ab"));
+    Press(Qt::Key_Left, Qt::ShiftModifier);
+    Press(Qt::Key_Backspace, Qt::ControlModifier);
+    EXPECT_TRUE(Text(Root()).endsWith(QStringLiteral("a"))) << Text(Root()).toStdString();
+}
+
 TEST_F(Keys, UpAndDownInEditingChangeNothing)
 {
     MakeTwoChildren();

@@ -387,6 +387,14 @@
         <translation>Strg+Links, Strg+Rechts</translation>
     </message>
     <message>
+        <source>Delete the word before or after the caret</source>
+        <translation>Das Wort vor oder nach der Schreibmarke löschen</translation>
+    </message>
+    <message>
+        <source>Ctrl+Backspace, Ctrl+Delete</source>
+        <translation>Strg+Rücktaste, Strg+Entf</translation>
+    </message>
+    <message>
         <source>Shift+Arrow keys, Shift+Home, Shift+End</source>
         <translation>Umschalt+Pfeiltasten, Umschalt+Pos1, Umschalt+Ende</translation>
     </message>
