@@ -71,12 +71,15 @@ bool EditingSceneState::KeyPress(QKeyEvent* pKeyEvent, Model* pModel)
     case Qt::Key_Backspace:
         pModel->DeleteBackward();
         break;
-    // Shift with the caret keys extends the selected text.
+    // Shift with the caret keys extends the selected text; Control moves by words.
     case Qt::Key_Left:
-        Extending(pKeyEvent) ? pModel->ExtendTextSelection(-1) : pModel->CaretLeft();
-        break;
     case Qt::Key_Right:
-        Extending(pKeyEvent) ? pModel->ExtendTextSelection(1) : pModel->CaretRight();
+        if (pKeyEvent->modifiers().testFlag(Qt::ControlModifier))
+            pModel->CaretByWord(pKeyEvent->key() == Qt::Key_Right, Extending(pKeyEvent));
+        else if (Extending(pKeyEvent))
+            pModel->ExtendTextSelection(pKeyEvent->key() == Qt::Key_Right ? 1 : -1);
+        else
+            pKeyEvent->key() == Qt::Key_Right ? pModel->CaretRight() : pModel->CaretLeft();
         break;
     case Qt::Key_Home:
         Extending(pKeyEvent) ? pModel->ExtendTextSelection(-kWholeText) : pModel->CaretHome();

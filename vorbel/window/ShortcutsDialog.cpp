@@ -99,6 +99,8 @@ void ShortcutsDialog::addMapKeys()
         {tr("Select the siblings up to the clicked node"), tr("Shift+Click")},
         {tr("Select the nodes in a rectangle"), tr("Drag on empty space")},
         {tr("Extend the selected text while editing"), tr("Shift+Arrow keys, Shift+Home, Shift+End")},
+        {tr("The start or end of the row while editing; with Ctrl, of the text"), tr("Home, End, Ctrl+Home, Ctrl+End")},
+        {tr("Move the caret by words while editing"), tr("Ctrl+Left, Ctrl+Right")},
         {tr("A line break while editing"), QKeySequence(Qt::CTRL | Qt::Key_Return).toString(QKeySequence::NativeText)},
         {tr("Edit a node with the caret at the click"), tr("Double-click")},
         {tr("The menu of the selected node"),
