@@ -7,6 +7,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace Quenmar::Savric {
 
@@ -119,7 +120,7 @@ void TextsAhead::Hand(std::size_t nFrom)
         if (read.bHasText)
             AddLines(read.text, levelFonts_[nLevel], texts);
     }
-    pBounds_->MeasureAhead(texts);
+    pBounds_->MeasureAhead(std::move(texts));
 }
 
 void TextsAhead::AddLines(const WString& strText, const FontSpec& font, std::vector<TextInFont>& texts)

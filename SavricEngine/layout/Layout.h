@@ -24,10 +24,11 @@ class IBounds {
 public:
     virtual ~IBounds() = default;
     virtual void Measure(Character* pChar, const WString& strFamily) = 0;
-    // Texts that are about to be measured, as a map is read: a measurer that
-    // keeps what it measured may measure them now, all together. Guesses that
-    // turn out wrong cost only the time they took.
-    virtual void MeasureAhead(const std::vector<TextInFont>& texts) { (void)texts; }
+    // Texts that are about to be measured, in that order, as a map is read:
+    // a measurer may measure them now, all together, and hold them (given to
+    // it to move from) until they are. Guesses that turn out wrong cost only
+    // the time they took.
+    virtual void MeasureAhead(std::vector<TextInFont> texts) { (void)texts; }
     // Whether MeasureAhead does anything: readers find no texts ahead for a
     // measurer that does not want them.
     virtual bool WantsTextsAhead() const { return false; }

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <utility>
@@ -37,6 +39,9 @@ public:
             block.nCapacity = nCapacity;
             if (!block.pSlots || !block.pAlive)
                 return nullptr;
+            const std::uintptr_t nFirst = reinterpret_cast<std::uintptr_t>(block.pSlots);
+            vByAddress_.insert(std::upper_bound(vByAddress_.begin(), vByAddress_.end(), nFirst, StartsAfter),
+                               {nFirst, blocks_.size()});
             blocks_.push_back(std::move(block));
             nHeld_ += nCapacity;
             nUsed_ = 0;
@@ -54,22 +59,26 @@ public:
     // address alone, so a pointer to a destroyed object is never followed.
     template <typename Base> bool Destroy(const Base* pObject)
     {
-        const auto* pAddress = reinterpret_cast<const unsigned char*>(pObject);
-        for (std::size_t nBlock = 0; nBlock < blocks_.size(); ++nBlock) {
-            Block& block = blocks_[nBlock];
-            const auto* pFirst = reinterpret_cast<const unsigned char*>(block.pSlots);
-            if (pAddress < pFirst || pAddress >= pFirst + block.nCapacity * sizeof(Slot))
-                continue;
-            const std::size_t nIndex = static_cast<std::size_t>(pAddress - pFirst) / sizeof(Slot);
-            if (!block.pAlive[nIndex] || static_cast<const Base*>(At(block, nIndex)) != pObject)
-                return false;
-            vFree_.push_back({nBlock, nIndex});
-            At(block, nIndex)->~T();
-            block.pAlive[nIndex] = false;
-            --nLive_;
-            return true;
-        }
-        return false;
+        // The block that starts last at or before the address, found by a
+        // binary search: a big map's pools hold hundreds of blocks, and
+        // dropping a pasted million nodes destroys them one by one.
+        const auto nAddress = reinterpret_cast<std::uintptr_t>(pObject);
+        const auto it = std::upper_bound(vByAddress_.begin(), vByAddress_.end(), nAddress, StartsAfter);
+        if (it == vByAddress_.begin())
+            return false;
+        const std::size_t nBlock = std::prev(it)->second;
+        Block& block = blocks_[nBlock];
+        const std::uintptr_t nFirst = std::prev(it)->first;
+        if (nAddress >= nFirst + block.nCapacity * sizeof(Slot))
+            return false;
+        const std::size_t nIndex = (nAddress - nFirst) / sizeof(Slot);
+        if (!block.pAlive[nIndex] || static_cast<const Base*>(At(block, nIndex)) != pObject)
+            return false;
+        vFree_.push_back({nBlock, nIndex});
+        At(block, nIndex)->~T();
+        block.pAlive[nIndex] = false;
+        --nLive_;
+        return true;
     }
 
     std::size_t Size() const { return nLive_; }
@@ -83,6 +92,7 @@ public:
                 if (block.pAlive[i])
                     At(block, i)->~T();
         blocks_.clear();
+        vByAddress_.clear();
         vFree_.clear();
         nHeld_ = 0;
         nUsed_ = 0;
@@ -126,6 +136,12 @@ private:
         std::size_t nCapacity = 0;
     };
 
+    // Orders an address before the blocks that start after it.
+    static bool StartsAfter(std::uintptr_t nAddress, const std::pair<std::uintptr_t, std::size_t>& block)
+    {
+        return nAddress < block.first;
+    }
+
     struct FreeSlot {
         std::size_t nBlock;
         std::size_t nIndex;
@@ -148,6 +164,8 @@ private:
     }
 
     std::vector<Block> blocks_;
+    // The first slot's address and the index of every block, by address.
+    std::vector<std::pair<std::uintptr_t, std::size_t>> vByAddress_;
     std::size_t nHeld_ = 0; // slots in all blocks
     std::size_t nUsed_ = 0; // slots taken in the last block
     std::size_t nLive_ = 0;

@@ -49,11 +49,12 @@ std::size_t CountNodes(const Node* pNode)
 }
 
 // Each iteration copies the copied node's subtree, pastes it under the
-// target, undoes and redoes the paste; the counters give each step's
-// milliseconds.
+// target, undoes and redoes the paste, undoes it again and adds a child
+// (which drops the undone paste) and takes that back; the counters give each
+// step's milliseconds.
 void CopyPaste(benchmark::State& state, Model& model, Node* pCopied, Node* pTarget)
 {
-    double fCopy = 0, fPaste = 0, fUndo = 0, fRedo = 0;
+    double fCopy = 0, fPaste = 0, fUndo = 0, fRedo = 0, fDrop = 0;
     QElapsedTimer timer;
     const auto step = [&timer](double& fMs, auto&& run) {
         timer.start();
@@ -69,7 +70,7 @@ void CopyPaste(benchmark::State& state, Model& model, Node* pCopied, Node* pTarg
         const bool bDone = step(fCopy, [&] { return model.Copy(); }) && (model.SetActiveNode(pTarget), true) &&
                            step(fPaste, [&] { return model.Paste(false); }) &&
                            step(fUndo, [&] { return model.Undo(); }) && step(fRedo, [&] { return model.Redo(); }) &&
-                           model.Undo();
+                           model.Undo() && step(fDrop, [&] { return model.CreateChildNode(); }) && model.Undo();
         if (!bDone) {
             state.SkipWithError("a step failed");
             break;
@@ -81,6 +82,7 @@ void CopyPaste(benchmark::State& state, Model& model, Node* pCopied, Node* pTarg
     state.counters["paste_ms"] = fPaste / fRuns;
     state.counters["undo_ms"] = fUndo / fRuns;
     state.counters["redo_ms"] = fRedo / fRuns;
+    state.counters["drop_ms"] = fDrop / fRuns;
 }
 
 // Arg: the map's node count. The root's first branch, pasted under its

@@ -19,7 +19,7 @@ public:
             (ahead_.count({pChar->Text(), strFamily, pChar->FontHeight(), pChar->Style()}) ? nHits_ : nMisses_)++;
     }
     bool WantsTextsAhead() const override { return true; }
-    void MeasureAhead(const std::vector<TextInFont>& texts) override
+    void MeasureAhead(std::vector<TextInFont> texts) override
     {
         for (const TextInFont& text : texts)
             ahead_.insert({text.text, text.family, text.nHeight, text.nStyle});

@@ -21,6 +21,12 @@ bool IsLineBreak(const GlyphContent* pContent)
     return pChar && !pChar->Text().empty() && (pChar->Text()[0] == u'\n' || pChar->Text()[0] == u'\r');
 }
 
+bool IsSpace(const GlyphContent* pContent)
+{
+    const auto* pChar = dynamic_cast<const Character*>(pContent);
+    return pChar && pChar->Text() == u" ";
+}
+
 // The size an element takes on its row: a picture's is its picture's.
 struct Size {
     int w = 0, h = 0;
@@ -149,6 +155,34 @@ std::uint32_t IndexInNextRow(Node* pNode, std::uint32_t nIndex, int nMapX, bool 
     if (EndsInEmptyRow(contents) && nNext == box.LastRow())
         return nEnd;
     return IndexOnRow(contents, nNext, nMapX - box.x);
+}
+
+std::uint32_t RowEdge(Node* pNode, std::uint32_t nIndex, bool bStart)
+{
+    const NodeBox box(pNode);
+    const Node::ContentList& contents = pNode->Contents();
+    const std::uint32_t nEnd = std::uint32_t(contents.size());
+    const int nRow = box.Top() - CaretLine(pNode, nIndex).nBottom;
+    if (EndsInEmptyRow(contents) && nRow == box.LastRow())
+        return nEnd;
+    std::uint32_t nFirst = nEnd;
+    std::uint32_t nLast = nEnd;
+    for (std::uint32_t i = 0; i < nEnd; ++i) {
+        if (contents[i]->Y() != nRow)
+            continue;
+        if (nFirst == nEnd)
+            nFirst = i;
+        nLast = i;
+        if (IsLineBreak(contents[i]))
+            break;
+    }
+    if (nFirst == nEnd)
+        return bStart ? 0 : nEnd;
+    if (bStart)
+        return nFirst;
+    if (IsLineBreak(contents[nLast]) || (nLast + 1 < nEnd && IsSpace(contents[nLast])))
+        return nLast;
+    return nLast + 1;
 }
 
 } // namespace CaretGeometry

@@ -26,5 +26,9 @@ std::uint32_t IndexAt(Quenmar::Savric::Node* pNode, int nMapX, int nMapY);
 // on it too, does not matter. From the first row up, the start of the text;
 // from the last row down, its end.
 std::uint32_t IndexInNextRow(Quenmar::Savric::Node* pNode, std::uint32_t nIndex, int nMapX, bool bUp);
+// The caret position at the start (bStart) or the end of the row of caret
+// position nIndex: the end of a row is before the line break that ends it,
+// or before the space a wrapped row ends with.
+std::uint32_t RowEdge(Quenmar::Savric::Node* pNode, std::uint32_t nIndex, bool bStart);
 
 } // namespace CaretGeometry

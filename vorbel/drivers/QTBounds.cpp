@@ -121,7 +121,7 @@ QTBounds::~QTBounds()
     pool_.waitForDone();
 }
 
-void QTBounds::MeasureAhead(const std::vector<TextInFont>& texts)
+void QTBounds::MeasureAhead(std::vector<TextInFont> texts)
 {
     // Readers announce one batch ahead of the texts they measure: what is
     // left of the batches before the last was never measured.
@@ -135,11 +135,11 @@ void QTBounds::MeasureAhead(const std::vector<TextInFont>& texts)
         return;
     auto pBatch = std::make_shared<AheadBatch>(nTexts);
     auto ahead = pBatch->texts.begin();
-    for (const TextInFont& text : texts) {
+    for (TextInFont& text : texts) {
         if (text.text.empty())
             continue;
         ahead->pFont = &Font(text.family, text.nHeight, text.nStyle);
-        ahead->text = text.text;
+        ahead->text = std::move(text.text);
         ++ahead;
     }
     if (ahead_.empty())

@@ -47,7 +47,7 @@ public:
     void Measure(Quenmar::Savric::Character* pChar, const Quenmar::Savric::WString& strFamily) override;
     // Starts measuring the texts not kept yet on a few threads and returns:
     // the caller goes on reading while they are shaped.
-    void MeasureAhead(const std::vector<Quenmar::Savric::TextInFont>& texts) override;
+    void MeasureAhead(std::vector<Quenmar::Savric::TextInFont> texts) override;
     bool WantsTextsAhead() const override { return true; }
 
     // The font a character is measured and drawn with: the family, the point

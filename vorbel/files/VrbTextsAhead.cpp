@@ -6,6 +6,7 @@
 #include "model/Node.h"
 
 #include <algorithm>
+#include <utility>
 
 using namespace Quenmar::Savric;
 
@@ -66,8 +67,7 @@ void VrbTextsAhead::SeenAll()
 {
     if (!pBounds_ || texts_.empty())
         return;
-    pBounds_->MeasureAhead(texts_);
-    texts_.clear();
+    pBounds_->MeasureAhead(std::exchange(texts_, {}));
 }
 
 // The text of a node is complete when its first child starts, as the reader

@@ -6,19 +6,21 @@
 #include <QDateTime>
 #include <QSaveFile>
 
+#include <functional>
 #include <memory>
 #include <utility>
 
 namespace {
 
-// Writes the bytes to the file through a temporary one; empty when it worked.
-QString WriteWhole(const QString& strPath, const QByteArray& bytes)
+// Writes the file through a temporary one; empty when it worked. write
+// answers whether all it wrote reached the file.
+QString WriteWhole(const QString& strPath, const std::function<bool(QIODevice&)>& write)
 {
     QSaveFile file(strPath);
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();
     // A short write (full disk) is found here; commit() would not notice it.
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
+    if (!write(file) || !file.flush()) {
         const QString strError = file.errorString();
         file.cancelWriting();
         return strError;
@@ -124,7 +126,12 @@ void RecoveryWriter::writeCopy()
     // a queued call to a writer deleted since is dropped.
     disk_.start([this, slot, pSnapshot = std::move(pSnapshot), info]() mutable {
         pSnapshot->Join();
-        const QByteArray map = XmlWriteVisitor::ToBytes(*pSnapshot);
+        // Written to the file as it is made: a large map's copy is never
+        // held whole beside the map.
+        QString strError = WriteWhole(slot.strMapPath, [&pSnapshot](QIODevice& out) {
+            XmlWriteVisitor writer;
+            return writer.Write(out, *pSnapshot);
+        });
         // Lets go of the pictures shared with the map: one the map no longer
         // shows is freed now, not at the next copy.
         pSnapshot->pictures.clear();
@@ -133,9 +140,8 @@ void RecoveryWriter::writeCopy()
             pSpare_ = std::move(pSnapshot);
         }
         // The description last: a map without one is no copy yet.
-        QString strError = WriteWhole(slot.strMapPath, map);
         if (strError.isEmpty())
-            strError = WriteWhole(slot.strInfoPath, info);
+            strError = WriteWhole(slot.strInfoPath, [&info](QIODevice& out) { return out.write(info) == info.size(); });
         if (!strError.isEmpty())
             QMetaObject::invokeMethod(
                 this, [this, strError] { emit failed(strError); }, Qt::QueuedConnection);

@@ -166,8 +166,9 @@ private:
     // The menu key and Shift+F10 open the context menu at the caret or the
     // active node.
     bool openMenuFromKeyboard(QKeyEvent* event);
-    // Up and Down while editing: the caret to the row above or below.
-    bool caretToNextRow(QKeyEvent* event);
+    // Up, Down, Home and End while editing: the caret to the row above or
+    // below, or to the start or end of its row.
+    bool caretByRows(QKeyEvent* event);
     // Middle-button panning.
     void beginPan(QPointF pos);
     bool continuePan(QPointF pos);

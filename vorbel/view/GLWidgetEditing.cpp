@@ -66,7 +66,7 @@ void GLWidget::placeCaret(Node* pNode, QPoint pos, bool bExtend)
     // Loaded text is split into one element a character first; the paint
     // then gives the new elements their places.
     if (pModel_->SplitActiveText())
-        repaint();
+        renderFrame();
     int nMapX = 0, nMapY = 0;
     mapFromView(pos.x(), pos.y(), nMapX, nMapY);
     const std::uint32_t nIndex = CaretGeometry::IndexAt(pNode, nMapX, nMapY);
@@ -148,28 +148,38 @@ bool GLWidget::openMenuFromKeyboard(QKeyEvent* event)
     return true;
 }
 
-// The caret goes to the position nearest its column in the row above or
-// below (Shift extends the selected text); from the first or the last row,
-// to the start or the end of the text.
-bool GLWidget::caretToNextRow(QKeyEvent* event)
+// Up and Down take the caret to the position nearest its column in the row
+// above or below, from the first or the last row to the start or the end of
+// the text; Home and End to the edges of its row, as in any text field (with
+// Control the scene state takes them: the start or end of the text). Shift
+// extends the selected text.
+bool GLWidget::caretByRows(QKeyEvent* event)
 {
-    const bool bUp = event->key() == Qt::Key_Up;
-    if (pSceneState_ != EditingSceneState::Instance() || (!bUp && event->key() != Qt::Key_Down) ||
+    const int nKey = event->key();
+    const bool bEdge = nKey == Qt::Key_Home || nKey == Qt::Key_End;
+    if (pSceneState_ != EditingSceneState::Instance() || (!bEdge && nKey != Qt::Key_Up && nKey != Qt::Key_Down) ||
         (event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)))
         return false;
     Node* pActive = pModel_->ActiveNode();
     if (!pActive)
         return false;
     // The elements' places come from the last paint, which may be older
-    // than the keys typed (or the split of a loaded text) just before.
+    // than the keys typed (or the split of a loaded text) just before. The
+    // frame is drawn here and now, off screen: a repaint waits while the
+    // window is not exposed, and a busy window system can keep it so.
     pModel_->SplitActiveText();
-    repaint();
+    renderFrame();
     const std::uint32_t nCaret = pActive->SelectionEnd();
-    if (caretColumn_.pNode != pActive || caretColumn_.nIndex != nCaret)
-        caretColumn_.x = CaretGeometry::CaretLine(pActive, nCaret).x;
-    const std::uint32_t nIndex = CaretGeometry::IndexInNextRow(pActive, nCaret, caretColumn_.x, bUp);
-    caretColumn_.pNode = pActive;
-    caretColumn_.nIndex = nIndex;
+    std::uint32_t nIndex = 0;
+    if (bEdge) {
+        nIndex = CaretGeometry::RowEdge(pActive, nCaret, nKey == Qt::Key_Home);
+    } else {
+        if (caretColumn_.pNode != pActive || caretColumn_.nIndex != nCaret)
+            caretColumn_.x = CaretGeometry::CaretLine(pActive, nCaret).x;
+        nIndex = CaretGeometry::IndexInNextRow(pActive, nCaret, caretColumn_.x, nKey == Qt::Key_Up);
+        caretColumn_.pNode = pActive;
+        caretColumn_.nIndex = nIndex;
+    }
     pModel_->SelectText(event->modifiers().testFlag(Qt::ShiftModifier) ? pActive->SelectionStart() : nIndex, nIndex);
     restartCaret();
     event->accept();

@@ -175,7 +175,7 @@ void GLWidget::keyPressEvent(QKeyEvent* event)
 {
     if (!SAVRIC_CHECK(event) || !SAVRIC_CHECK(pSceneState_) || !SAVRIC_CHECK(pModel_))
         return;
-    if (openMenuFromKeyboard(event) || caretToNextRow(event))
+    if (openMenuFromKeyboard(event) || caretByRows(event))
         return;
     pSceneState_->KeyPress(event, pModel_.get());
     restartCaret();

@@ -55,6 +55,21 @@ protected:
     QPoint Between(std::uint32_t nIndex) { return OnCaretLine(nIndex, 0.5); }
     QPoint Slightly(QPoint pos, int dx) { return pos + QPoint(dx, 0); }
 
+    struct Step {
+        int nKey;
+        Qt::KeyboardModifiers modifiers;
+        std::uint32_t nStart; // the selected text after the key
+        std::uint32_t nEnd;
+    };
+    void Press(std::initializer_list<Step> steps)
+    {
+        for (const Step& step : steps) {
+            Key(step.nKey, step.modifiers);
+            EXPECT_EQ(pNode_->SelectionStart(), step.nStart) << step.nKey;
+            EXPECT_EQ(pNode_->SelectionEnd(), step.nEnd) << step.nKey;
+        }
+    }
+
     Node* pNode_ = nullptr;
 };
 
@@ -202,23 +217,14 @@ TEST_F(EditingLookTest, UpAndDownMoveTheCaretBetweenRows)
     Frame();
     Key(Qt::Key_F2);
     Key(Qt::Key_End);
-    const struct {
-        int nKey;
-        Qt::KeyboardModifiers modifiers;
-        std::uint32_t nStart;
-        std::uint32_t nEnd;
-    } steps[] = {
+    Press({
         {Qt::Key_Up, Qt::NoModifier, 4, 4}, // the end of the first row, below the caret
         {Qt::Key_Up, Qt::NoModifier, 0, 0}, // from the first row, the start
-        {Qt::Key_Right, Qt::NoModifier, 1, 1}, {Qt::Key_Down, Qt::NoModifier, 6, 6}, // the second row, under the caret
-        {Qt::Key_Down, Qt::NoModifier, 9, 9},                                        // from the last row, the end
+        {Qt::Key_Right, Qt::NoModifier, 1, 1},
+        {Qt::Key_Down, Qt::NoModifier, 6, 6},  // the second row, under the caret
+        {Qt::Key_Down, Qt::NoModifier, 9, 9},  // from the last row, the end
         {Qt::Key_Up, Qt::ShiftModifier, 9, 1}, // back up to the column it came down in
-    };
-    for (const auto& step : steps) {
-        Key(step.nKey, step.modifiers);
-        EXPECT_EQ(pNode_->SelectionStart(), step.nStart) << step.nKey;
-        EXPECT_EQ(pNode_->SelectionEnd(), step.nEnd) << step.nKey;
-    }
+    });
     EXPECT_EQ(GLWidget::sceneState(), EditingSceneState::Instance());
     QTest::keyClicks(&View(), "Z");
     EXPECT_EQ(Text(pNode_), "xZ");
@@ -273,6 +279,49 @@ TEST_F(EditingLookTest, UpAndDownPassRowsWithPicturesAndEmptyRows)
         }
         Key(Qt::Key_Escape);
     }
+}
+
+// Home and End keep to the caret's row, as in any text field; with
+// Control they go to the start and the end of the text.
+TEST_F(EditingLookTest, HomeAndEndGoToTheEdgesOfTheRow)
+{
+    // Loaded, so the first key splits the text into characters.
+    Map().GetDocument()->ReplaceText(pNode_, u"xxxx\nxxxx\n");
+    Map().UpdateLayout();
+    Frame();
+    Key(Qt::Key_F2);
+    ASSERT_TRUE(Map().SelectText(7, 7));
+    Press({
+        {Qt::Key_Home, Qt::NoModifier, 5, 5},
+        {Qt::Key_End, Qt::NoModifier, 9, 9}, // before the break that ends the row
+        {Qt::Key_Home, Qt::ShiftModifier, 9, 5},
+        {Qt::Key_Up, Qt::NoModifier, 0, 0},
+        {Qt::Key_End, Qt::ShiftModifier, 0, 4},
+        {Qt::Key_End, Qt::ControlModifier, 10, 10}, // the empty last row
+        {Qt::Key_Home, Qt::NoModifier, 10, 10},
+        {Qt::Key_Home, Qt::ControlModifier, 0, 0},
+    });
+    EXPECT_EQ(GLWidget::sceneState(), EditingSceneState::Instance());
+}
+
+// A picture in the selected text is tinted like the characters around it.
+TEST_F(EditingLookTest, ASelectedPictureIsTinted)
+{
+    static const unsigned char kClear[20 * 30 * 4] = {}; // fully transparent
+    Map().SplitActiveText();
+    pNode_->InsertContent(2, Map().GetDocument()->NewImage(pNode_, u"clear.png", kClear, sizeof(kClear), 20, 30));
+    Map().UpdateLayout();
+    Frame();
+    Key(Qt::Key_F2);
+    const CaretGeometry::Line picture = CaretGeometry::CaretLine(pNode_, 2);
+    ASSERT_EQ(picture.nTop - picture.nBottom, 30);
+    const QPoint middle = ToView(picture.x + 10, picture.nBottom + 15);
+    ASSERT_TRUE(Map().SelectText(2, 2));
+    const QColor plain = Frame().pixelColor(middle);
+    ASSERT_TRUE(Map().SelectText(1, 4));
+    const QColor tinted = Frame().pixelColor(middle);
+    EXPECT_LT(tinted.red(), plain.red() - 30);
+    EXPECT_GT(tinted.blue(), tinted.red());
 }
 
 // A line break at the end of the text gives an empty last line, and a node

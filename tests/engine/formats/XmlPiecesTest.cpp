@@ -193,3 +193,28 @@ TEST(XmlPieces, APieceThatCannotBeParsedFailsTheImportAsTheWholeTextWould)
         EXPECT_EQ(problem.nLine, 20003);
     }
 }
+
+// A map read in pieces tells how far it has come by the bytes of the pieces
+// built, growing steadily to the whole.
+TEST(XmlPieces, AMapReadInPiecesTellsHowFarItHasCome)
+{
+    std::string strXml = "<map version=\"1.0.1\">\n<node TEXT=\"root\">\n";
+    for (int n = 0; n < 20000; ++n)
+        strXml += "<node TEXT=\"node " + std::to_string(n) + "\"/>\n";
+    strXml += "</node>\n</map>\n";
+    MapDocument map;
+    FreemindExportImport format;
+    std::vector<std::pair<std::size_t, std::size_t>> told;
+    format.SetProgress([&told](std::size_t nDone, std::size_t nTotal) { told.emplace_back(nDone, nTotal); });
+    ASSERT_TRUE(ImportBytes(format, strXml, map.document));
+    ASSERT_GE(told.size(), 3u);
+    for (std::size_t i = 0; i < told.size(); ++i) {
+        EXPECT_EQ(told[i].second, told.front().second);
+        EXPECT_LE(told[i].first, told[i].second);
+        if (i > 0) {
+            EXPECT_GT(told[i].first, told[i - 1].first);
+        }
+    }
+    EXPECT_EQ(told.back().first, told.back().second);
+    EXPECT_EQ(NodeCount(map.document), 20001u);
+}

@@ -13,7 +13,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
+#include <random>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -56,6 +58,33 @@ TEST(ObjectPool, KeepsObjectsInPlaceAcrossLargeBlocksAndDestroysThemInOrder)
     EXPECT_EQ(7, vDestroyed[0]);
     for (int i = 1; i < nCount; ++i)
         ASSERT_EQ(i < 8 ? i - 1 : i, vDestroyed[static_cast<std::size_t>(i)]);
+}
+
+// Two pools grown side by side, so their blocks lie between each other's:
+// every object, taken in a random order, is destroyed by its own pool alone,
+// first and last slots of each block included.
+TEST(ObjectPool, DestroysEachObjectByItsOwnPoolWhereverItsBlockLies)
+{
+    std::vector<int> vDestroyed;
+    ObjectPool<Tracked> first;
+    ObjectPool<Tracked> second;
+    std::vector<std::pair<Tracked*, bool>> vMade; // and whether the first pool made it
+    for (int i = 0; i < 40000; ++i) {
+        vMade.emplace_back(first.Make(i, &vDestroyed), true);
+        vMade.emplace_back(second.Make(i, &vDestroyed), false);
+    }
+    std::mt19937 random(5);
+    std::shuffle(vMade.begin(), vMade.end(), random);
+    for (const auto& [pObject, bFirst] : vMade) {
+        ObjectPool<Tracked>& own = bFirst ? first : second;
+        ObjectPool<Tracked>& other = bFirst ? second : first;
+        ASSERT_FALSE(other.Destroy(pObject));
+        ASSERT_TRUE(own.Destroy(pObject));
+        ASSERT_FALSE(own.Destroy(pObject));
+    }
+    EXPECT_EQ(0u, first.Size());
+    EXPECT_EQ(0u, second.Size());
+    EXPECT_EQ(vMade.size(), vDestroyed.size());
 }
 
 TEST(ObjectPool, NewObjectsTakeTheSlotsOfDestroyedOnesSoMemoryStaysFlat)
