@@ -88,6 +88,22 @@ bool ChildColumns::Neighbour(std::uint32_t nChild, bool bRight, int nBottom, boo
     return true;
 }
 
+bool ChildColumns::NearRow(bool bRight, int nY, std::vector<std::uint32_t>& vNear) const
+{
+    vNear.clear();
+    const Column& column = columns_[bRight ? 1 : 0];
+    if (!column.bOrdered)
+        return false;
+    const std::vector<Slot>& vSlots = column.vSlots;
+    const auto at =
+        std::partition_point(vSlots.begin(), vSlots.end(), [&](const Slot& slot) { return slot.nTop < nY; });
+    const auto nAt = static_cast<std::size_t>(at - vSlots.begin());
+    for (std::size_t i = nAt > 0 ? nAt - 1 : 0; i < vSlots.size() && i <= nAt + 1; ++i)
+        vNear.push_back(vSlots[i].nChild);
+    std::sort(vNear.begin(), vNear.end());
+    return true;
+}
+
 void ChildColumns::PickIn(const Column& column, const PaintBand& band, int nParentBottom, int nParentTop,
                           std::vector<std::uint32_t>& vPicks)
 {

@@ -41,6 +41,12 @@ public:
     // there is none); false when the column is not in order.
     bool Neighbour(std::uint32_t nChild, bool bRight, int nBottom, bool bUp, std::ptrdiff_t& nNeighbour) const;
 
+    // The children whose boxes are nearest the row nY (from the parent's
+    // place) in a column: the one the row meets or that follows it, and the
+    // one before and after that, into vNear; false when the column is not
+    // in order.
+    bool NearRow(bool bRight, int nY, std::vector<std::uint32_t>& vNear) const;
+
 private:
     struct Slot {
         int nBottom;

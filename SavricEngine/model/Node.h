@@ -118,6 +118,10 @@ public:
     // above (bUp) or below pChild in its column, into pNeighbour (null when
     // there is none); false when the node keeps no columns in order.
     bool ColumnNeighbour(const Node* pChild, bool bUp, Node*& pNeighbour);
+    // Of a node with many children stacked in order, the few children of
+    // a column whose boxes are nearest the map row nY, in the children's
+    // order, into vNear; false when the node keeps no columns in order.
+    bool ColumnNearRow(bool bRight, int nY, NodeList& vNear);
     // Keeps vNodes in step with the rectangle: the subtree's shown nodes it
     // no longer touches leave the list, the ones it touches now join at the
     // end in map order; the others keep their places.

@@ -51,6 +51,19 @@ bool Node::ColumnNeighbour(const Node* pChild, bool bUp, Node*& pNeighbour)
     return true;
 }
 
+bool Node::ColumnNearRow(bool bRight, int nY, NodeList& vNear)
+{
+    vNear.clear();
+    if (!bBoxKept_)
+        KeepSubtreeBoxes();
+    std::vector<std::uint32_t> vIndices;
+    if (!pColumns_ || !pColumns_->NearRow(bRight, nY - Y(), vIndices))
+        return false;
+    for (std::uint32_t nChild : vIndices)
+        vNear.push_back(children_[nChild]);
+    return true;
+}
+
 bool Node::PickChildren(const PaintBand& band, std::vector<std::uint32_t>& vPicks) const
 {
     if (!pColumns_ || !bBoxKept_)

@@ -97,9 +97,13 @@ Node* ScreenNavigation::Outwards(Node* pFrom, ScreenDirection direction) const
         return pFrom->FirstChild();
     const ScreenSide wanted = direction == ScreenDirection::Left ? ScreenSide::Left : ScreenSide::Right;
     const int nRootY = CentreOf(pRoot_).y;
+    // Centres follow each other like the boxes of a column: the nearest is
+    // among the few boxes nearest the root's row.
+    Node::NodeList vNear;
+    const bool bNear = pRoot_->ColumnNearRow(wanted == ScreenSide::Right, nRootY, vNear);
     Node* pBest = nullptr;
     long long nBest = std::numeric_limits<long long>::max();
-    for (Node* pChild : pRoot_->Children()) {
+    for (Node* pChild : bNear ? vNear : pRoot_->Children()) {
         if (SideOf(pChild) != wanted)
             continue;
         const long long nDy = std::llabs(static_cast<long long>(CentreOf(pChild).y) - nRootY);

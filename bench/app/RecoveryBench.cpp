@@ -1,5 +1,6 @@
 // The recovery copy of a generated map: the snapshot taken on the GUI thread,
-// which is all the window waits for (target for 100,000 nodes: under 10 ms),
+// which is all the window waits for (target for 100,000 nodes: under 10 ms;
+// also taken of 1,000,000, to show it grows linearly),
 // and, on the writer's thread, the snapshot's parts joined and the file made
 // from it.
 
@@ -82,7 +83,7 @@ void RecoveryFileFromSnapshot(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(RecoverySnapshot)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(RecoverySnapshot)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(RecoveryFirstSnapshot)
     ->ArgsProduct({{10000, 100000}, {0, 1}})
     ->ArgNames({"nodes", "prepared"})

@@ -50,9 +50,11 @@ void OpenGLPainter::DrawEditMark(Node* pNode)
         std::min<std::size_t>(std::max(pNode->SelectionStart(), pNode->SelectionEnd()), contents.size());
     for (std::size_t i = nFrom; i < nTo; ++i) {
         const CaretGeometry::Line left = CaretGeometry::CaretLine(pNode, std::uint32_t(i));
-        const GlyphContent* pContent = contents[i];
-        if (pContent->IsVisible() && pContent->Width() > 0)
-            FillRect(left.x, left.nBottom, pContent->Width(), left.nTop - left.nBottom, kTextSelection, kTextSelection);
+        // A picture's size is its picture's.
+        int ex = 0, ey = 0, nWidth = 0, nHeight = 0;
+        contents[i]->GetBounds(ex, ey, nWidth, nHeight, nullptr);
+        if (contents[i]->IsVisible() && nWidth > 0)
+            FillRect(left.x, left.nBottom, nWidth, left.nTop - left.nBottom, kTextSelection, kTextSelection);
     }
     // Text too small to read has no place for a caret.
     if (!bCaretShown_ || !Readable(pNode, h))

@@ -39,6 +39,14 @@ bool Extending(const QKeyEvent* pKeyEvent)
     return pKeyEvent->modifiers().testFlag(Qt::ShiftModifier);
 }
 
+// Control with a deleting key and no selected text: a word goes at once.
+bool WholeWord(const QKeyEvent* pKeyEvent, Model* pModel)
+{
+    const Quenmar::Savric::Node* pActive = pModel->ActiveNode();
+    return pKeyEvent->modifiers().testFlag(Qt::ControlModifier) && pActive &&
+           pActive->SelectionStart() == pActive->SelectionEnd();
+}
+
 } // namespace
 
 bool EditingSceneState::KeyPress(QKeyEvent* pKeyEvent, Model* pModel)
@@ -65,18 +73,26 @@ bool EditingSceneState::KeyPress(QKeyEvent* pKeyEvent, Model* pModel)
     case Qt::Key_Insert:
         pModel->CreateChildNode();
         break;
+    // Control with them takes the rest of the word, or the next word.
     case Qt::Key_Delete:
+        if (WholeWord(pKeyEvent, pModel))
+            pModel->CaretByWord(true, true);
         pModel->DeleteForward();
         break;
     case Qt::Key_Backspace:
+        if (WholeWord(pKeyEvent, pModel))
+            pModel->CaretByWord(false, true);
         pModel->DeleteBackward();
         break;
-    // Shift with the caret keys extends the selected text.
+    // Shift with the caret keys extends the selected text; Control moves by words.
     case Qt::Key_Left:
-        Extending(pKeyEvent) ? pModel->ExtendTextSelection(-1) : pModel->CaretLeft();
-        break;
     case Qt::Key_Right:
-        Extending(pKeyEvent) ? pModel->ExtendTextSelection(1) : pModel->CaretRight();
+        if (pKeyEvent->modifiers().testFlag(Qt::ControlModifier))
+            pModel->CaretByWord(pKeyEvent->key() == Qt::Key_Right, Extending(pKeyEvent));
+        else if (Extending(pKeyEvent))
+            pModel->ExtendTextSelection(pKeyEvent->key() == Qt::Key_Right ? 1 : -1);
+        else
+            pKeyEvent->key() == Qt::Key_Right ? pModel->CaretRight() : pModel->CaretLeft();
         break;
     case Qt::Key_Home:
         Extending(pKeyEvent) ? pModel->ExtendTextSelection(-kWholeText) : pModel->CaretHome();

@@ -127,6 +127,9 @@ public:
     bool SplitActiveText();
     bool SelectText(std::uint32_t nAnchor, std::uint32_t nCaret);
     bool ExtendTextSelection(std::int64_t nDelta);
+    // The caret to the start of the next word (bForward) or of this or the
+    // previous one, as Control with the arrow keys moves it in text fields.
+    bool CaretByWord(bool bForward, bool bExtend);
     bool InsertCharacter(Int16 nChar, bool bPreedit);
     bool InsertImage(const Quenmar::Savric::WString& strPath, const unsigned char* pImageData, int nBytes, int nWidth,
                      int nHeight);

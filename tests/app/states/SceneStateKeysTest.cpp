@@ -170,6 +170,63 @@ TEST_F(Keys, EditingMovesTheCaretAndDeletes)
     EXPECT_EQ(Current(), EditingSceneState::Instance());
 }
 
+// Control with the arrow keys moves by words: to the start of the next word,
+// or of this or the previous one, past spaces; a mark between words is a
+// stop of its own. Shift extends.
+TEST_F(Keys, ControlWithTheArrowsMovesByWords)
+{
+    Enter(EditingSceneState::Instance());
+    Type(QStringLiteral("one two, three"));
+    Press(Qt::Key_Home, Qt::ControlModifier);
+    const struct {
+        int nKey;
+        Qt::KeyboardModifiers modifiers;
+        std::uint32_t nStart;
+        std::uint32_t nEnd;
+    } steps[] = {
+        {Qt::Key_Right, Qt::ControlModifier, 4, 4},
+        {Qt::Key_Right, Qt::ControlModifier, 7, 7}, // "two", then the comma
+        {Qt::Key_Right, Qt::ControlModifier, 9, 9},
+        {Qt::Key_Right, Qt::ControlModifier, 14, 14},
+        {Qt::Key_Right, Qt::ControlModifier, 14, 14}, // at the end it stays
+        {Qt::Key_Left, Qt::ControlModifier, 9, 9},
+        {Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier, 9, 7},
+        {Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier, 9, 4},
+        {Qt::Key_Left, Qt::ControlModifier, 0, 0},
+        {Qt::Key_Left, Qt::ControlModifier, 0, 0},
+    };
+    const Node* pRoot = Root();
+    for (const auto& step : steps) {
+        Press(step.nKey, step.modifiers);
+        EXPECT_EQ(pRoot->SelectionStart(), step.nStart) << step.nKey;
+        EXPECT_EQ(pRoot->SelectionEnd(), step.nEnd) << step.nKey;
+    }
+    Type(QStringLiteral("X"));
+    EXPECT_EQ(Text(Root()), QStringLiteral("Xone two, three"));
+}
+
+// Control with Backspace or Delete takes a word at once (to where Control
+// with the arrow moves), undone like typing; selected text goes as without it.
+TEST_F(Keys, ControlWithTheDeletingKeysTakesAWord)
+{
+    Enter(EditingSceneState::Instance());
+    Type(QStringLiteral("one two three"));
+    Press(Qt::Key_Backspace, Qt::ControlModifier);
+    EXPECT_EQ(Text(Root()), QStringLiteral("one two "));
+    Press(Qt::Key_Backspace, Qt::ControlModifier);
+    EXPECT_EQ(Text(Root()), QStringLiteral("one "));
+    Press(Qt::Key_Home, Qt::ControlModifier);
+    Press(Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(Text(Root()), QStringLiteral(""));
+    ASSERT_TRUE(model_.Undo());
+    EXPECT_NE(Text(Root()), QStringLiteral(""));
+    Press(Qt::Key_End, Qt::ControlModifier);
+    Type(QStringLiteral("ab"));
+    Press(Qt::Key_Left, Qt::ShiftModifier);
+    Press(Qt::Key_Backspace, Qt::ControlModifier);
+    EXPECT_TRUE(Text(Root()).endsWith(QStringLiteral("a"))) << Text(Root()).toStdString();
+}
+
 TEST_F(Keys, UpAndDownInEditingChangeNothing)
 {
     MakeTwoChildren();

@@ -304,6 +304,26 @@ TEST_F(EditingLookTest, HomeAndEndGoToTheEdgesOfTheRow)
     EXPECT_EQ(GLWidget::sceneState(), EditingSceneState::Instance());
 }
 
+// A picture in the selected text is tinted like the characters around it.
+TEST_F(EditingLookTest, ASelectedPictureIsTinted)
+{
+    static const unsigned char kClear[20 * 30 * 4] = {}; // fully transparent
+    Map().SplitActiveText();
+    pNode_->InsertContent(2, Map().GetDocument()->NewImage(pNode_, u"clear.png", kClear, sizeof(kClear), 20, 30));
+    Map().UpdateLayout();
+    Frame();
+    Key(Qt::Key_F2);
+    const CaretGeometry::Line picture = CaretGeometry::CaretLine(pNode_, 2);
+    ASSERT_EQ(picture.nTop - picture.nBottom, 30);
+    const QPoint middle = ToView(picture.x + 10, picture.nBottom + 15);
+    ASSERT_TRUE(Map().SelectText(2, 2));
+    const QColor plain = Frame().pixelColor(middle);
+    ASSERT_TRUE(Map().SelectText(1, 4));
+    const QColor tinted = Frame().pixelColor(middle);
+    EXPECT_LT(tinted.red(), plain.red() - 30);
+    EXPECT_GT(tinted.blue(), tinted.red());
+}
+
 // A line break at the end of the text gives an empty last line, and a node
 // without text has room for one: the caret shows there, a line high.
 TEST_F(EditingLookTest, TheCaretShowsOnAnEmptyLastLineAndInAnEmptyNode)

@@ -83,5 +83,33 @@ TEST_F(WideNavigation, UpAndDownGoToTheNearestNodeDrawnThatWay)
     }
 }
 
+// From the root, Left and Right go to the child on that side nearest the
+// root's height, also when a tall branch shifts one column off centre.
+TEST_F(WideNavigation, OutwardsFromTheRootGoesToTheNearestChildThatSide)
+{
+    const ScreenNavigation navigation(pRoot);
+    auto check = [&](const char* pszCase) {
+        for (ScreenDirection direction : {ScreenDirection::Left, ScreenDirection::Right}) {
+            const bool bRight = direction == ScreenDirection::Right;
+            Node* pBest = nullptr;
+            long long nBest = std::numeric_limits<long long>::max();
+            for (Node* pChild : pRoot->Children()) {
+                const long long nDy = std::llabs(CentreY(pChild) - CentreY(pRoot));
+                if ((CentreX(pChild) > CentreX(pRoot)) == bRight && nDy < nBest) {
+                    pBest = pChild;
+                    nBest = nDy;
+                }
+            }
+            ASSERT_TRUE(pBest);
+            EXPECT_EQ(navigation.Next(pRoot, direction), pBest) << pszCase << (bRight ? " right" : " left");
+        }
+    };
+    check("centred");
+    for (int k = 0; k < 30; ++k)
+        Child(pRoot->Children()[10], "more " + std::to_string(k));
+    doc.UpdateLayout();
+    check("off centre");
+}
+
 } // namespace
 } // namespace Quenmar::Savric

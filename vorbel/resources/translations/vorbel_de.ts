@@ -371,6 +371,30 @@
         <translation>Beim Bearbeiten die Textauswahl erweitern</translation>
     </message>
     <message>
+        <source>The start or end of the row while editing; with Ctrl, of the text</source>
+        <translation>Beim Bearbeiten an Anfang oder Ende der Zeile; mit Strg des ganzen Textes</translation>
+    </message>
+    <message>
+        <source>Home, End, Ctrl+Home, Ctrl+End</source>
+        <translation>Pos1, Ende, Strg+Pos1, Strg+Ende</translation>
+    </message>
+    <message>
+        <source>Move the caret by words while editing</source>
+        <translation>Beim Bearbeiten die Schreibmarke wortweise bewegen</translation>
+    </message>
+    <message>
+        <source>Ctrl+Left, Ctrl+Right</source>
+        <translation>Strg+Links, Strg+Rechts</translation>
+    </message>
+    <message>
+        <source>Delete the word before or after the caret</source>
+        <translation>Das Wort vor oder nach der Schreibmarke löschen</translation>
+    </message>
+    <message>
+        <source>Ctrl+Backspace, Ctrl+Delete</source>
+        <translation>Strg+Rücktaste, Strg+Entf</translation>
+    </message>
+    <message>
         <source>Shift+Arrow keys, Shift+Home, Shift+End</source>
         <translation>Umschalt+Pfeiltasten, Umschalt+Pos1, Umschalt+Ende</translation>
     </message>
