@@ -36,18 +36,6 @@ void PrintTo(const ReadTag& tag, std::ostream* pOut)
           << " text=" << tag.qstrText.toStdString() << " line " << tag.nLine;
 }
 
-XmlName NameOf(QStringView name)
-{
-    const std::pair<const char*, XmlName> kNames[] = {
-        {"map", XmlName::Map},   {"node", XmlName::Node}, {"run", XmlName::Run},         {"image", XmlName::Image},
-        {"icon", XmlName::Icon}, {"note", XmlName::Note}, {"picture", XmlName::Picture},
-    };
-    for (const auto& [text, value] : kNames)
-        if (name == QLatin1StringView(text))
-            return value;
-    return XmlName::Other;
-}
-
 // A picture element's text as its reader takes it, child elements left out,
 // given the rest of the bytes one at a time.
 QString PictureText(QXmlStreamReader& reader, const QByteArray& bytes, qsizetype& nGiven)
@@ -94,7 +82,7 @@ ReadResult GeneralParser(const QByteArray& bytes, bool bByteByByte = false)
             continue;
         ReadTag& tag = result.tags.emplace_back();
         tag.bStart = type == QXmlStreamReader::StartElement;
-        tag.name = NameOf(reader.name());
+        tag.name = XmlNameOf(reader.name());
         tag.nLine = reader.lineNumber();
         if (!tag.bStart)
             continue;
